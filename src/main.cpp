@@ -1,0 +1,3 @@
+#include "gui/app/mirel_app.h"
+
+wxIMPLEMENT_APP(mirelApp);

@@ -1,0 +1,146 @@
+#include "platform/fake/fake_platform.h"
+
+#include <algorithm>
+
+namespace klavo {
+namespace platform {
+
+bool FakeKeyboardObserver::start(Callback cb) {
+    cb_ = std::move(cb);
+    running_ = true;
+    return true;
+}
+
+void FakeKeyboardObserver::stop() {
+    running_ = false;
+    cb_ = nullptr;
+}
+
+bool FakeKeyboardObserver::setSwallowedKeys(const std::vector<int>& vks) {
+    swallowed = vks;
+    return true;
+}
+
+bool FakeKeyboardObserver::isKeyDown(int vk) const {
+    return vk >= 0 && vk < 256 && down[vk];
+}
+
+bool FakeKeyboardObserver::feed(const ObservedKey& k) {
+    if (k.vk >= 0 && k.vk < 256) down[k.vk] = !k.up;
+    if (running_ && cb_) cb_(k);
+    return !k.injected &&
+           std::find(swallowed.begin(), swallowed.end(), k.vk) != swallowed.end();
+}
+
+FakeInstanceLock::FakeInstanceLock(std::set<std::string>& held, std::string name)
+    : held_(held), name_(std::move(name)) {
+    another_ = !held_.insert(name_).second;
+}
+
+FakeInstanceLock::~FakeInstanceLock() {
+    if (!another_) held_.erase(name_);
+}
+
+FakePlatform::FakePlatform() = default;
+
+void FakePlatform::clearRecords() {
+    sent.clear();
+    unmappedTyped.clear();
+    started.clear();
+    openedUrls.clear();
+    soundsPlayed.clear();
+    copyCommands.clear();
+    sleeps.clear();
+    activated.clear();
+}
+
+std::string FakePlatform::userDataDir(const std::string& appName) {
+    return dataRoot + "/" + appName;
+}
+
+bool FakePlatform::startProcess(const std::string& path, const std::vector<std::string>& args) {
+    started.emplace_back(path, args);
+    return startProcessResult;
+}
+
+std::unique_ptr<InstanceLock> FakePlatform::createInstanceLock(const std::string& name) {
+    return std::make_unique<FakeInstanceLock>(heldLocks, name);
+}
+
+bool FakePlatform::openUrl(const std::string& url) {
+    openedUrls.push_back(url);
+    return true;
+}
+
+bool FakePlatform::openFolder(const std::string& path) {
+    openedUrls.push_back(path);
+    return true;
+}
+
+bool FakePlatform::playSoundFile(const std::string& path) {
+    soundsPlayed.push_back(path);
+    return true;
+}
+
+bool FakePlatform::playSoundData(const std::vector<std::uint8_t>& wav) {
+    soundsPlayed.push_back("<data:" + std::to_string(wav.size()) + ">");
+    return true;
+}
+
+bool FakePlatform::readSystemValue(const std::string& key, std::string& value) {
+    auto it = systemValues.find(key);
+    if (it == systemValues.end()) return false;
+    value = it->second;
+    return true;
+}
+
+bool FakePlatform::writeSystemValue(const std::string& key, const std::string& value) {
+    systemValues[key] = value;
+    return true;
+}
+
+bool FakePlatform::sendKey(int vk, int scan, bool up, unsigned flags) {
+    sent.push_back(SentKey{vk, scan, up, flags});
+    if (vk >= 0 && vk < 256) {
+        if (up) asyncDown.erase(vk); else asyncDown.insert(vk);
+    }
+    observer.feed(ObservedKey{vk, scan, up, true});
+    return true;
+}
+
+KeyScan FakePlatform::charToKey(char16_t ch) {
+    auto it = charMap.find(ch);
+    return it == charMap.end() ? -1 : it->second;
+}
+
+KeyText FakePlatform::keyToText(int, int, const KeyState&) { return KeyText{}; }
+
+int FakePlatform::scanToVk(int scan) {
+    for (const auto& kv : scanOfVk)
+        if (kv.second == scan) return kv.first;
+    return 0;
+}
+
+int FakePlatform::vkToScan(int vk) {
+    auto it = scanOfVk.find(vk);
+    return it == scanOfVk.end() ? 0 : it->second;
+}
+
+bool FakePlatform::isDeadKey(int, int) { return false; }
+
+bool FakePlatform::typeUnmappedChar(char32_t ch) {
+    unmappedTyped.push_back(ch);
+    return true;
+}
+
+WindowId FakePlatform::findWindowByTitle(const std::string& title) {
+    return windowTitles.count(title) ? 42 : 0;
+}
+
+bool FakePlatform::sendCopyCommand(const std::string& title, const std::string& text) {
+    copyCommands.emplace_back(title, text);
+    return windowTitles.count(title) != 0;
+}
+
+}  // namespace platform
+}  // namespace klavo

@@ -1,0 +1,29 @@
+#include "platform/platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace klavo {
+namespace platform {
+
+namespace {
+std::unique_ptr<Platform>& slot() {
+    static std::unique_ptr<Platform> p;
+    return p;
+}
+}  // namespace
+
+Platform& get() {
+    if (!slot()) {
+        std::fprintf(stderr, "klavo: no platform backend installed\n");
+        std::abort();
+    }
+    return *slot();
+}
+
+void install(std::unique_ptr<Platform> p) { slot() = std::move(p); }
+
+bool installed() { return slot() != nullptr; }
+
+}  // namespace platform
+}  // namespace klavo

@@ -1,0 +1,184 @@
+// The one interface through which Klavo talks to the operating system.
+//
+// The keyboard model, prediction, configuration and the access-mode state
+// machines never include X11, GTK or Windows headers; they call these
+// operations instead.  `x11/` holds the real Linux implementation and
+// `fake/` a recording implementation for unit tests.
+//
+// An operation that a backend cannot perform (yet) reports failure through
+// its return value (false, -1, empty); it never pretends to have worked.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace klavo {
+namespace platform {
+
+// Opaque handle of a native top-level window (on GTK the GtkWidget* of the
+// frame, as returned by wxWindow::GetHandle()).
+using NativeWindow = void*;
+// Identifier of a foreign top-level window (an X11 Window id).
+using WindowId = std::uint64_t;
+
+struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+    bool operator==(const Rect& o) const {
+        return x == o.x && y == o.y && width == o.width && height == o.height;
+    }
+    bool operator!=(const Rect& o) const { return !(*this == o); }
+};
+
+// Flags of sendKey().
+enum KeyFlags : unsigned {
+    KEY_EXTENDED = 0x1,  // extended key (E0 prefix on PC keyboards)
+    KEY_SCANCODE = 0x8,  // the scan code is authoritative (game mode)
+};
+
+// Result of charToKey(): the combined form of a character look-up: low byte
+// virtual-key code, high byte 0x1 Shift, 0x2 Ctrl, 0x4 Alt (0x6 = AltGr).
+// -1 when the current layout has no key for the character.
+using KeyScan = int;
+
+// Keyboard state handed to keyToText(): down/toggle bits per virtual key,
+// with the meaning of the Windows key-state array (0x80 down, 0x01 toggled).
+struct KeyState {
+    std::uint8_t keys[256] = {};
+};
+
+struct KeyText {
+    std::u16string text;  // characters produced (empty when none)
+    bool dead = false;    // the key is a dead key in this state
+};
+
+// Keyboard repeat settings of the desktop.
+struct RepeatSettings {
+    int delayMs = 500;     // before the first repeat
+    int intervalMs = 33;   // between repeats
+};
+
+struct OsVersion {
+    int major = 0;
+    int minor = 0;
+};
+
+// Observed key event from the global keyboard observer.
+struct ObservedKey {
+    int vk = 0;        // virtual-key code (0..255)
+    int scan = 0;      // scan code
+    bool up = false;   // key released
+    bool injected = false;  // produced by our own sendKey()
+};
+
+// Global keyboard observer (the low-level keyboard hook).  The callback runs
+// on the GUI thread.  Keys registered with setSwallowedKeys() never reach
+// other applications; their events are still reported.
+class KeyboardObserver {
+public:
+    using Callback = std::function<void(const ObservedKey&)>;
+    virtual ~KeyboardObserver() = default;
+    virtual bool start(Callback cb) = 0;
+    virtual void stop() = 0;
+    virtual bool running() const = 0;
+    // Virtual-key codes to take away from other applications.
+    virtual bool setSwallowedKeys(const std::vector<int>& vks) = 0;
+    // Down state as last seen by the observer (0..255; others false).
+    virtual bool isKeyDown(int vk) const = 0;
+};
+
+// Single-instance lock: held for the lifetime of the object.
+class InstanceLock {
+public:
+    virtual ~InstanceLock() = default;
+    // true when another process holds a lock of the same name.
+    virtual bool anotherRunning() const = 0;
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // ---- identity, paths, processes -------------------------------------
+    virtual std::string userName() = 0;          // login name
+    virtual std::string programPath() = 0;       // absolute path of the executable
+    virtual std::string userDataDir(const std::string& appName) = 0;  // per-user data folder, no trailing separator
+    virtual std::string commonDataDir() = 0;     // machine-wide application data folder
+    virtual std::string commonConfigDir() = 0;   // machine-wide configuration folder (older shared location)
+    virtual std::string displayName() = 0;       // e.g. ":0"; empty without a display
+    virtual OsVersion osVersion() = 0;
+    virtual std::string osDescription() = 0;
+    virtual std::vector<std::string> processNames() = 0;
+    // Starts a program with the given arguments (no shell); false on failure.
+    virtual bool startProcess(const std::string& path,
+                              const std::vector<std::string>& args) = 0;
+    virtual std::unique_ptr<InstanceLock> createInstanceLock(const std::string& name) = 0;
+
+    // ---- shell --------------------------------------------------------
+    virtual bool openUrl(const std::string& url) = 0;
+    virtual bool openFolder(const std::string& path) = 0;
+    virtual bool sendMail(const std::string& to, const std::string& subject,
+                          const std::string& body,
+                          const std::vector<std::string>& attachments) = 0;
+    // Plays a WAV file or in-memory WAV data asynchronously.
+    virtual bool playSoundFile(const std::string& path) = 0;
+    virtual bool playSoundData(const std::vector<std::uint8_t>& wav) = 0;
+    // Checks a downloaded file against its detached signature.
+    virtual bool verifySignature(const std::string& file,
+                                 const std::string& signatureFile) = 0;
+
+    // ---- registry-like system values ------------------------------------
+    virtual bool readSystemValue(const std::string& key, std::string& value) = 0;
+    virtual bool writeSystemValue(const std::string& key, const std::string& value) = 0;
+
+    // ---- keyboard output ------------------------------------------------
+    virtual bool sendKey(int vk, int scan, bool up, unsigned flags) = 0;
+    virtual KeyScan charToKey(char16_t ch) = 0;
+    virtual KeyText keyToText(int vk, int scan, const KeyState& state) = 0;
+    virtual int scanToVk(int scan) = 0;
+    virtual int vkToScan(int vk) = 0;
+    virtual bool isDeadKey(int vk, int shiftState) = 0;
+    // Types a character that no key of the layout produces.
+    virtual bool typeUnmappedChar(char32_t ch) = 0;
+    // Down state of a key as the system sees it right now.
+    virtual bool asyncKeyDown(int vk) = 0;
+    // Toggle state (Caps Lock, Num Lock) as the system reports it.
+    virtual bool keyToggled(int vk) = 0;
+    virtual RepeatSettings repeatSettings() = 0;
+    virtual void sleepMs(int ms) = 0;
+
+    // ---- keyboard layout of the foreground application -----------------
+    virtual std::uint32_t currentLayoutId() = 0;
+    virtual std::string currentLayoutName() = 0;  // e.g. "de", "us"
+    // Called (on the GUI thread) when the foreground layout changes.
+    virtual void setLayoutChangeHandler(std::function<void()> handler) = 0;
+
+    // ---- input observation ----------------------------------------------
+    virtual KeyboardObserver& keyboardObserver() = 0;
+    virtual bool setPointerFilter(bool on) = 0;
+    virtual bool pointerFilterOn() = 0;
+
+    // ---- windows ------------------------------------------------------
+    virtual bool setNoActivate(NativeWindow w, bool on) = 0;
+    virtual bool setAlpha(NativeWindow w, int alpha) = 0;  // 0..255
+    virtual bool setTopmost(NativeWindow w, bool on) = 0;
+    virtual Rect workArea() = 0;
+    virtual std::vector<Rect> displays() = 0;
+    virtual Rect primaryScreen() = 0;
+    virtual int screenDpi() = 0;
+    virtual WindowId foregroundWindow() = 0;
+    virtual bool activate(WindowId w) = 0;
+    virtual WindowId findWindowByTitle(const std::string& title) = 0;
+    // Hands a text to the top-level window with that title.
+    virtual bool sendCopyCommand(const std::string& title, const std::string& text) = 0;
+};
+
+// The process-wide backend.  Tests install the fake; the program the real one.
+Platform& get();
+void install(std::unique_ptr<Platform> p);
+bool installed();
+
+}  // namespace platform
+}  // namespace klavo

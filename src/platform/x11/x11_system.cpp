@@ -1,0 +1,163 @@
+// Identity, paths, processes and the single-instance lock on Linux.
+#include "platform/x11/x11_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/utsname.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace klavo {
+namespace platform {
+namespace sys {
+
+std::string userName() {
+    if (const passwd* pw = getpwuid(geteuid())) return pw->pw_name;
+    if (const char* u = std::getenv("USER")) return u;
+    return std::to_string(geteuid());
+}
+
+std::string programPath() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof(buf) - 1);
+    if (n <= 0) return std::string();
+    buf[n] = 0;
+    return buf;
+}
+
+static std::string homeDir() {
+    if (const char* h = std::getenv("HOME"); h && *h) return h;
+    if (const passwd* pw = getpwuid(geteuid())) return pw->pw_dir;
+    return "/tmp";
+}
+
+std::string userDataDir(const std::string& appName) {
+    std::string base;
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x == '/')
+        base = x;
+    else
+        base = homeDir() + "/.local/share";
+    return base + "/" + appName;
+}
+
+std::string runtimeDir() {
+    if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') {
+        struct stat st;
+        if (stat(x, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
+            return x;
+    }
+    // Without a usable runtime folder fall back to a private folder in /tmp.
+    std::string d = "/tmp/klavo-" + std::to_string(geteuid());
+    mkdir(d.c_str(), 0700);
+    struct stat st;
+    if (lstat(d.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) {
+        chmod(d.c_str(), 0700);
+        return d;
+    }
+    return std::string();
+}
+
+OsVersion osVersion() {
+    OsVersion v;
+    utsname u;
+    if (uname(&u) == 0) std::sscanf(u.release, "%d.%d", &v.major, &v.minor);
+    return v;
+}
+
+std::string osDescription() {
+    std::string pretty;
+    std::ifstream f("/etc/os-release");
+    std::string line;
+    while (std::getline(f, line)) {
+        if (line.rfind("PRETTY_NAME=", 0) == 0) {
+            pretty = line.substr(12);
+            if (pretty.size() >= 2 && pretty.front() == '"' && pretty.back() == '"')
+                pretty = pretty.substr(1, pretty.size() - 2);
+        }
+    }
+    utsname u;
+    std::ostringstream out;
+    if (!pretty.empty()) out << pretty << ", ";
+    if (uname(&u) == 0) out << u.sysname << " " << u.release << " " << u.machine;
+    return out.str();
+}
+
+std::vector<std::string> processNames() {
+    std::vector<std::string> names;
+    DIR* d = opendir("/proc");
+    if (!d) return names;
+    while (dirent* e = readdir(d)) {
+        const char* n = e->d_name;
+        if (!*n || std::strspn(n, "0123456789") != std::strlen(n)) continue;
+        std::ifstream f(std::string("/proc/") + n + "/comm");
+        std::string comm;
+        if (std::getline(f, comm) && !comm.empty()) names.push_back(comm);
+    }
+    closedir(d);
+    return names;
+}
+
+bool startProcess(const std::string& path, const std::vector<std::string>& args) {
+    // Double fork through posix_spawn of the child and no waiting: the new
+    // process must outlive us (a restart).  SIGCHLD of the direct child is
+    // reaped by the caller's toolkit, or ignored.
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    pid_t pid;
+    int rc = posix_spawn(&pid, path.c_str(), nullptr, &attr, argv.data(), environ);
+    posix_spawnattr_destroy(&attr);
+    return rc == 0;
+}
+
+FileInstanceLock::FileInstanceLock(const std::string& name) {
+    std::string dir = runtimeDir();
+    if (dir.empty()) return;  // no private folder: behave as the only instance
+    path_ = dir + "/" + name + ".lock";
+    fd_ = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd_ < 0) return;
+    if (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        another_ = (errno == EWOULDBLOCK);
+        close(fd_);
+        fd_ = -1;
+        return;
+    }
+    // Record our pid for people looking at the file; the lock is the flock.
+    if (ftruncate(fd_, 0) == 0) {
+        std::string pid = std::to_string(getpid()) + "\n";
+        if (write(fd_, pid.data(), pid.size()) < 0) { /* informational only */ }
+    }
+}
+
+FileInstanceLock::~FileInstanceLock() {
+    if (fd_ >= 0) {
+        unlink(path_.c_str());
+        close(fd_);
+    }
+}
+
+}  // namespace sys
+}  // namespace platform
+}  // namespace klavo

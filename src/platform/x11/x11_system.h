@@ -1,0 +1,39 @@
+// Linux helpers of the X11 backend that need no display.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace klavo {
+namespace platform {
+namespace sys {
+
+std::string userName();
+std::string programPath();
+std::string userDataDir(const std::string& appName);
+// $XDG_RUNTIME_DIR when it is ours, else a private folder under /tmp.
+std::string runtimeDir();
+OsVersion osVersion();
+std::string osDescription();
+std::vector<std::string> processNames();
+bool startProcess(const std::string& path, const std::vector<std::string>& args);
+
+// Single-instance lock: an flock()ed file in the user's runtime folder.  The
+// kernel drops the lock when the process ends, however it ends.
+class FileInstanceLock : public InstanceLock {
+public:
+    explicit FileInstanceLock(const std::string& name);
+    ~FileInstanceLock() override;
+    bool anotherRunning() const override { return another_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool another_ = false;
+};
+
+}  // namespace sys
+}  // namespace platform
+}  // namespace klavo

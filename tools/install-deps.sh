@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Klavo need.
+set -euo pipefail
+SUDO=""
+if [ "$(id -u)" != 0 ]; then SUDO="sudo"; fi
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update
+$SUDO apt-get install -y --no-install-recommends \
+  build-essential cmake pkg-config \
+  libwxgtk3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libgtk-3-dev \
+  libicu-dev libx11-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev \
+  libcanberra-dev \
+  libgtest-dev libgmock-dev libbenchmark-dev \
+  fonts-dejavu-core fonts-symbola \
+  xvfb xauth openbox xdotool xterm x11-xkb-utils x11-utils imagemagick sqlite3
