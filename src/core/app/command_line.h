@@ -1,0 +1,18 @@
+// What the command line asks of a start.
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+struct CommandLine {
+    bool restart = false;  // "-restart": do not check the single-instance lock
+    bool debug = false;    // "-debug": write "Klavo-log.txt"
+    bool crash = false;    // "-crash": write a test crash report
+    bool hasX = false, hasY = false;
+    long x = -1, y = -1;   // "x=N", "y=N" anywhere after the program path
+};
+
+// args[0] is the program path.  Only args[1] is compared with the switches;
+// "x=" and "y=" count at any position.
+CommandLine parseCommandLine(const std::vector<wxString>& args);

@@ -1,0 +1,46 @@
+#include "core/app/screen_rules.h"
+
+#include <algorithm>
+
+#include "core/app/debug_log.h"
+
+klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Rect>& displays,
+                                           int screenWidth, int screenHeight) {
+    klavo::platform::Rect r{0, 0, screenWidth, screenHeight};
+    if (displays.empty()) return r;
+    r = displays.front();
+    for (size_t i = 1; i < displays.size(); ++i) {
+        const auto& d = displays[i];
+        int x1 = std::min(r.x, d.x), y1 = std::min(r.y, d.y);
+        int x2 = std::max(r.x + r.width, d.x + d.width);
+        int y2 = std::max(r.y + r.height, d.y + d.height);
+        r = {x1, y1, x2 - x1, y2 - y1};
+    }
+    return r;
+}
+
+bool keepOnPrimaryScreen(klavo::platform::Rect& w, int screenWidth, int screenHeight) {
+    bool moved = false;
+    if (w.x + w.width > screenWidth) { w.x = screenWidth - w.width; moved = true; }
+    if (w.y + w.height > screenHeight) { w.y = screenHeight - w.height; moved = true; }
+    if (w.x < 0) { w.x = 0; moved = true; }
+    if (w.y < 0) { w.y = 0; moved = true; }
+    return moved;
+}
+
+bool checkWindowInsideScreenRect(const klavo::platform::Rect& w,
+                                 const klavo::platform::Rect& screen, bool allowOffscreen) {
+    klavo::platform::Rect r = screen;
+    if (allowOffscreen) {
+        r.x -= w.width;
+        r.width += 2 * w.width;
+        r.y -= w.height;
+        r.height += 2 * w.height;
+    }
+    debugLine(wxString::Format("checkWindowInsideScreenRect: (%d, %d) (%d, %d)", r.x, r.y,
+                               r.width, r.height));
+    auto inside = [&r](int x, int y) {
+        return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
+    };
+    return inside(w.x, w.y) && inside(w.x + w.width - 1, w.y + w.height - 1);
+}

@@ -1,0 +1,19 @@
+// Rules about where windows may lie on the screens.
+#pragma once
+
+#include <vector>
+
+#include "platform/platform.h"
+
+// The smallest rectangle enclosing all displays; (0, 0, screenW, screenH)
+// when there are none.
+klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Rect>& displays,
+                                           int screenWidth, int screenHeight);
+// Moves a window rectangle back onto a primary screen of size W x H.
+// Returns true when the position changed.
+bool keepOnPrimaryScreen(klavo::platform::Rect& window, int screenWidth, int screenHeight);
+// True when the window's top-left and bottom-right pixels lie inside the
+// virtual screen; with allowOffscreen the screen is first widened by the
+// window's width left and right and its height above and below.
+bool checkWindowInsideScreenRect(const klavo::platform::Rect& window,
+                                 const klavo::platform::Rect& virtualScreen, bool allowOffscreen);

@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "core/app/screen_rules.h"
+
+using klavo::platform::Rect;
+
+TEST(VirtualScreen, EnclosesAllDisplays) {
+    EXPECT_EQ(computeVirtualScreen({}, 800, 600), (Rect{0, 0, 800, 600}));
+    EXPECT_EQ(computeVirtualScreen({{0, 0, 1920, 1080}}, 800, 600), (Rect{0, 0, 1920, 1080}));
+    // A second screen left of and above the primary one.
+    EXPECT_EQ(computeVirtualScreen({{0, 0, 1920, 1080}, {-1280, -200, 1280, 1024}}, 1920, 1080),
+              (Rect{-1280, -200, 3200, 1280}));
+}
+
+struct KeepCase {
+    Rect before;
+    Rect after;
+    bool moved;
+};
+
+TEST(KeepOnPrimaryScreen, PullsWindowsBack) {
+    const KeepCase cases[] = {
+        {{100, 100, 200, 100}, {100, 100, 200, 100}, false},
+        {{900, 700, 200, 100}, {824, 668, 200, 100}, true},
+        {{-50, -10, 200, 100}, {0, 0, 200, 100}, true},
+        // wider than the screen: the left edge wins
+        {{10, 10, 1200, 100}, {0, 10, 1200, 100}, true},
+    };
+    for (const KeepCase& c : cases) {
+        Rect r = c.before;
+        EXPECT_EQ(keepOnPrimaryScreen(r, 1024, 768), c.moved);
+        EXPECT_EQ(r, c.after);
+    }
+}
+
+TEST(WindowInsideScreen, BottomRightPixelDecides) {
+    const Rect screen{0, 0, 1024, 768};
+    EXPECT_TRUE(checkWindowInsideScreenRect({824, 668, 200, 100}, screen, false));
+    // one pixel further right: the bottom-right pixel is outside
+    EXPECT_FALSE(checkWindowInsideScreenRect({825, 668, 200, 100}, screen, false));
+    EXPECT_FALSE(checkWindowInsideScreenRect({-1, 0, 200, 100}, screen, false));
+    // allowed off screen: up to a whole window width beyond each edge
+    EXPECT_TRUE(checkWindowInsideScreenRect({-200, 0, 200, 100}, screen, true));
+    EXPECT_FALSE(checkWindowInsideScreenRect({-201, 0, 200, 100}, screen, true));
+    EXPECT_TRUE(checkWindowInsideScreenRect({1024, 768, 200, 100}, screen, true));
+}
