@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Bad input at start-up: the keyboard still comes up with defaults, says what
+# it could not do, and deletes nothing the user had.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+
+notice_shown() { xdotool search --onlyvisible --name '^Klavo$' >/dev/null 2>&1; }
+
+# 1. A malformed settings file.
+mkdir -p "$DATA_DIR"
+printf 'displaysplash=0\nthis line has no equals sign\n[UI\nmainx=abc\n\xff\xfe\x00garbage\n' > "$DATA_DIR/Klavo.ini"
+cp "$DATA_DIR/Klavo.ini" "$E2E_TMP/original.ini"
+start_klavo
+check "starts with a malformed Klavo.ini" wait_window "$TITLE" 30
+wmctrl -c "$TITLE"
+check "ends normally" wait_exit "$KLAVO_PID" 20
+kept=no
+for f in "$DATA_DIR"/Klavo.ini*; do cmp -s "$f" "$E2E_TMP/original.ini" && kept=yes; done
+check "the malformed file is kept" test "$kept" = yes
+
+# 2. A settings file that cannot be read (a folder stands in its place).
+rm -rf "$DATA_DIR"
+mkdir -p "$DATA_DIR/Klavo.ini"
+start_klavo
+check "starts when Klavo.ini cannot be read" wait_window "$TITLE" 30
+check "says it could not read the settings" bash -c 'for i in $(seq 1 50); do xdotool search --onlyvisible --name "^Klavo\$" >/dev/null && exit 0; sleep 0.1; done; exit 1'
+kill -TERM "$KLAVO_PID"
+check "ends normally" wait_exit "$KLAVO_PID" 20
+check "what stood there is untouched" test -d "$DATA_DIR/Klavo.ini"
+
+# 3. A data folder that cannot be created (a file stands in its place).
+rm -rf "$DATA_DIR"
+mkdir -p "$XDG_DATA_HOME"
+echo "not a folder" > "$DATA_DIR"
+start_klavo
+check "starts when the data folder cannot be made" wait_window "$TITLE" 30
+check "says the data folder cannot be written" bash -c 'for i in $(seq 1 50); do xdotool search --onlyvisible --name "^Klavo\$" >/dev/null && exit 0; sleep 0.1; done; exit 1'
+kill -TERM "$KLAVO_PID"
+check "ends normally" wait_exit "$KLAVO_PID" 20
+check "the file in its place is untouched" grep -qx "not a folder" "$DATA_DIR"
+rm -f "$DATA_DIR"
+
+# 4. A translation file with broken lines, in a program folder of its own.
+APP="$E2E_TMP/app"
+mkdir -p "$APP/translations"
+cp "$KLAVO_BIN" "$APP/klavo"
+printf '\xef\xbb\xbfKLAVO=Klavo\nno equals here\n  KB_QUIT=indented\n=empty key\n\xc3\x28broken utf8=x\nKB_SPACE=Space\n' > "$APP/translations/Klavo_en.txt"
+mkdir -p "$DATA_DIR"
+printf 'displaysplash=0\nlanguage=en\n' > "$DATA_DIR/Klavo.ini"
+KLAVO_BIN="$APP/klavo"
+start_klavo
+check "starts with a broken translation file" wait_window "$TITLE" 30
+wmctrl -c "$TITLE"
+check "ends normally" wait_exit "$KLAVO_PID" 20
+check "keeps the language" grep -qx 'language=en' "$DATA_DIR/Klavo.ini"
+
+e2e_finish
