@@ -1,0 +1,417 @@
+#include "core/config/config_store.h"
+
+#include <wx/convauto.h>
+#include <wx/file.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/sstream.h>
+#include <wx/strconv.h>
+
+#include <algorithm>
+
+// How the store uses wxFileConfig, and why:
+//
+// * The file is read here, not by wxFileConfig: wxFileConfig silently ignores
+//   a path that is a folder, and for a file it cannot open it only logs a
+//   warning and then reports every later Flush() as successful.  Reading the
+//   bytes ourselves tells the two cases apart and keeps the original bytes
+//   for a safety copy.
+// * Lines the INI reader does not understand are either dropped ("key"
+//   without "=", an unclosed "[group") or make it assert (a line "=value"
+//   with an empty key).  They are turned into comments before parsing, so
+//   nothing is lost from the file and no assertion dialog appears; a copy of
+//   the file as it was is kept beside it ("Klavo.ini.broken").
+// * The file is written here as well: wxTempFile::Commit() in wxWidgets 3.2
+//   deletes the old file before it renames the new one into place and never
+//   syncs, so a crash at the wrong moment leaves no configuration at all.
+//   wxFileConfig works on a stream instead; its Flush() comes back to the
+//   store.
+// * Environment-variable expansion is switched off: a macro text such as
+//   "$HOME" or "%PATH%" must come back exactly as the user typed it.
+
+namespace {
+
+ConfigStore* g_current = nullptr;
+
+// The store's configuration object: wxFileConfig on an in-memory text whose
+// Flush() writes the store's file.
+class StoreConfig : public wxFileConfig {
+public:
+    StoreConfig(wxInputStream& in, ConfigStore* owner) : wxFileConfig(in, wxConvUTF8), owner_(owner) {}
+
+    bool Flush(bool /*bCurrentOnly*/ = false) override { return owner_ ? owner_->flush() : false; }
+
+    void detach() { owner_ = nullptr; }
+
+private:
+    ConfigStore* owner_;
+};
+
+StoreConfig* storeConfig(wxFileConfig* config) { return static_cast<StoreConfig*>(config); }
+
+wxString lastSystemError() { return wxSysErrorMsgStr(wxSysErrorCode()); }
+
+enum class FileState { Missing, Read, Unreadable };
+
+FileState readWholeFile(const wxString& path, std::string& bytes, wxString& detail) {
+    if (!wxFileExists(path)) {
+        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY)) return FileState::Missing;
+        // A folder, a pipe or a device where the file should be.
+        detail = wxDirExists(path) ? wxString("is a folder") : wxString("is not a regular file");
+        return FileState::Unreadable;
+    }
+    wxFile file;
+    if (!file.Open(path, wxFile::read)) {
+        detail = lastSystemError();
+        return FileState::Unreadable;
+    }
+    char buffer[16384];
+    for (;;) {
+        const ssize_t n = file.Read(buffer, sizeof buffer);
+        if (n == wxInvalidOffset) {
+            detail = lastSystemError();
+            return FileState::Unreadable;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return FileState::Read;
+}
+
+wxString decodeWith(const wxMBConv& conv, const char* data, size_t size, bool& ok) {
+    size_t length = 0;
+    const wxWCharBuffer wide = conv.cMB2WC(data, size, &length);
+    ok = wide.data() != nullptr && length != wxCONV_FAILED;
+    return ok ? wxString(wide.data(), length) : wxString();
+}
+
+// Decodes the file's bytes: a byte-order mark decides, otherwise UTF-8.  Text
+// that is not valid in that encoding is taken as Windows-1252, the encoding
+// older Windows versions of the program wrote; guessed tells the caller.
+wxString decodeConfigBytes(const std::string& bytes, bool& guessed) {
+    guessed = false;
+    if (bytes.empty()) return wxString();
+    bool ok = false;
+    wxConvAuto automatic(wxFONTENCODING_CP1252);
+    wxString text = decodeWith(automatic, bytes.data(), bytes.size(), ok);
+    if (ok) {
+        guessed = automatic.IsUsingFallbackEncoding();
+        return text;
+    }
+    // A UTF-8 byte-order mark followed by bytes that are not UTF-8, or bytes
+    // Windows-1252 leaves undefined.
+    guessed = true;
+    size_t skip = 0;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) skip = 3;
+    text = decodeWith(wxCSConv(wxFONTENCODING_CP1252), bytes.data() + skip, bytes.size() - skip, ok);
+    if (ok) return text;
+    return decodeWith(wxConvISO8859_1, bytes.data() + skip, bytes.size() - skip, ok);
+}
+
+// Splits the text into lines (LF, CR LF), turns the lines the INI reader does
+// not understand into comments and joins them with LF again.
+wxString neutraliseBadLines(const wxString& text, bool& damaged) {
+    damaged = false;
+    wxString out;
+    out.reserve(text.length() + 16);
+    size_t start = 0;
+    while (start < text.length()) {
+        size_t end = text.find('\n', start);
+        const bool last = end == wxString::npos;
+        if (last) end = text.length();
+        wxString line = text.substr(start, end - start);
+        if (!line.empty() && line.Last() == '\r') line.RemoveLast();
+        if (!configLineIsUnderstood(line)) {
+            damaged = true;
+            line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
+            line = "; " + line;
+        }
+        out << line << '\n';
+        start = end + 1;
+    }
+    return out;
+}
+
+bool sameBytesAsFile(const wxString& path, const std::string& bytes) {
+    std::string existing;
+    wxString ignored;
+    return readWholeFile(path, existing, ignored) == FileState::Read && existing == bytes;
+}
+
+}  // namespace
+
+// ---- configuration lines -----------------------------------------------------
+
+bool configLineIsUnderstood(const wxString& line) {
+    const size_t n = line.length();
+    if (line.find(wxUniChar(0)) != wxString::npos) return false;
+    size_t i = 0;
+    while (i < n && wxIsspace(line[i])) ++i;
+    if (i == n || line[i] == ';' || line[i] == '#') return true;
+    if (line[i] == '[') {
+        for (size_t j = i + 1; j < n; ++j) {
+            if (line[j] == '\\') {
+                ++j;
+                continue;
+            }
+            if (line[j] == ']') return true;
+        }
+        return false;
+    }
+    for (size_t j = i; j < n; ++j) {
+        if (line[j] == '\\') {
+            ++j;
+            continue;
+        }
+        if (line[j] == '=') {
+            wxString key = line.substr(i, j - i);
+            key.Trim(true);
+            return !key.empty();
+        }
+    }
+    return false;
+}
+
+// ---- atomic file replacement -------------------------------------------------
+
+bool writeFileAtomically(const wxString& path, const void* data, size_t size, wxString* detail) {
+    wxLogNull quiet;
+    auto fail = [&](const wxString& why) {
+        if (detail) *detail = why;
+        return false;
+    };
+
+    wxString target = path;
+    if (wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW)) {
+        const wxFileName resolved = wxFileName(path).ResolveLink();
+        if (resolved.IsOk()) target = resolved.GetFullPath();
+    }
+    if (wxDirExists(target)) return fail(target + " is a folder");
+
+    const wxString folder = wxFileName(target).GetPath();
+    if (!folder.empty() && !wxDirExists(folder) &&
+        !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+        return fail(lastSystemError());
+
+    // The new file gets the permissions of the old one, or the usual ones.
+    int permissions = wxS_DEFAULT;
+    bool keepPermissions = false;
+    wxStructStat st;
+    if (wxStat(target, &st) == 0) {
+        permissions = st.st_mode & 07777;
+        keepPermissions = true;
+    }
+
+    wxFile temp;
+    wxString tempPath;
+    for (int attempt = 0; attempt < 10 && !temp.IsOpened(); ++attempt) {
+        tempPath = target + (attempt == 0 ? wxString(".new") : wxString::Format(".new%d", attempt));
+        // A leftover of an interrupted write is ours to replace.
+        if (wxFileExists(tempPath)) wxRemoveFile(tempPath);
+        temp.Create(tempPath, false, permissions);
+    }
+    if (!temp.IsOpened()) return fail(lastSystemError());
+
+    const bool written = size == 0 || temp.Write(data, size) == size;
+    wxString writeError = written ? wxString() : lastSystemError();
+    const bool synced = written && temp.Flush();
+    if (written && !synced) writeError = lastSystemError();
+    const bool closed = temp.Close();
+    if (!written || !synced || !closed) {
+        wxRemoveFile(tempPath);
+        return fail(writeError.empty() ? lastSystemError() : writeError);
+    }
+    if (keepPermissions) wxFileName(tempPath).SetPermissions(permissions);
+
+#ifdef __WINDOWS__
+    const bool renamed = wxRenameFile(tempPath, target, true);
+#else
+    // rename() replaces the old file in one step.
+    const bool renamed = wxRename(tempPath, target) == 0;
+#endif
+    if (!renamed) {
+        const wxString why = lastSystemError();
+        wxRemoveFile(tempPath);
+        return fail(why);
+    }
+    return true;
+}
+
+// ---- ConfigWriter ------------------------------------------------------------
+
+ConfigWriter::ConfigWriter() {
+    if (ConfigStore* store = ConfigStore::current()) store->add(this, false);
+}
+
+ConfigWriter::~ConfigWriter() {
+    if (store_) store_->remove(this);
+}
+
+bool ConfigWriter::writeNow() {
+    if (!store_ || !store_->config()) return false;
+    wxConfigBase* config = store_->config();
+    config->SetPath("/");
+    return WriteConfig(config);
+}
+
+// ---- ConfigStore -------------------------------------------------------------
+
+ConfigStore::ConfigStore(const wxString& appName, const wxString& vendorName, const wxString& path) {
+    wxLogNull quiet;
+    wxFileName name(path);
+    name.MakeAbsolute();
+    path_ = name.GetFullPath();
+
+    std::string bytes;
+    wxString detail;
+    wxString text;
+    bool guessed = false;
+    bool damaged = false;
+    switch (readWholeFile(path_, bytes, detail)) {
+    case FileState::Missing:
+        break;
+    case FileState::Unreadable:
+        readOnly_ = true;
+        setProblem(configproblem::kCouldNotRead, path_, detail);
+        break;
+    case FileState::Read:
+        text = neutraliseBadLines(decodeConfigBytes(bytes, guessed), damaged);
+        break;
+    }
+
+    wxStringInputStream in(text);
+    auto config = std::make_unique<StoreConfig>(in, this);
+    config->SetAppName(appName);
+    config->SetVendorName(vendorName);
+    config->SetStyle(wxCONFIG_USE_LOCAL_FILE);
+    config->SetExpandEnvVars(false);
+    config->SetRecordDefaults(false);
+
+    if (damaged || guessed) {
+        wxString copyPath;
+        if (keepCopyOfOriginal(bytes, copyPath, detail)) {
+            setProblem(damaged ? configproblem::kFileDamaged : configproblem::kFileConverted, copyPath,
+                       wxString());
+        } else {
+            readOnly_ = true;
+            setProblem(configproblem::kCouldNotKeepCopy, path_, detail);
+        }
+    }
+
+    // flush() writes when the text differs from what the file holds, so the
+    // repaired text of a damaged or converted file reaches it with the next
+    // save even when no setting changes.
+    fileBytes_ = std::move(bytes);
+    config_ = std::move(config);
+    g_current = this;
+    // Never let the toolkit create a configuration file of its own.
+    wxConfigBase::DontCreateOnDemand();
+    wxConfigBase::Set(config_.get());
+}
+
+ConfigStore::~ConfigStore() {
+    for (ConfigWriter* writer : writers_) writer->store_ = nullptr;
+    writers_.clear();
+    flush();
+    storeConfig(config_.get())->detach();
+    if (wxConfigBase::Get(false) == config_.get()) wxConfigBase::Set(nullptr);
+    if (g_current == this) g_current = nullptr;
+    config_.reset();
+}
+
+ConfigStore* ConfigStore::current() { return g_current; }
+
+void ConfigStore::add(ConfigWriter* writer, bool attach) {
+    if (!writer) return;
+    if (writer->store_ && writer->store_ != this) {
+        // A writer stands in the list of the store it points to, and only
+        // there, so that its destructor can take it out again.
+        if (!attach) return;
+        writer->store_->remove(writer);
+    }
+    writer->store_ = this;
+    if (std::find(writers_.begin(), writers_.end(), writer) == writers_.end()) writers_.push_back(writer);
+}
+
+void ConfigStore::remove(ConfigWriter* writer) {
+    writers_.erase(std::remove(writers_.begin(), writers_.end(), writer), writers_.end());
+    if (writer && writer->store_ == this) writer->store_ = nullptr;
+}
+
+bool ConfigStore::writeAll() {
+    if (!config_) return false;
+    // By index: a writer may register or leave others while it writes.
+    for (size_t i = 0; i < writers_.size(); ++i) {
+        config_->SetPath("/");
+        writers_[i]->WriteConfig(config_.get());
+    }
+    config_->SetPath("/");
+    return flush();
+}
+
+bool ConfigStore::flush() {
+    if (!config_ || readOnly_) return false;
+    wxLogNull quiet;
+    wxMemoryOutputStream out;
+    if (!config_->Save(out, wxConvUTF8)) {
+        setProblem(configproblem::kCouldNotWrite, path_, "the settings could not be encoded");
+        return false;
+    }
+    const size_t size = out.GetSize();
+    std::string bytes(size, '\0');
+    if (size) out.CopyTo(&bytes[0], size);
+    if (bytes == fileBytes_) return true;
+    wxString detail;
+    if (!writeFileAtomically(path_, bytes.data(), bytes.size(), &detail)) {
+        setProblem(configproblem::kCouldNotWrite, path_, detail);
+        return false;
+    }
+    fileBytes_ = std::move(bytes);
+    return true;
+}
+
+void ConfigStore::setProblem(const char* key, const wxString& path, const wxString& detail) {
+    problem_ = key;
+    problemPath_ = path;
+    problemDetail_ = detail;
+}
+
+bool ConfigStore::keepCopyOfOriginal(const std::string& bytes, wxString& copyPath, wxString& detail) {
+    // Never replace an earlier copy: it may be the only one of a file the
+    // user still wants back.
+    for (int n = 1; n <= 99; ++n) {
+        copyPath = path_ + (n == 1 ? wxString(".broken") : wxString::Format(".broken%d", n));
+        if (wxFileName::Exists(copyPath, wxFILE_EXISTS_ANY)) {
+            if (sameBytesAsFile(copyPath, bytes)) return true;
+            continue;
+        }
+        return writeFileAtomically(copyPath, bytes.data(), bytes.size(), &detail);
+    }
+    detail = "too many earlier copies";
+    return false;
+}
+
+// ---- reading helpers ---------------------------------------------------------
+
+long readNumber(wxConfigBase* config, const wxString& key, long defaultValue) {
+    if (!config) return defaultValue;
+    wxString text;
+    if (!config->Read(key, &text)) return defaultValue;
+    text.Trim(true).Trim(false);
+    long value = 0;
+    if (text.empty() || !text.ToLong(&value, 10)) return defaultValue;
+    return value;
+}
+
+bool readFlag(wxConfigBase* config, const wxString& key, bool defaultValue) {
+    return readNumber(config, key, defaultValue ? 1 : 0) == 1;
+}
+
+wxString readText(wxConfigBase* config, const wxString& key, const wxString& defaultValue) {
+    if (!config) return defaultValue;
+    wxString text;
+    if (!config->Read(key, &text)) return defaultValue;
+    return text;
+}
