@@ -1,0 +1,22 @@
+// Reader of Truevision TGA pictures for style folders: true-colour images,
+// uncompressed (type 2) or run-length encoded (type 10), with 16, 24 or 32
+// bits per pixel.  Anything else, and every file whose header promises more
+// than the file holds, gives an invalid image; the reader never reads past
+// its buffer.
+#pragma once
+
+#include <wx/image.h>
+
+#include <cstddef>
+
+class wxInputStream;
+
+// Decodes a complete TGA file held in memory.  16-bit pixels are A1R5G5B5
+// (the attribute bit is used as alpha when the descriptor announces alpha
+// bits), 32-bit pixels carry their alpha channel; 24-bit images have none.
+// The descriptor's top-left-origin bit (0x20) is honoured; descriptors of 64
+// and above (interleaved rows) are refused.
+wxImage readTga(const unsigned char* data, std::size_t size);
+
+// Reads the stream to its end (at most 64 MiB) and decodes it.
+wxImage readTga(wxInputStream& stream);
