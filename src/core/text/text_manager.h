@@ -72,8 +72,8 @@ void setTextManager(TextManager* tm);
 wxString tr(const wxString& key);
 
 // Registers the in-memory file system handler ("memory:") unless one is
-// registered already.  Registering a second one would be harmful: the files
-// are shared by all handlers and freed with any of them.
+// registered already.  All memory handlers share one file table, which the
+// first handler to be destroyed frees, so one handler is all there should be.
 void ensureMemoryFileSystem();
 // Copies the built-in resource `name` into the in-memory file system as
 // "memory:" + memName (memName empty: the resource name), replacing a file
