@@ -1,0 +1,507 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <sys/stat.h>
+
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "config_test_support.h"
+#include "core/config/config_store.h"
+#include "core/config/global_settings.h"
+
+namespace {
+
+// A settings owner that records when it is asked to write.
+class RecordingWriter : public ConfigWriter {
+public:
+    RecordingWriter(std::string name, std::vector<std::string>* log) : name_(std::move(name)), log_(log) {}
+    bool WriteConfig(wxConfigBase* config) override {
+        if (log_) log_->push_back(name_);
+        return config->Write("/w_" + name_, 1L);
+    }
+
+private:
+    std::string name_;
+    std::vector<std::string>* log_;
+};
+
+// The keyboard model's keys as a writer.
+class KeyboardWriter : public ConfigWriter {
+public:
+    GlobalKeyboardSettings settings;
+    bool WriteConfig(wxConfigBase* config) override { return settings.write(config); }
+};
+
+std::vector<wxString> filesIn(const wxString& folder) {
+    std::vector<wxString> names;
+    wxDir dir(folder);
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name)) names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool runningAsRoot() { return geteuid() == 0; }
+
+}  // namespace
+
+// ---- new file, writers, lifetime ----------------------------------------------
+
+TEST(ConfigStore, NewFileStartsWithDefaultsAndSaveWritesEveryKeyInOrder) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_TRUE(store.problem().empty());
+        EXPECT_FALSE(store.readOnly());
+        ASSERT_NE(store.config(), nullptr);
+        EXPECT_EQ(store.path(), path);
+
+        KeyboardWriter keyboard;
+        keyboard.settings.read(store.config());
+        EXPECT_EQ(keyboard.settings.dwellDelayMs, 700);
+        EXPECT_EQ(keyboard.settings.dwellDelayIndex, 8);
+        EXPECT_EQ(keyboard.settings.scanAutoDelayMs, 1000);
+        EXPECT_EQ(keyboard.settings.scanAutoDelayIndex, 5);
+        EXPECT_EQ(keyboard.settings.scancodeAction, 122);
+        EXPECT_EQ(keyboard.settings.scancodeAdvance, 123);
+        EXPECT_TRUE(keyboard.settings.autoCapitalize);
+        EXPECT_FALSE(keyboard.settings.touchScreen);
+        EXPECT_FALSE(wxFileExists(path)) << "nothing is written before a save";
+        EXPECT_TRUE(store.writeAll());
+    }
+    const std::string text = readFile(path);
+    std::vector<std::string> expected;
+    for (const wxString& key : GlobalKeyboardSettings::keyOrder()) expected.push_back(key.Mid(1).ToStdString());
+    EXPECT_EQ(rootKeys(text), expected);
+    for (const char* line : {"act_profile=0", "clickmode=0", "keyboardevent_delay_ms=0", "dwelldelayms=700",
+                             "clickdelayms=0", "scanautodelayms=1000", "scancode_action=122",
+                             "scancode_advance=123", "autorepeat=0", "obey_capital_macrokey=1", "clicksoundmode=1",
+                             "clicksound_pathname=", "displaylogo=1", "logosettings=0", "usecleartype=1",
+                             "autocapitalize=1"})
+        EXPECT_TRUE(hasLine(text, line)) << line << "\n" << text;
+
+    // Read back, the values are the defaults again and nothing is reported.
+    ConfigStore again("Klavo", "Norvex", path);
+    EXPECT_TRUE(again.problem().empty());
+    GlobalKeyboardSettings read;
+    read.read(again.config());
+    EXPECT_EQ(read.dwellDelayMs, 700);
+    EXPECT_TRUE(read.obeyCapitalMacroKey);
+}
+
+TEST(ConfigStore, IsTheProcessWideConfigurationWhileItLives) {
+    TempDir dir;
+    {
+        ConfigStore store("Klavo", "Norvex", dir / "Klavo.ini");
+        EXPECT_EQ(ConfigStore::current(), &store);
+        EXPECT_EQ(wxConfigBase::Get(false), store.config());
+        EXPECT_EQ(store.config()->GetAppName(), "Klavo");
+        EXPECT_EQ(store.config()->GetVendorName(), "Norvex");
+    }
+    EXPECT_EQ(ConfigStore::current(), nullptr);
+    EXPECT_EQ(wxConfigBase::Get(false), nullptr);
+    // The toolkit never makes a configuration file of its own.
+    EXPECT_EQ(wxConfigBase::Get(true), nullptr);
+}
+
+TEST(ConfigStore, WritersAreCalledInRegistrationOrderAndLeaveWhenDestroyed) {
+    TempDir dir;
+    std::vector<std::string> log;
+    ConfigStore store("Klavo", "Norvex", dir / "Klavo.ini");
+    RecordingWriter a("a", &log);
+    auto b = std::make_unique<RecordingWriter>("b", &log);
+    RecordingWriter c("c", &log);
+    EXPECT_EQ(a.store(), &store);
+    EXPECT_EQ(store.writers(), (std::vector<ConfigWriter*>{&a, b.get(), &c}));
+
+    b.reset();
+    EXPECT_EQ(store.writers(), (std::vector<ConfigWriter*>{&a, &c}));
+    EXPECT_TRUE(store.writeAll());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "c"}));
+    EXPECT_TRUE(hasLine(readFile(dir / "Klavo.ini"), "w_c=1"));
+}
+
+TEST(ConfigStore, WriterMadeBeforeTheStoreIsAttachedExplicitly) {
+    TempDir dir;
+    std::vector<std::string> log;
+    RecordingWriter early("early", &log);
+    EXPECT_EQ(early.store(), nullptr);
+    EXPECT_FALSE(early.writeNow());
+
+    ConfigStore store("Klavo", "Norvex", dir / "Klavo.ini");
+    RecordingWriter later("later", &log);
+    store.add(&early, true);
+    store.add(&early, true);  // a second add does not list it twice
+    EXPECT_EQ(early.store(), &store);
+    EXPECT_EQ(store.writers(), (std::vector<ConfigWriter*>{&later, &early}));
+    EXPECT_TRUE(early.writeNow());
+    EXPECT_EQ(log, (std::vector<std::string>{"early"}));
+}
+
+TEST(ConfigStore, AttachMovesAWriterBetweenStoresAndPlainAddLeavesIt) {
+    TempDir dir;
+    std::vector<std::string> log;
+    auto first = std::make_unique<ConfigStore>("Klavo", "Norvex", dir / "one.ini");
+    RecordingWriter writer("w", &log);
+    ConfigStore second("Klavo", "Norvex", dir / "two.ini");
+
+    second.add(&writer, false);
+    EXPECT_EQ(writer.store(), first.get());
+    EXPECT_TRUE(second.writers().empty());
+
+    second.add(&writer, true);
+    EXPECT_EQ(writer.store(), &second);
+    EXPECT_TRUE(first->writers().empty());
+    EXPECT_EQ(second.writers(), (std::vector<ConfigWriter*>{&writer}));
+    first.reset();
+    EXPECT_EQ(writer.store(), &second);
+}
+
+TEST(ConfigStore, WritersOutlivingTheStoreAreDetached) {
+    TempDir dir;
+    std::vector<std::string> log;
+    auto store = std::make_unique<ConfigStore>("Klavo", "Norvex", dir / "Klavo.ini");
+    auto writer = std::make_unique<RecordingWriter>("w", &log);
+    store.reset();
+    EXPECT_EQ(writer->store(), nullptr);
+    EXPECT_FALSE(writer->writeNow());
+    EXPECT_TRUE(log.empty());
+    writer.reset();  // leaves no store behind to touch
+}
+
+TEST(ConfigStore, WriteNowDoesNotFlushButFlushAndTheDestructorDo) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    auto store = std::make_unique<ConfigStore>("Klavo", "Norvex", path);
+    RecordingWriter writer("w", nullptr);
+    EXPECT_TRUE(writer.writeNow());
+    EXPECT_FALSE(wxFileExists(path));
+    // Code that flushes through the toolkit's object reaches the store.
+    EXPECT_TRUE(wxConfigBase::Get(false)->Flush());
+    EXPECT_TRUE(hasLine(readFile(path), "w_w=1"));
+
+    store->config()->Write("/UI/mainx", 17L);
+    store.reset();
+    EXPECT_TRUE(hasLine(readFile(path), "mainx=17"));
+}
+
+// ---- values and texts ------------------------------------------------------------
+
+TEST(ConfigStore, ReadingHelpersTakeTheDefaultForWhatIsNotANumber) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, "n_plain=42\nn_neg=-7\nn_space= 12 \nn_word=abc\nn_tail=12x\nn_hex=0x10\nn_empty=\n"
+                    "n_float=1.5\nn_huge=99999999999999999999999\n");
+    ConfigStore store("Klavo", "Norvex", path);
+    wxConfigBase* c = store.config();
+    const struct {
+        const char* key;
+        long expected;
+    } cases[] = {{"/n_plain", 42}, {"/n_neg", -7},   {"/n_space", 12},  {"/n_word", 5},    {"/n_tail", 5},
+                 {"/n_hex", 5},    {"/n_empty", 5},  {"/n_float", 5},   {"/n_huge", 5},    {"/n_missing", 5}};
+    for (const auto& t : cases) EXPECT_EQ(readNumber(c, t.key, 5), t.expected) << t.key;
+
+    EXPECT_EQ(readNumber(nullptr, "/n_plain", 5), 5);
+    EXPECT_TRUE(readFlag(nullptr, "/x", true));
+    EXPECT_EQ(readText(nullptr, "/x", "d"), "d");
+}
+
+TEST(ConfigStore, TextsComeBackExactlyAsWritten) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const wxString tricky[] = {"$HOME/klick.wav", "%PATH%", "${USER}", " leading and trailing ", "back\\slash",
+                               "semi;colon # hash", "line\nbreak", wxString::FromUTF8("Grüße €")};
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        for (size_t i = 0; i < WXSIZEOF(tricky); ++i) store.config()->Write(wxString::Format("/t%zu", i), tricky[i]);
+    }
+    ConfigStore store("Klavo", "Norvex", path);
+    for (size_t i = 0; i < WXSIZEOF(tricky); ++i)
+        EXPECT_EQ(readText(store.config(), wxString::Format("/t%zu", i), "-"), tricky[i]) << i;
+
+    // Environment variables in a file written by hand are not expanded either.
+    writeFile(dir / "hand.ini", "clicksound_pathname=$HOME/x %PATH%\n");
+    ConfigStore hand("Klavo", "Norvex", dir / "hand.ini");
+    EXPECT_EQ(readText(hand.config(), "/clicksound_pathname", ""), "$HOME/x %PATH%");
+}
+
+TEST(ConfigStore, CommentsAndUnknownKeysSurviveASave) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, "; written by hand\r\nact_profile=1\r\nfuture_key=keep me\r\n[macrokeys]\r\nm1=Hello\r\n");
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_TRUE(store.problem().empty());
+        store.config()->Write("/act_profile", 0L);
+    }
+    const std::string text = readFile(path);
+    EXPECT_EQ(text, "; written by hand\nact_profile=0\nfuture_key=keep me\n[macrokeys]\nm1=Hello\n");
+}
+
+// ---- encodings -------------------------------------------------------------------
+
+TEST(ConfigStore, Utf8WithAndWithoutByteOrderMarkIsReadAndWrittenAsUtf8) {
+    const std::string body = "clicksound_pathname=/home/j\xC3\xBCrgen/Kl\xC3\xA4nge \xE2\x82\xAC.wav\n";
+    for (const std::string& prefix : {std::string("\xEF\xBB\xBF"), std::string()}) {
+        TempDir dir;
+        const wxString path = dir / "Klavo.ini";
+        writeFile(path, prefix + body);
+        {
+            ConfigStore store("Klavo", "Norvex", path);
+            EXPECT_TRUE(store.problem().empty()) << store.problem();
+            EXPECT_EQ(readText(store.config(), "/clicksound_pathname", ""),
+                      wxString::FromUTF8("/home/jürgen/Klänge €.wav"));
+            store.config()->Write("/playsound", true);
+        }
+        EXPECT_EQ(readFile(path), body + "playsound=1\n") << "byte-order mark: " << !prefix.empty();
+        EXPECT_FALSE(wxFileExists(path + ".broken"));
+    }
+}
+
+TEST(ConfigStore, Utf16FileWithByteOrderMarkIsRead) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const std::string utf16le("\xFF\xFE" "a\0=\0\xE4\0\n\0", 10);
+    writeFile(path, utf16le);
+    ConfigStore store("Klavo", "Norvex", path);
+    EXPECT_EQ(readText(store.config(), "/a", ""), wxString::FromUTF8("ä"));
+}
+
+TEST(ConfigStore, FileInAnOlderEightBitEncodingIsConvertedAndTheOriginalKept) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const std::string original = "clicksound_pathname=Kl\xE4nge \x80\n";
+    writeFile(path, original);
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileConverted);
+        EXPECT_EQ(store.problemPath(), path + ".broken");
+        EXPECT_FALSE(store.readOnly());
+        EXPECT_EQ(readText(store.config(), "/clicksound_pathname", ""), wxString::FromUTF8("Klänge €"));
+    }
+    EXPECT_EQ(readFile(path + ".broken"), original);
+    EXPECT_EQ(readFile(path), "clicksound_pathname=Kl\xC3\xA4nge \xE2\x82\xAC\n");
+    ConfigStore again("Klavo", "Norvex", path);
+    EXPECT_TRUE(again.problem().empty());
+}
+
+// ---- files that cannot be read ------------------------------------------------------
+
+TEST(ConfigStore, FolderAtTheFilesPlaceGivesDefaultsAndIsNeverWritten) {
+    TempDir dir;
+    const wxString path = dir.mkdir("Klavo.ini").RemoveLast();
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kCouldNotRead);
+        EXPECT_EQ(store.problemPath(), path);
+        EXPECT_TRUE(store.readOnly());
+        ASSERT_NE(store.config(), nullptr);
+        KeyboardWriter keyboard;
+        keyboard.settings.read(store.config());
+        EXPECT_EQ(keyboard.settings.dwellDelayMs, 700);
+        keyboard.settings.dwellDelayMs = 2000;
+        EXPECT_FALSE(store.writeAll());
+        // The settings of this session are still there in memory.
+        EXPECT_EQ(readNumber(store.config(), "/dwelldelayms", 0), 2000);
+    }
+    EXPECT_TRUE(wxDirExists(path));
+    EXPECT_TRUE(filesIn(path).empty());
+    EXPECT_EQ(filesIn(dir.path()), std::vector<wxString>{"Klavo.ini"});
+}
+
+TEST(ConfigStore, FileWhoseReadingFailsIsNeverWritten) {
+    // Reading this file fails with an input/output error at its first byte.
+    const wxString path = "/proc/self/mem";
+    ConfigStore store("Klavo", "Norvex", path);
+    EXPECT_EQ(store.problem(), configproblem::kCouldNotRead);
+    EXPECT_FALSE(store.problemDetail().empty());
+    EXPECT_TRUE(store.readOnly());
+    store.config()->Write("/act_profile", 1L);
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.problem(), configproblem::kCouldNotRead);
+}
+
+TEST(ConfigStore, FileWithoutReadPermissionIsNeverWritten) {
+    if (runningAsRoot()) GTEST_SKIP() << "file permissions do not stop root from reading";
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, "dwelldelayms=1500\n");
+    chmod(path.fn_str(), 0);
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kCouldNotRead);
+        EXPECT_TRUE(store.readOnly());
+        EXPECT_EQ(readNumber(store.config(), "/dwelldelayms", 700), 700);
+        store.config()->Write("/dwelldelayms", 100L);
+    }
+    chmod(path.fn_str(), 0600);
+    EXPECT_EQ(readFile(path), "dwelldelayms=1500\n");
+}
+
+// ---- damaged files ---------------------------------------------------------------
+
+TEST(ConfigStore, DamagedLinesBecomeCommentsAfterACopyOfTheFileIsKept) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const std::string original =
+        "act_profile=1\ngarbage line\n=5\n  \t=7\n[Broken\ndwelldelayms=1500\n[UI]\nmainx=10\n";
+    writeFile(path, original);
+    AssertCounter asserts;
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileDamaged);
+        EXPECT_EQ(store.problemPath(), path + ".broken");
+        EXPECT_FALSE(store.readOnly());
+        // The copy is there before anything is written.
+        EXPECT_EQ(readFile(path + ".broken"), original);
+        EXPECT_EQ(readFile(path), original);
+
+        GlobalKeyboardSettings keyboard;
+        keyboard.read(store.config());
+        EXPECT_EQ(keyboard.actProfile, 1);
+        EXPECT_EQ(keyboard.dwellDelayMs, 1500);
+        EXPECT_EQ(readWindowGeometry(store.config(), kMainWindowGeometry).x, 10);
+    }
+    EXPECT_EQ(asserts.failures(), 0);
+    EXPECT_EQ(readFile(path),
+              "act_profile=1\n; garbage line\n; =5\n;   \t=7\n; [Broken\ndwelldelayms=1500\n[UI]\nmainx=10\n");
+
+    // The repaired file is read without complaint; no second copy is made.
+    ConfigStore again("Klavo", "Norvex", path);
+    EXPECT_TRUE(again.problem().empty());
+    EXPECT_FALSE(wxFileExists(path + ".broken2"));
+}
+
+TEST(ConfigStore, EarlierCopiesOfDamagedFilesAreNotReplaced) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path + ".broken", "older copy\n");
+    writeFile(path, "broken again\n");
+    ConfigStore store("Klavo", "Norvex", path);
+    EXPECT_EQ(store.problemPath(), path + ".broken2");
+    EXPECT_EQ(readFile(path + ".broken"), "older copy\n");
+    EXPECT_EQ(readFile(path + ".broken2"), "broken again\n");
+}
+
+TEST(ConfigStore, DamagedFileWithoutRoomForACopyIsNeverWritten) {
+    // A damaged file (no line has "=") in a folder where nothing can be made.
+    const wxString path = "/proc/self/status";
+    const bool damaged = !readFile(path).empty();
+    ASSERT_TRUE(damaged);
+    ConfigStore store("Klavo", "Norvex", path);
+    EXPECT_EQ(store.problem(), configproblem::kCouldNotKeepCopy);
+    EXPECT_TRUE(store.readOnly());
+    store.config()->Write("/act_profile", 1L);
+    EXPECT_FALSE(store.flush());
+}
+
+TEST(ConfigLine, WhatTheReaderUnderstands) {
+    const struct {
+        const char* line;
+        bool understood;
+    } cases[] = {
+        {"", true},          {"   ", true},       {"; comment", true},  {"# comment", true},  {"key=value", true},
+        {" key = value", true}, {"key with space=1", true}, {"key=", true}, {"a==b", true},    {"a\\=b=1", true},
+        {"[UI]", true},      {"[UI] ; note", true}, {"[]", true},       {"[a\\]b]", true},
+        {"key", false},      {"=5", false},       {"  =5", false},      {"\\=1", false},      {"[UI", false},
+        {"[UI\\]", false},   {"key\\", false},
+    };
+    for (const auto& t : cases) EXPECT_EQ(configLineIsUnderstood(t.line), t.understood) << "'" << t.line << "'";
+    EXPECT_FALSE(configLineIsUnderstood(wxString("a=1\0b", 5)));
+}
+
+// ---- writing ------------------------------------------------------------------------
+
+TEST(ConfigStore, SaveReplacesTheFileInOneStep) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, "act_profile=0\n");
+    chmod(path.fn_str(), 0640);
+    // A second name for the old file: an in-place rewrite would change it too.
+    ASSERT_EQ(link(path.fn_str(), (dir / "old.ini").fn_str()), 0);
+    writeFile(path + ".new", "leftover of an interrupted save");
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        store.config()->Write("/act_profile", 1L);
+        EXPECT_TRUE(store.flush());
+        EXPECT_TRUE(store.problem().empty());
+    }
+    EXPECT_EQ(readFile(path), "act_profile=1\n");
+    EXPECT_EQ(readFile(dir / "old.ini"), "act_profile=0\n");
+    EXPECT_EQ(filesIn(dir.path()), (std::vector<wxString>{"Klavo.ini", "old.ini"}));
+    struct stat st;
+    ASSERT_EQ(stat(path.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+}
+
+TEST(ConfigStore, SymbolicLinkAtTheFilesPlaceIsFollowed) {
+    TempDir dir;
+    const wxString target = dir.mkdir("dotfiles") + "klavo.ini";
+    writeFile(target, "act_profile=0\n");
+    const wxString path = dir / "Klavo.ini";
+    ASSERT_EQ(symlink(target.fn_str(), path.fn_str()), 0);
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        store.config()->Write("/act_profile", 1L);
+    }
+    EXPECT_TRUE(wxFileName::Exists(path, wxFILE_EXISTS_SYMLINK | wxFILE_EXISTS_NO_FOLLOW));
+    EXPECT_EQ(readFile(target), "act_profile=1\n");
+}
+
+TEST(ConfigStore, MissingDataFolderIsCreatedOnSave) {
+    TempDir dir;
+    const wxString path = dir.path() + "Klavo/sub/Klavo.ini";
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        store.config()->Write("/act_profile", 1L);
+    }
+    EXPECT_EQ(readFile(path), "act_profile=1\n");
+}
+
+TEST(ConfigStore, UnwritableFolderGivesAProblemAndKeepsTheSettingsInMemory) {
+    struct Case {
+        const char* what;
+        wxString path;
+    };
+    TempDir dir;
+    writeFile(dir / "plainfile", "x");
+    const Case cases[] = {
+        {"folder below a plain file", dir.path() + "plainfile/Klavo.ini"},
+        {"folder of the system that takes no files", "/proc/self/Klavo.ini"},
+    };
+    for (const Case& c : cases) {
+        ConfigStore store("Klavo", "Norvex", c.path);
+        EXPECT_TRUE(store.problem().empty()) << c.what;
+        RecordingWriter writer("w", nullptr);
+        EXPECT_FALSE(store.writeAll()) << c.what;
+        EXPECT_EQ(store.problem(), configproblem::kCouldNotWrite) << c.what;
+        EXPECT_EQ(store.problemPath(), c.path) << c.what;
+        EXPECT_FALSE(store.problemDetail().empty()) << c.what;
+        EXPECT_EQ(readNumber(store.config(), "/w_w", 0), 1) << c.what;
+        // A later attempt tries again rather than believing it is saved.
+        EXPECT_FALSE(store.flush()) << c.what;
+    }
+    EXPECT_EQ(readFile(dir / "plainfile"), "x");
+}
+
+TEST(ConfigStore, ReadOnlyFolderKeepsTheOldFile) {
+    if (runningAsRoot()) GTEST_SKIP() << "folder permissions do not stop root from writing";
+    TempDir dir;
+    const wxString folder = dir.mkdir("data");
+    writeFile(folder + "Klavo.ini", "act_profile=0\n");
+    chmod(folder.fn_str(), 0555);
+    {
+        ConfigStore store("Klavo", "Norvex", folder + "Klavo.ini");
+        store.config()->Write("/act_profile", 1L);
+        EXPECT_FALSE(store.flush());
+        EXPECT_EQ(store.problem(), configproblem::kCouldNotWrite);
+    }
+    chmod(folder.fn_str(), 0755);
+    EXPECT_EQ(readFile(folder + "Klavo.ini"), "act_profile=0\n");
+}
