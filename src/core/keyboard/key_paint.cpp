@@ -1,0 +1,227 @@
+#include "core/keyboard/key_paint.h"
+
+#include <wx/dc.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <algorithm>
+
+#include "core/keyboard/style_list.h"
+
+namespace keypaint {
+const char* const kTextFace = "DejaVu Sans";
+const char* const kSymbolFace = "Symbola";
+}  // namespace keypaint
+
+using namespace keypaint;
+
+// ---- fonts ---------------------------------------------------------------------
+
+KeyFonts KeyFonts::create(int pointSize) {
+    const int size = std::max(1, pointSize);
+    KeyFonts f;
+    f.text = wxFont(wxFontInfo(size).Family(wxFONTFAMILY_SWISS).FaceName(kTextFace));
+    f.symbol1 = wxFont(wxFontInfo(size).Family(wxFONTFAMILY_DEFAULT).FaceName(kSymbolFace));
+    f.symbol2 = f.symbol1;
+    return f;
+}
+
+const wxFont& KeyFonts::forFlags(std::uint32_t flags) const {
+    if (flags & kFlagSymbolFont1)
+        return symbol1;
+    if (flags & kFlagSymbolFont2)
+        return symbol2;
+    return text;
+}
+
+// ---- painter -------------------------------------------------------------------
+
+KeyPainter::KeyPainter(KeyboardStyleList& styles) : styles_(styles) {}
+
+const KeyFonts& KeyPainter::fonts() {
+    // Made on first use, so that a keyboard model without a display can
+    // exist (fonts need the toolkit's GUI side).
+    if (!fonts_.text.IsOk())
+        fonts_ = KeyFonts::create(pointSize_);
+    return fonts_;
+}
+
+void KeyPainter::setKeyRounding(int percent) { keyRounding_ = std::clamp(percent, 0, 100); }
+
+void KeyPainter::setOutlineWidth(int pixels) { outlineWidth_ = std::max(0, pixels); }
+
+void KeyPainter::setPointSize(int points) {
+    points = std::max(1, points);
+    if (points == pointSize_)
+        return;
+    pointSize_ = points;
+    fonts_ = KeyFonts();  // remade at the new size when next used
+}
+
+bool KeyPainter::setClearType(bool on) {
+    if (on == clearType_)
+        return false;
+    clearType_ = on;
+    return true;
+}
+
+void KeyPainter::setTransparency(int percent) { transparency_ = std::clamp(percent, 0, 90); }
+
+int KeyPainter::alphaForTransparency(int percent) {
+    percent = std::clamp(percent, 0, 90);
+    return (100 - percent) * 255 / 100;
+}
+
+wxRect KeyPainter::labelBox(const wxSize& keySize) const {
+    const KeyboardStyle& s = styles_.active();
+    return wxRect(int(keySize.x * s.print_x_offset), int(keySize.y * s.print_y_offset),
+                  int(keySize.x * s.print_width), int(keySize.y * s.print_height));
+}
+
+int KeyPainter::dwellSplit(const KeyPaintSpec& key, int width) const {
+    if (!key.hover || !dwellMode_ || key.dwellProgress < 0)
+        return -1;
+    const int progress = std::min(key.dwellProgress, kDwellFull);
+    return progress * width / kDwellFull;
+}
+
+int KeyPainter::shrunkPointSize(int pointSize, int labelWidth, int boxWidth) {
+    if (labelWidth <= boxWidth || labelWidth <= 0)
+        return pointSize;
+    return std::max(1, pointSize * std::max(0, boxWidth) / labelWidth);
+}
+
+bool KeyPainter::paintKey(const KeyPaintSpec& key, KeyPicture& picture, wxMemoryDC& target) {
+    const int w = key.rect.width, h = key.rect.height;
+    if (w < 1 || h < 1)
+        return false;
+    if (!picture.bitmap.IsOk() || picture.bitmap.GetWidth() != w || picture.bitmap.GetHeight() != h) {
+        picture.bitmap = wxBitmap(w, h, 24);
+        picture.dirty = true;
+    }
+    if (picture.dirty) {
+        wxMemoryDC dc(picture.bitmap);
+        // What the key leaves uncovered shows the keyboard background.
+        dc.Blit(0, 0, w, h, &target, key.rect.x, key.rect.y);
+        renderKey(key, dc);
+        dc.SelectObject(wxNullBitmap);
+        picture.dirty = false;
+    }
+    target.DrawBitmap(picture.bitmap, key.rect.x, key.rect.y, false);
+    return true;
+}
+
+void KeyPainter::renderKey(const KeyPaintSpec& key, wxDC& dc) {
+    const wxSize size = key.rect.GetSize();
+    if (size.x < 1 || size.y < 1)
+        return;
+    const KeyboardStyle& style = styles_.active();
+    const int state = KeyboardStyle::stateIndex(key.down(), key.hover);
+
+    if (key.code == kLogoKey) {
+        const wxImage logo = styles_.logoFor(size.x, size.y);
+        if (logo.IsOk())
+            dc.DrawBitmap(wxBitmap(logo), (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2, true);
+        return;
+    }
+    if (key.code == kMoveOverlay) {
+        const wxColour& c = style.overlay;
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(wxColour(c.Red(), c.Green(), c.Blue(), std::clamp(style.overlayAlpha, 0, 255))));
+        dc.DrawRectangle(0, 0, size.x, size.y);
+        return;
+    }
+
+    const int split = dwellSplit(key, size.x);
+    if (split < 0) {
+        drawFace(dc, state, size);
+    } else {
+        // The hovered look grows from the left while the dwell time passes;
+        // the rest shows the key up and not hovered.
+        if (split > 0) {
+            dc.SetClippingRegion(0, 0, split, size.y);
+            drawFace(dc, state, size);
+            dc.DestroyClippingRegion();
+        }
+        if (split < size.x) {
+            dc.SetClippingRegion(split, 0, size.x - split, size.y);
+            drawFace(dc, 0, size);
+            dc.DestroyClippingRegion();
+        }
+    }
+    drawLabel(key, dc, size, state);
+}
+
+void KeyPainter::drawFace(wxDC& dc, int stateIndex, const wxSize& size) {
+    const KeyboardStyle& style = styles_.active();
+    if (style.hasImages) {
+        // Without a picture for this state the face stays empty.
+        const wxImage face = styles_.imageFor(stateIndex, size.x, size.y);
+        if (face.IsOk())
+            dc.DrawBitmap(wxBitmap(face), 0, 0, true);
+        return;
+    }
+    const ColourSet& set = style.sets[stateIndex];
+    const int o = outlineWidth_;
+    dc.SetBrush(wxBrush(set.face));
+    if (o > 0) {
+        wxPen pen(set.outline, o);
+        pen.SetJoin(wxJOIN_MITER);  // square keys keep square corners
+        dc.SetPen(pen);
+    } else
+        dc.SetPen(*wxTRANSPARENT_PEN);
+    const int radius = cornerRadius(size.y);
+    if (radius > 0)
+        dc.DrawRoundedRectangle(o / 2, o / 2, size.x - o, size.y - o, radius);
+    else
+        dc.DrawRectangle(o / 2, o / 2, size.x - o, size.y - o);
+}
+
+void KeyPainter::drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size, int stateIndex) {
+    if (key.label.empty())
+        return;
+    const ColourSet& set = styles_.active().sets[stateIndex];
+    wxFont font = fonts().forFlags(key.flags);
+    int points = pointSize_;
+    if (key.code >= kFinishResizeKey && key.code <= kLastResizeHandle) {
+        points = kSmallSymbolPointSize;
+        font.SetPointSize(points);
+    }
+    dc.SetFont(font);
+    dc.SetTextForeground(set.text);
+    dc.SetTextBackground(set.face);
+    dc.SetBackgroundMode(wxTRANSPARENT);
+
+    const wxRect box = labelBox(size);
+    wxCoord lw = 0, lh = 0;
+    dc.GetMultiLineTextExtent(key.label, &lw, &lh);
+    int shrunk = shrunkPointSize(points, lw, box.width);
+    if (shrunk != points) {
+        // Only this key's label gets smaller; the shared font is untouched.
+        font.SetPointSize(shrunk);
+        dc.SetFont(font);
+        dc.GetMultiLineTextExtent(key.label, &lw, &lh);
+        // Hinted text does not scale exactly with the point size: a label
+        // still too wide steps down until it fits.
+        while (lw > box.width && shrunk > 1) {
+            font.SetPointSize(--shrunk);
+            dc.SetFont(font);
+            dc.GetMultiLineTextExtent(key.label, &lw, &lh);
+        }
+    }
+    dc.DrawText(key.label, (box.width - lw) / 2 + box.x, (box.height - lh) / 2 + box.y);
+}
+
+void KeyPainter::paintBackground(wxDC& dc, const wxSize& size) {
+    if (size.x < 1 || size.y < 1)
+        return;
+    const KeyboardStyle& style = styles_.active();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(style.background));
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    if (style.hasImages) {
+        const wxImage background = styles_.imageFor(kImageBackground, size.x, size.y);
+        if (background.IsOk())
+            dc.DrawBitmap(wxBitmap(background), 0, 0, true);
+    }
+}

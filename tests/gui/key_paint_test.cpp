@@ -1,0 +1,330 @@
+// Painting of keys into a memory bitmap, checked pixel by pixel.
+#include <gtest/gtest.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/wfstream.h>
+
+#include <cstdlib>
+#include <algorithm>
+#include <functional>
+
+#include "core/keyboard/key_paint.h"
+#include "core/keyboard/style_list.h"
+
+namespace {
+
+const wxColour kBackground(0, 128, 0);
+const wxColour kFaces[4] = {wxColour(250, 250, 250), wxColour(200, 40, 40), wxColour(40, 40, 200),
+                            wxColour(200, 200, 40)};
+const wxColour kOutline(120, 0, 120);
+const wxColour kText(0, 0, 0);
+
+// A back buffer with the keyboard background painted in.
+class Canvas {
+public:
+    Canvas(int w, int h) : bitmap_(w, h, 24) { dc_.SelectObject(bitmap_); }
+    ~Canvas() { dc_.SelectObject(wxNullBitmap); }
+    wxMemoryDC& dc() { return dc_; }
+    wxImage snapshot() {
+        dc_.SelectObject(wxNullBitmap);
+        wxImage image = bitmap_.ConvertToImage();
+        dc_.SelectObject(bitmap_);
+        return image;
+    }
+
+private:
+    wxBitmap bitmap_;
+    wxMemoryDC dc_;
+};
+
+::testing::AssertionResult colourNear(const wxImage& image, int x, int y, const wxColour& c, int tolerance = 3) {
+    const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
+    if (std::abs(r - c.Red()) <= tolerance && std::abs(g - c.Green()) <= tolerance &&
+        std::abs(b - c.Blue()) <= tolerance)
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << r << "," << g << "," << b
+                                         << ", expected " << int(c.Red()) << "," << int(c.Green()) << ","
+                                         << int(c.Blue());
+}
+
+int countPixels(const wxImage& image, const wxRect& area, const std::function<bool(int, int, int)>& pred) {
+    int n = 0;
+    for (int y = area.y; y < area.GetBottom() + 1; ++y)
+        for (int x = area.x; x < area.GetRight() + 1; ++x)
+            if (pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
+                ++n;
+    return n;
+}
+
+// Label ink on the light face: black text antialiased to greys (the face,
+// the purple outline and the green background are not grey-dark).
+bool dark(int r, int g, int b) {
+    return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r + g + b < 600;
+}
+
+class KeyPaintTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        KeyboardStyle& s = styles.at(KeyboardStyleList::kUserDefinedTheme);
+        s.background = kBackground;
+        for (int i = 0; i < 4; ++i)
+            s.sets[i] = ColourSet{kFaces[i], kOutline, kOutline, kText};
+        ASSERT_TRUE(styles.selectStyle(KeyboardStyleList::kUserDefinedTheme));
+        painter.setOutlineWidth(4);
+        painter.setKeyRounding(40);
+        painter.setPointSize(14);
+        painter.paintBackground(canvas.dc(), wxSize(200, 100));
+    }
+
+    // Paints the key on a fresh background (or over what the canvas holds).
+    wxImage paint(const KeyPaintSpec& key, bool freshBackground = true) {
+        if (freshBackground)
+            painter.paintBackground(canvas.dc(), wxSize(200, 100));
+        KeyPicture picture;
+        EXPECT_TRUE(painter.paintKey(key, picture, canvas.dc()));
+        EXPECT_FALSE(picture.dirty);
+        return canvas.snapshot();
+    }
+
+    KeyPaintSpec key(const wxString& label = wxString()) {
+        KeyPaintSpec k;
+        k.rect = wxRect(20, 10, 100, 50);
+        k.label = label;
+        k.code = 'A';
+        return k;
+    }
+
+    KeyboardStyleList styles;
+    KeyPainter painter{styles};
+    Canvas canvas{200, 100};
+};
+
+TEST_F(KeyPaintTest, FaceOutlineAndBackground) {
+    const wxImage img = paint(key());
+    EXPECT_TRUE(colourNear(img, 70, 35, kFaces[0]));      // inside
+    EXPECT_TRUE(colourNear(img, 21, 35, kOutline));       // left edge, within the 4-pixel pen
+    EXPECT_TRUE(colourNear(img, 70, 58, kOutline));       // bottom edge
+    EXPECT_TRUE(colourNear(img, 10, 5, kBackground));     // outside the key
+    EXPECT_TRUE(colourNear(img, 21, 11, kBackground));    // the rounded-off corner (radius 10)
+    EXPECT_TRUE(colourNear(img, 125, 35, kBackground));
+}
+
+TEST_F(KeyPaintTest, StatesChooseTheirColourSet) {
+    struct Case {
+        bool hover, pressed, latched;
+        int set;
+    };
+    const Case cases[] = {{false, false, false, 0}, {true, false, false, 1}, {false, true, false, 2},
+                          {false, false, true, 2},  {true, true, false, 3},  {true, false, true, 3}};
+    for (const Case& c : cases) {
+        KeyPaintSpec k = key();
+        k.hover = c.hover;
+        k.pressed = c.pressed;
+        k.latched = c.latched;
+        SCOPED_TRACE(testing::Message() << "hover " << c.hover << " pressed " << c.pressed << " latched " << c.latched);
+        EXPECT_TRUE(colourNear(paint(k), 70, 35, kFaces[c.set]));
+    }
+}
+
+TEST_F(KeyPaintTest, SquareKeysAndNoOutline) {
+    painter.setKeyRounding(0);
+    wxImage img = paint(key());
+    EXPECT_TRUE(colourNear(img, 21, 11, kOutline));  // the corner is square
+
+    painter.setOutlineWidth(0);  // borderwidth 0: nothing of the outline shows
+    img = paint(key());
+    EXPECT_TRUE(colourNear(img, 20, 35, kFaces[0]));
+    EXPECT_TRUE(colourNear(img, 21, 11, kFaces[0]));
+    EXPECT_TRUE(colourNear(img, 19, 35, kBackground));
+}
+
+TEST_F(KeyPaintTest, LabelIsDrawnInTheCentre) {
+    EXPECT_EQ(countPixels(paint(key()), wxRect(50, 20, 40, 30), dark), 0);
+    const wxImage img = paint(key("W"));
+    EXPECT_GT(countPixels(img, wxRect(55, 20, 30, 30), dark), 10);
+    EXPECT_EQ(countPixels(img, wxRect(25, 15, 15, 40), dark), 0);  // nothing near the left edge
+}
+
+TEST_F(KeyPaintTest, LabelBoxMovesTheLabel) {
+    KeyboardStyle& s = styles.active();
+    s.print_x_offset = 0.5;
+    s.print_width = 0.5;
+    const wxImage img = paint(key("W"));
+    EXPECT_EQ(countPixels(img, wxRect(24, 14, 46, 42), dark), 0);  // left half of the key
+    EXPECT_GT(countPixels(img, wxRect(70, 14, 46, 42), dark), 10);
+}
+
+TEST_F(KeyPaintTest, LongLabelShrinksIntoItsBox) {
+    KeyboardStyle& s = styles.active();
+    s.print_x_offset = 0.25;
+    s.print_width = 0.5;  // box from x 45 to 95 in the canvas
+    // At the common size this label is about three times the key's width.
+    const wxImage img = paint(key("MMMMMMMMMM"));
+    EXPECT_GT(countPixels(img, wxRect(45, 14, 50, 42), dark), 10);
+    // Glyphs may overhang their advance by a pixel or two.
+    // (The rounded corners' antialiased edges are kept out of the areas.)
+    EXPECT_EQ(countPixels(img, wxRect(26, 18, 16, 34), dark), 0);
+    EXPECT_EQ(countPixels(img, wxRect(99, 18, 14, 34), dark), 0);
+    // The shared font keeps its size.
+    EXPECT_EQ(painter.fonts().text.GetPointSize(), 14);
+}
+
+TEST_F(KeyPaintTest, SymbolFontKeysDrawTheirMappedGlyph) {
+    KeyPaintSpec k = key(wxString::FromUTF8("\xE2\x9A\x99"));  // U+2699 gear
+    k.flags = keypaint::kFlagSymbolFont1;
+    EXPECT_GT(countPixels(paint(k), wxRect(50, 15, 40, 40), dark), 10);
+}
+
+TEST_F(KeyPaintTest, DwellProgressSplitsTheFace) {
+    painter.setOutlineWidth(0);
+    painter.setKeyRounding(0);
+    KeyPaintSpec k = key();
+    k.hover = true;
+    k.dwellProgress = 128;
+
+    painter.setDwellMode(true);
+    wxImage img = paint(k);
+    EXPECT_TRUE(colourNear(img, 25, 35, kFaces[1]));   // left: hovered look
+    EXPECT_TRUE(colourNear(img, 68, 35, kFaces[1]));
+    EXPECT_TRUE(colourNear(img, 72, 35, kFaces[0]));   // right: up, not hovered
+    EXPECT_TRUE(colourNear(img, 115, 35, kFaces[0]));
+
+    k.dwellProgress = 0;  // nothing hovered yet
+    img = paint(k);
+    EXPECT_TRUE(colourNear(img, 25, 35, kFaces[0]));
+
+    k.dwellProgress = 256;
+    img = paint(k);
+    EXPECT_TRUE(colourNear(img, 115, 35, kFaces[1]));
+
+    painter.setDwellMode(false);  // click mode: no progress shown
+    k.dwellProgress = 128;
+    img = paint(k);
+    EXPECT_TRUE(colourNear(img, 115, 35, kFaces[1]));
+}
+
+TEST_F(KeyPaintTest, CleanPictureIsCopiedUntilMarkedDirty) {
+    KeyPicture picture;
+    KeyPaintSpec k = key();
+    ASSERT_TRUE(painter.paintKey(k, picture, canvas.dc()));
+    const wxColour changed(10, 20, 30);
+    styles.active().sets[0].face = changed;
+
+    painter.paintBackground(canvas.dc(), wxSize(200, 100));
+    ASSERT_TRUE(painter.paintKey(k, picture, canvas.dc()));
+    EXPECT_TRUE(colourNear(canvas.snapshot(), 70, 35, kFaces[0]));  // the cached rendering
+
+    picture.markDirty();
+    ASSERT_TRUE(painter.paintKey(k, picture, canvas.dc()));
+    EXPECT_TRUE(colourNear(canvas.snapshot(), 70, 35, changed));
+
+    // A new size renders anew even without the dirty mark.
+    styles.active().sets[0].face = kFaces[0];
+    k.rect = wxRect(20, 10, 90, 50);
+    ASSERT_TRUE(painter.paintKey(k, picture, canvas.dc()));
+    EXPECT_EQ(picture.bitmap.GetWidth(), 90);
+    EXPECT_TRUE(colourNear(canvas.snapshot(), 70, 35, kFaces[0]));
+}
+
+TEST_F(KeyPaintTest, KeysWithoutAreaDrawNothing) {
+    KeyPicture picture;
+    KeyPaintSpec k = key("X");
+    k.rect = wxRect(20, 10, 0, 50);
+    EXPECT_FALSE(painter.paintKey(k, picture, canvas.dc()));
+    k.rect = wxRect(20, 10, 50, -3);
+    EXPECT_FALSE(painter.paintKey(k, picture, canvas.dc()));
+    EXPECT_TRUE(colourNear(canvas.snapshot(), 40, 30, kBackground));
+}
+
+TEST_F(KeyPaintTest, MoveOverlayTintsTheWholeArea) {
+    KeyboardStyle& s = styles.active();
+    s.overlay = wxColour(0, 0, 0);
+    s.overlayAlpha = 96;
+    paint(key("A"));  // a key under the overlay
+    KeyPaintSpec overlay;
+    overlay.rect = wxRect(0, 0, 200, 100);
+    overlay.code = keypaint::kMoveOverlay;
+    const wxImage img = paint(overlay, false);
+    // 96 of 255 black over the picture: each channel keeps 159/255.
+    EXPECT_TRUE(colourNear(img, 5, 5, wxColour(0, 128 * 159 / 255, 0)));
+    EXPECT_TRUE(colourNear(img, 70, 35, wxColour(250 * 159 / 255, 250 * 159 / 255, 250 * 159 / 255)));
+}
+
+// Styles with pictures, written to a temporary folder.
+class KeyPaintPictureTest : public KeyPaintTest {
+protected:
+    void SetUp() override {
+        KeyPaintTest::SetUp();
+        char pattern[] = "/tmp/klavo-paint-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+    }
+    void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
+
+    void writeStyle(const wxString& name, const std::vector<std::pair<wxString, wxImage>>& pictures) {
+        const wxString folder = dir + "/" + name;
+        ASSERT_TRUE(wxFileName::Mkdir(folder, 0755, wxPATH_MKDIR_FULL));
+        wxFFileOutputStream txt(folder + "/style.txt");
+        const std::string text = "name=" + name.ToStdString() + "\nbgcolor=0-128-0\ntext-up=0-0-0\n";
+        txt.Write(text.data(), text.size());
+        ASSERT_TRUE(txt.Close());
+        for (const auto& p : pictures)
+            ASSERT_TRUE(p.second.SaveFile(folder + "/" + p.first, wxBITMAP_TYPE_PNG));
+    }
+
+    static wxImage solid(int w, int h, const wxColour& c) {
+        wxImage image(w, h, false);
+        image.SetRGB(wxRect(0, 0, w, h), c.Red(), c.Green(), c.Blue());
+        return image;
+    }
+
+    void select(const wxString& name) {
+        ASSERT_GT(styles.loadStyles(dir), 0);
+        ASSERT_TRUE(styles.selectStyle(styles.styleIndexByName(name, -1)));
+        painter.paintBackground(canvas.dc(), wxSize(200, 100));
+    }
+
+    wxString dir;
+};
+
+TEST_F(KeyPaintPictureTest, FacePictureFollowsTheState) {
+    writeStyle("pics", {{"key00.png", solid(20, 10, wxColour(255, 0, 0))},
+                        {"key01.png", solid(20, 10, wxColour(0, 0, 255))}});
+    select("pics");
+    EXPECT_TRUE(colourNear(paint(key()), 70, 35, wxColour(255, 0, 0)));
+    EXPECT_TRUE(colourNear(canvas.snapshot(), 21, 11, wxColour(255, 0, 0)));  // the picture fills the key
+    KeyPaintSpec k = key();
+    k.hover = true;
+    EXPECT_TRUE(colourNear(paint(k), 70, 35, wxColour(0, 0, 255)));
+    k.hover = false;
+    k.pressed = true;  // no key10 picture: the face stays empty
+    EXPECT_TRUE(colourNear(paint(k), 70, 35, kBackground));
+}
+
+TEST_F(KeyPaintPictureTest, BackgroundOnlyStyleShowsLabelsOnTheBackground) {
+    writeStyle("bgonly", {{"background.png", solid(50, 25, wxColour(90, 90, 160))}});
+    select("bgonly");
+    wxImage img = canvas.snapshot();
+    EXPECT_TRUE(colourNear(img, 5, 5, wxColour(90, 90, 160)));
+    img = paint(key("W"));
+    EXPECT_TRUE(colourNear(img, 25, 15, wxColour(90, 90, 160)));  // no face drawn
+    EXPECT_GT(countPixels(img, wxRect(55, 20, 30, 30), dark), 10);
+}
+
+TEST_F(KeyPaintPictureTest, LogoKeyShowsTheLogoCentred) {
+    writeStyle("logo", {{"logo.png", solid(100, 50, wxColour(255, 128, 0))}});
+    select("logo");
+    KeyPaintSpec k = key("ignored");
+    k.code = keypaint::kLogoKey;
+    k.rect = wxRect(20, 10, 60, 60);  // logo fitted to 60 x 30, at y 15..44 of the key
+    const wxImage img = paint(k);
+    EXPECT_TRUE(colourNear(img, 50, 40, wxColour(255, 128, 0)));
+    EXPECT_TRUE(colourNear(img, 50, 13, kBackground));
+    EXPECT_TRUE(colourNear(img, 50, 67, kBackground));
+}
+
+}  // namespace
