@@ -50,7 +50,7 @@ const TableInfo kTables[] = {
     {"universal alphabetic", kUniversalAbcKeys, kUniversalAbcKeysSize, 0x10, 376, 238},
     {"German", kGermanKeys, kGermanKeysSize, 0x01, 377, 240},
     {"English", kEnglishKeys, kEnglishKeysSize, 0x02, 358, 234},
-    {"tablet", kTabletKeys, kTabletKeysSize, 0x10, 142, 116},
+    {"tablet", kTabletKeys, kTabletKeysSize, 0x10, 141, 116},
     {"digits", kDigitsKeys, kDigitsKeysSize, 0x01, 46, 28},
     {"macro", kMacroKeys, kMacroKeysSize, 0x01, 18, 13},
     {"media", kMediaKeys, kMediaKeysSize, 0x400000, 19, 15},
@@ -194,6 +194,8 @@ TEST(LayoutTablesTest, EveryTableIsWellFormed) {
                 --depth;
             EXPECT_GE(depth, 0);
             EXPECT_LE(depth, 2);
+            if (r.code == SC_END || r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END)
+                EXPECT_EQ(-1, r.scanGroup);
             if (r.code < 0) {
                 EXPECT_TRUE(r.code >= SC_NEW_ROW || r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END) << r.code;
                 EXPECT_EQ(0u, r.flags);

@@ -50,10 +50,10 @@ const KeyTemplate kDigitsKeys[] = {
     {0x1, 0, 0, -13, 0, L"", L"", L"", L"TM_EMPTY", 0, 0x7, 0, -1, -1, -1, -1},  //  42 . new row
     {0x1, 0, 0, 0x409, 0, L"ë", L"ë", L"ë", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, 1, -1, 10},  //  43 .
     {0x1, 0, 0, -32, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  44 end group
-    {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, 0},  //  45 end of table
+    {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  45 end of table
     {0x1, 0, 0, -13, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, 0, -1, -1, -1, -1},  //  46 new row (after the end marker: never used)
     {0x1, 0, 0, 0x6C, 0, L".", L".", L".", L"TM_EMPTY", 0, 0, -1, -1, 0.85f, -1, 7},  //  47  (after the end marker: never used)
     {0x1, 0, 0, 0x2E, 0, L"Entf", L"Entf", L"Entf", L"TM_EMPTY", 0, 0, -1, -1, 0.85f, -1, 7},  //  48  (after the end marker: never used)
-    {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, 0},  //  49 end of table (after the end marker: never used)
+    {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  49 end of table (after the end marker: never used)
 };
 const int kDigitsKeysSize = int(sizeof(kDigitsKeys) / sizeof(kDigitsKeys[0]));

@@ -21,6 +21,6 @@ const KeyTemplate kMacroKeys[] = {
     {0x1, 0, 0, 0x413, 0, L"", L"", L"", L"KB_PROFILE_SWITCH", 0x40, 0x7, -1, -1, 1, -1, 10},  //  14
     {0x1, 0, 0, -13, 0, L"", L"", L"", L"TM_EMPTY", 0, 0x7, 0, -1, -1, -1, -1},  //  15 new row
     {0x1, 0, 0, 0x409, 0, L"ë", L"ë", L"ë", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, 1, -1, 10},  //  16
-    {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, 0},  //  17 end of table
+    {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  17 end of table
 };
 const int kMacroKeysSize = int(sizeof(kMacroKeys) / sizeof(kMacroKeys[0]));

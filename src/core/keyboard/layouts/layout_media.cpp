@@ -23,6 +23,6 @@ const KeyTemplate kMediaKeys[] = {
     {0x400000, 0, 0, 0x413, 0, L"", L"", L"", L"KB_PROFILE_SWITCH", 0x40, 0x8007, -1, -1, 1, -1, 10},  //  15
     {0x400000, 0, 0, 0x409, 0, L"ë", L"ë", L"ë", L"KB_MOVE_KEYBOARD", 0x4040, 0x8007, -1, -1, 1, -1, 10},  //  16
     {0x400000, 0x40000000, 0, 0x405, 0, L"0", L"0", L"0", L"KB_MINIMIZE", 0x4040, 0x8007, -1, -1, 1, -1, 10},  //  17
-    {0x400000, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, 0},  //  18 end of table
+    {0x400000, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  18 end of table
 };
 const int kMediaKeysSize = int(sizeof(kMediaKeys) / sizeof(kMediaKeys[0]));
