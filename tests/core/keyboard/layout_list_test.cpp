@@ -50,7 +50,7 @@ const TableInfo kTables[] = {
     {"universal alphabetic", kUniversalAbcKeys, kUniversalAbcKeysSize, 0x10, 376, 238},
     {"German", kGermanKeys, kGermanKeysSize, 0x01, 377, 240},
     {"English", kEnglishKeys, kEnglishKeysSize, 0x02, 358, 234},
-    {"tablet", kTabletKeys, kTabletKeysSize, 0x10, 141, 116},
+    {"tablet", kTabletKeys, kTabletKeysSize, 0x10, 146, 118},
     {"digits", kDigitsKeys, kDigitsKeysSize, 0x01, 46, 28},
     {"macro", kMacroKeys, kMacroKeysSize, 0x01, 18, 13},
     {"media", kMediaKeys, kMediaKeysSize, 0x400000, 19, 15},
@@ -370,4 +370,26 @@ TEST(LayoutTablesTest, RecordLayerHelpers) {
     EXPECT_TRUE(recordLayerIgnored(8));
     EXPECT_FALSE(recordLayerIgnored(0x8008));
     EXPECT_FALSE(recordLayerIgnored(7));
+}
+
+// Wherever prediction keys are shown, the learning and macro-mode toggles
+// and at least four prediction keys are shown with them.
+TEST(LayoutTablesTest, PredictionPositionsBringTheirToggles) {
+    for (int li = 0; li < layoutCount(); ++li) {
+        const LayoutEntry& e = layoutList[li];
+        if (!isOptionAvailable(e, LF_PRED_POS_CHOICE))
+            continue;
+        for (int pos = 1; pos <= 3; ++pos) {
+            SCOPED_TRACE(testing::Message() << wxString(e.id) << " position " << pos);
+            int words = 0, learn = 0, macro = 0;
+            for (int i : walkLayout(e.keys, effectiveFlags(0, e.familyFlags, pos))) {
+                words += e.keys[i].code == PK_WORD;
+                learn += e.keys[i].code == PK_LEARN_MODE;
+                macro += e.keys[i].code == PK_MACRO_MODE;
+            }
+            EXPECT_GE(words, 4);
+            EXPECT_EQ(1, learn);
+            EXPECT_EQ(1, macro);
+        }
+    }
 }

@@ -146,6 +146,11 @@ const KeyTemplate kTabletKeys[] = {
     {0x10, 0, 0, 0x408, 0, L"ë", L"ë", L"ë", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, 0.6f, 0.8f, 10},  // 137
     {0x10, 0, 0, -13, 0, L"", L"", L"", L"TM_EMPTY", 0, 0x7, 0, 0, -1, -1, -1},  // 138 new row
     {0x10, 0, 0, 0x41C, 0, L"åä", L"åä", L"åä", L"KB_MOVE_RESIZE_KEYBOARD", 0x2040, 0x7, -1, -1, 0.6f, 0.8f, 10},  // 139
-    {0x10, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 140 end of table
+    {0x10, 0x1000, 0, -31, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 140 group
+    {0x10, 0, 0, 0x415, 0, L"x", L"x", L"x", L"KB_WORDPREDICTION_MODE", 0x5040, 0x7, -1, -1, 0.6f, 0.8f, 10},  // 141 .
+    {0x10, 0, 0, -13, 0, L"", L"", L"", L"TM_EMPTY", 0, 0x7, 0, 0.8f, -1, -1, -1},  // 142 . new row
+    {0x10, 0, 0, 0x414, 0, L"M", L"M", L"M", L"KB_MACROKEYSMODE_MODE", 0x1040, 0x7, -1, -1, 0.6f, 0.8f, 10},  // 143 .
+    {0x10, 0, 0, -32, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 144 end group
+    {0x10, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 145 end of table
 };
 const int kTabletKeysSize = int(sizeof(kTabletKeys) / sizeof(kTabletKeys[0]));
