@@ -4,8 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-notice_shown() { xdotool search --onlyvisible --name '^Klavo$' >/dev/null 2>&1; }
-
 # 1. A malformed settings file.
 mkdir -p "$DATA_DIR"
 printf 'displaysplash=0\nthis line has no equals sign\n[UI\nmainx=abc\n\xff\xfe\x00garbage\n' > "$DATA_DIR/Klavo.ini"
@@ -23,7 +21,7 @@ rm -rf "$DATA_DIR"
 mkdir -p "$DATA_DIR/Klavo.ini"
 start_klavo
 check "starts when Klavo.ini cannot be read" wait_window "$TITLE" 30
-check "says it could not read the settings" bash -c 'for i in $(seq 1 50); do xdotool search --onlyvisible --name "^Klavo\$" >/dev/null && exit 0; sleep 0.1; done; exit 1'
+check "says it could not read the settings" wait_window "Klavo" 10
 kill -TERM "$KLAVO_PID"
 check "ends normally" wait_exit "$KLAVO_PID" 20
 check "what stood there is untouched" test -d "$DATA_DIR/Klavo.ini"
@@ -34,7 +32,7 @@ mkdir -p "$XDG_DATA_HOME"
 echo "not a folder" > "$DATA_DIR"
 start_klavo
 check "starts when the data folder cannot be made" wait_window "$TITLE" 30
-check "says the data folder cannot be written" bash -c 'for i in $(seq 1 50); do xdotool search --onlyvisible --name "^Klavo\$" >/dev/null && exit 0; sleep 0.1; done; exit 1'
+check "says the data folder cannot be written" wait_window "Klavo" 10
 kill -TERM "$KLAVO_PID"
 check "ends normally" wait_exit "$KLAVO_PID" 20
 check "the file in its place is untouched" grep -qx "not a folder" "$DATA_DIR"

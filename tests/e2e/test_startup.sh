@@ -33,10 +33,17 @@ check "closing the window ends the program" wait_exit "$FIRST" 20
 INI="$DATA_DIR/Klavo.ini"
 check "Klavo.ini is written" test -s "$INI"
 cat "$INI"
-root_keys() { sed -n '/^\[/q;p' "$INI" | cut -d= -f1 | tr '\n' ' '; }
-order="language showhelp displaysplash lastknownversion quitwarn checkforupdate show_minimize_frame mouse_hook_always_on update_filename_path"
-check "the application's keys stand in their order" bash -c \
-    "echo ' $(root_keys)' | grep -q ' $(echo $order | sed 's/ / .* /g') '"
+# The root keys (before the first group), one per line.
+root_keys() { sed -n '/^\[/q;p' "$INI" | cut -d= -f1; }
+# keys_in_order K1 K2 ...: the keys stand in the root group in this order.
+keys_in_order() {
+    local found
+    found=$(root_keys | grep -xF -f <(printf '%s\n' "$@") | tr '\n' ' ')
+    [ "$found" = "$* " ]
+}
+check "the application's keys stand in their order" keys_in_order language showhelp \
+    displaysplash lastknownversion quitwarn checkforupdate show_minimize_frame \
+    mouse_hook_always_on update_filename_path
 check "showhelp is written as 0" grep -qx 'showhelp=0' "$INI"
 check "version is written" grep -qx 'version=1.5.8.3' "$INI"
 check "version2 is written" grep -qx 'version2=01050803' "$INI"

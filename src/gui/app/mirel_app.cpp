@@ -1,11 +1,372 @@
 #include "gui/app/mirel_app.h"
 
-#include <wx/frame.h>
+#include <wx/dcmemory.h>
+#include <wx/display.h>
+#include <wx/filename.h>
+#include <wx/fs_arc.h>
+#include <wx/fs_mem.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/splash.h>
+#include <wx/stdpaths.h>
+#include <wx/utils.h>
+
+#include "core/app/app_settings.h"
+#include "core/app/data_files.h"
+#include "core/app/debug_log.h"
+#include "core/app/screen_rules.h"
+#include "core/config/sv_manager.h"
+#include "core/text/text_manager.h"
+#include "gui/app/startup_stages.h"
+#include "gui/ui/messages/notice.h"
+#include "gui/window/main_frame.h"
+#include "platform/crash_report.h"
+#include "platform/x11/x11_platform.h"
+
+#ifndef KLAVO_SUPPORT_EMAIL
+#define KLAVO_SUPPORT_EMAIL "support@klavo.invalid"
+#endif
+
+namespace {
+
+std::unique_ptr<ConfigStore> g_store;
+std::unique_ptr<DebugLog> g_debugLog;
+std::unique_ptr<TextManager> g_textManager;
+std::unique_ptr<SVManager> g_svManager;
+long g_questionIconStyle = wxICON_QUESTION;
+
+// The program folder: the folder of the executable, or <prefix>/share/klavo
+// when the executable is installed in <prefix>/bin.
+wxString programFolder(const wxString& programPath) {
+    wxFileName exe(programPath);
+    wxString dir = withSeparator(exe.GetPath());
+    wxFileName shared(exe.GetPath(), "");
+    if (shared.GetDirCount() > 0 && shared.GetDirs().Last() == "bin") {
+        shared.RemoveLastDir();
+        shared.AppendDir("share");
+        shared.AppendDir("klavo");
+        if (wxDirExists(shared.GetPath())) return withSeparator(shared.GetPath());
+    }
+    return dir;
+}
+
+klavo::platform::Rect rectOf(const wxWindow* w) {
+    const wxRect r = w->GetRect();
+    return {r.x, r.y, r.width, r.height};
+}
+
+}  // namespace
+
+long questionIconStyle() { return g_questionIconStyle; }
+
+mirelApp::mirelApp() : signalPoll_(this) {}
 
 bool mirelApp::OnInit() {
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "Klavo");
-    frame->Show();
+    using klavo::platform::get;
+    if (!klavo::platform::installed()) klavo::platform::install(klavo::platform::createX11Platform());
+    AppState& s = appState();
+
+    std::vector<wxString> args;
+    for (int i = 0; i < argc; ++i) args.push_back(argv[i]);
+    commandLine_ = parseCommandLine(args);
+
+    // 1-2: crash reporter (its folder is known once the data folder is), log.
+    g_debugLog = std::make_unique<DebugLog>();
+    setDebugLog(g_debugLog.get());
+    g_questionIconStyle = wxICON_QUESTION;
+    // 3-4: screens.
+    s.screenDpi = get().screenDpi();
+    computeVirtualScreen();
+    // 5-6: identity and version.
+    s.onLogonScreen = get().userName() == "SYSTEM";
+    s.lastKnownVersion = s.versionCode;
+    SetAppName("Klavo");
+    s.title = "Klavo " + s.version;
+    // 7-8: folders.
+    const wxString programPath = get().programPath().empty() ? wxString(argv[0])
+                                                             : wxString(get().programPath());
+    s.appDir = programFolder(programPath);
+    const wxString userDir = withSeparator(get().userDataDir("Klavo"));
+    s.dataDir = userDir;
+    // 9: command line.
+    if (commandLine_.debug) {
+        s.debugMode = true;
+        g_debugLog->setPath(userDir + "Klavo-log.txt");
+        g_debugLog->enable(true);
+        wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
+    }
+    // 10: the data folder.
+    DataFolderChoice folder = chooseDataFolder(s.appDir, userDir, s.onLogonScreen,
+                                               get().commonDataDir(), get().commonConfigDir());
+    s.dataDir = folder.dataDir;
+    s.portable = folder.portable;
+    s.writeBackups = folder.writeBackups;
+    {
+        wxLogNull quiet;
+        if (!wxDirExists(s.dataDir)) wxFileName::Mkdir(s.dataDir, 0700, wxPATH_MKDIR_FULL);
+    }
+    if (!wxDirExists(s.dataDir) || !wxFileName::IsDirWritable(s.dataDir))
+        startupProblems_.push_back({"DATADIR_NOT_WRITABLE", s.dataDir});
+
+    klavo::platform::CrashReportSettings crash;
+    crash.reportDir = s.dataDir.ToStdString(wxConvUTF8);
+    crash.subject = "Klavo Crashreport";
+    crash.supportAddress = KLAVO_SUPPORT_EMAIL;
+    crash.version = s.version.ToStdString();
+    klavo::platform::installCrashReporter(crash);
+    klavo::platform::installTerminationFlag();
+
+    // 11-12.
+    g_debugLog->addInfo(wxString::Format("Klavo _app_path: %s", s.appDir));
+    g_debugLog->addInfo(wxString::Format("Klavo _data_dir: %s", s.dataDir));
+    g_debugLog->addInfo(wxString::Format("Klavo version: %s", s.version));
+    g_debugLog->addInfo(wxString::FromUTF8(get().osDescription()));
+    const wxString iniPath = s.dataDir + "Klavo.ini";
+    if (wxFileExists(iniPath)) klavo::platform::addCrashReportFile(iniPath.ToStdString(wxConvUTF8));
+    // 13: the window message id names the command channel.
+    windowMessageId = 0x4B4C;  // "KL"
+    // 14: one instance per user and display.
+    if (!commandLine_.restart) {
+        wxString display = wxString::FromUTF8(get().displayName());
+        display.Replace("/", "_");
+        instanceChecker_ = get().createInstanceLock(
+            ("Klavo_" + wxString::FromUTF8(get().userName()) + display).ToStdString(wxConvUTF8));
+        if (instanceChecker_->anotherRunning()) {
+            startup::handOverToRunningInstance(s.title, "show");
+            return false;
+        }
+    }
+    // 15-16: configuration.
+    g_debugLog->addInfo(wxString::Format("INI-File: %s", iniPath));
+    g_store = std::make_unique<ConfigStore>("Klavo", "Norvex", iniPath);
+    g_store->add(this, true);
+    if (!g_store->problem().empty())
+        startupProblems_.push_back({g_store->problem(), g_store->problemPath()});
+    if (wxConfigBase* config = g_store->config()) {
+        readAppSettings(config, s);
+        if (!s.updateFilePath.empty()) {
+            wxLogNull quiet;
+            wxRemoveFile(s.updateFilePath);
+        }
+    } else {
+        g_debugLog->addInfo(wxString::Format("Error creating wxFileConfig() in: %s", s.dataDir));
+    }
+    // 17-18: file systems, image handlers, built-in files.
+    ensureMemoryFileSystem();
+    wxFileSystem::AddHandler(new wxArchiveFSHandler);
+    ensureImageHandlers();
+    startup::registerBuiltInFiles();
+    // 19: translations.
+    wxString language;
+    if (wxConfigBase* config = g_store->config()) language = readText(config, "/language", "");
+    g_textManager = std::make_unique<TextManager>(language, s.appDir);
+    setTextManager(g_textManager.get());
+    // 20: settings registry.
+    g_svManager = std::make_unique<SVManager>();
+    g_svManager->init(svTable(), "/", true, [](const wxString& key) { return tr(key); });
+    setSvManager(g_svManager.get());
+    // 21: the system.
+    const klavo::platform::OsVersion os = get().osVersion();
+    s.osMajor = os.major;
+    s.osMinor = os.minor;
+    if (s.osMajor >= 6) {
+        s.vistaOrLater = true;
+        g_questionIconStyle = wxICON_INFORMATION;
+    }
+    if (s.osMajor < 5) {
+        wxMessageBox(s.title + tr("REQUIRES_2000_XP"), "Message", wxOK | wxCENTRE);
+        return false;
+    }
+    if (s.osMajor == 5 && s.osMinor == 0) s.windows2000 = true;
+    // 22: splash.
+    if (s.displaySplash && !s.onLogonScreen) showSplash();
+    // 23: keyboard window geometry.
+    wxConfigBase* config = g_store->config();
+    long x = readNumber(config, "/UI/mainx", -1), y = readNumber(config, "/UI/mainy", -1);
+    long w = readNumber(config, "/UI/mainw", 600), h = readNumber(config, "/UI/mainh", 300);
+    if (commandLine_.hasX) x = commandLine_.x;
+    if (commandLine_.hasY) y = commandLine_.y;
+    if (s.onLogonScreen && x == -1 && y == -1) {
+        x = 32;
+        y = wxGetDisplaySize().GetHeight() - 260;
+    }
+    // 24: logo.
+    logoBitmap = new wxBitmap(startup::loadMemoryBitmap("memory:klavologo.png"));
+    // 25: the keyboard window.
+    mainWindow = new mainFrame(nullptr, wxID_ANY, s.title, wxPoint(x, y), wxSize(w, h));
+    SetTopWindow(mainWindow);
+    // 26: the restore window.
+    startup::createRestoreWindow(config);
+    // 27: first start: bottom right.
+    if (x == -1 || y == -1) startup::placeAtBottomRight(mainWindow);
+    // 28: show without taking the focus.
+    if (s.onLogonScreen) mainWindow->setNoActivate(true);
+    mainWindow->Show();
+    if (!s.onLogonScreen) mainWindow->setNoActivate(true);
+    // 29.
+    if (!g_svManager->getBool(SV_ALLOW_WINDOW_OFFSCREEN)) keepOnPrimaryScreen(mainWindow);
+    // 30.
+    if (config) writeVersionKeys(config, s);
+    // 31-33.
+    if (s.showHelp && !s.onLogonScreen) showQuickHelp();
+    if (!s.onLogonScreen) startup::createTrayIcon(s.version);
+    startup::startCommandServer();
+    // 34.
+    if (s.debugMode) {
+        g_debugLog->addInfo("--\r\nRunning processes:");
+        for (const std::string& p : get().processNames())
+            g_debugLog->addInfo(wxString::FromUTF8(p));
+        g_debugLog->addInfo("--\r\n");
+    }
+    if (commandLine_.crash) {
+        const std::string report = klavo::platform::writeTestCrashReport();
+        g_debugLog->log("Test crash report: " + wxString::FromUTF8(report));
+    }
+    Bind(wxEVT_QUERY_END_SESSION, &mirelApp::onEndSession, this);
+    Bind(wxEVT_END_SESSION, &mirelApp::onEndSession, this);
+    Bind(wxEVT_TIMER, &mirelApp::onSignalPoll, this, signalPoll_.GetId());
+    signalPoll_.Start(250);
+    reportStartupProblems();
+    initialised_ = true;
     return true;
 }
 
-int mirelApp::OnExit() { return 0; }
+void mirelApp::reportStartupProblems() {
+    for (const auto& problem : startupProblems_) {
+        const wxString text = wxString::Format(tr(problem.first), problem.second);
+        g_debugLog->addInfo(text);
+        g_debugLog->log(text);
+        showNotice(mainWindow, text);
+    }
+    startupProblems_.clear();
+}
+
+void mirelApp::onSignalPoll(wxTimerEvent&) {
+    if (klavo::platform::terminationRequested()) {
+        signalPoll_.Stop();
+        if (mainWindow) mainWindow->Close(true);
+        ExitMainLoop();
+    }
+}
+
+void mirelApp::onEndSession(wxCloseEvent& event) {
+    if (g_store) g_store->writeAll();
+    event.Skip();
+}
+
+int mirelApp::OnExit() {
+    writeNow();
+    if (g_svManager) g_svManager->writeAll();
+    startup::destroyTrayIcon();
+    // The toolkit's exit and clean-up delete the global configuration
+    // object; the store owns it and still writes it during shutdown, when
+    // the windows write their keys through the store itself.
+    wxConfigBase::Set(nullptr);
+    return wxApp::OnExit();
+}
+
+bool mirelApp::WriteConfig(wxConfigBase* config) {
+    if (!config) return false;
+    writeAppSettings(config, appState(),
+                     g_textManager ? g_textManager->getLanguage() : wxString());
+    return true;
+}
+
+mirelApp::~mirelApp() {
+    // Shutdown, after the toolkit has destroyed the windows.
+    AppState& s = appState();
+    delete logoBitmap;
+    logoBitmap = nullptr;
+    startup::stopCommandServer();
+    instanceChecker_.reset();
+    setSvManager(nullptr);
+    g_svManager.reset();
+    const bool configWasRead = g_store && g_store->config();
+    g_store.reset();  // detaches the writers and writes the file
+    if (initialised_ && configWasRead && !s.onLogonScreen && s.writeBackups)
+        backupDataFiles(s.dataDir);
+    setDebugLog(nullptr);
+    g_debugLog.reset();
+    wxConfigBase::Set(nullptr);
+    if (initialised_ && s.restartOnExit) startup::runExitAction(s);
+    setTextManager(nullptr);
+    g_textManager.reset();
+}
+
+void mirelApp::setExitAction(bool restart, const wxString& action, const wxString& argument) {
+    AppState& s = appState();
+    s.restartOnExit = restart;
+    s.exitAction = action;
+    s.exitArgument = argument;
+}
+
+void mirelApp::restartWith(const wxString& action, const wxString& argument) {
+    setExitAction(true, action, argument);
+    ExitMainLoop();
+}
+
+void mirelApp::computeVirtualScreen() {
+    const auto displays = klavo::platform::get().displays();
+    const wxSize size = wxGetDisplaySize();
+    AppState& s = appState();
+    s.virtualScreen = ::computeVirtualScreen(displays, size.GetWidth(), size.GetHeight());
+    for (size_t i = 0; i < displays.size(); ++i)
+        g_debugLog->addInfo(wxString::Format("Display %d: (%d, %d) (%d, %d)", (int)i, displays[i].x,
+                                             displays[i].y, displays[i].width, displays[i].height));
+    g_debugLog->log(wxString::Format("Screen: (%d, %d) (%d, %d)", s.virtualScreen.x,
+                                     s.virtualScreen.y, s.virtualScreen.width,
+                                     s.virtualScreen.height));
+}
+
+void mirelApp::keepOnPrimaryScreen(wxWindow* window) {
+    if (!window) return;
+    const klavo::platform::Rect screen = klavo::platform::get().primaryScreen();
+    klavo::platform::Rect r = rectOf(window);
+    if (::keepOnPrimaryScreen(r, screen.width, screen.height)) window->Move(r.x, r.y);
+}
+
+bool mirelApp::checkWindowInsideScreenRect(wxWindow* window, bool allowOffscreen) {
+    if (!window) return false;
+    return ::checkWindowInsideScreenRect(rectOf(window), appState().virtualScreen, allowOffscreen);
+}
+
+void mirelApp::showQuickHelp() {
+    const wxString lang = g_textManager ? g_textManager->getLanguage() : wxString("en");
+    const wxString path =
+        appState().appDir + wxString::Format("manual/index_%s_quick.html", lang);
+    if (wxFileExists(path)) klavo::platform::get().openUrl(path.ToStdString(wxConvUTF8));
+}
+
+void mirelApp::showSplash() {
+    wxBitmap bmp = loadResourceBitmap("splashscreen");
+    if (!bmp.IsOk()) return;
+    {
+        wxMemoryDC dc(bmp);
+        dc.SetTextForeground(*wxBLACK);
+        wxFont small(wxFontInfo(8).Family(wxFONTFAMILY_SWISS));
+        dc.SetFont(small);
+        wxString info = wxString::Format(tr("APP_INFO"), appState().version);
+        wxArrayString lines = wxSplit(info, '\n', 0);
+        int y = 20;
+        for (const wxString& line : lines) {
+            wxSize ext = dc.GetTextExtent(line);
+            dc.DrawText(line, bmp.GetWidth() - 10 - ext.GetWidth(), y);
+            y += dc.GetCharHeight();
+        }
+        wxFont bold(wxFontInfo(9).Family(wxFONTFAMILY_SWISS).Bold());
+        dc.SetFont(bold);
+        const wxString notice = tr("APP_MAKER_NOTICE");
+        wxSize ext = dc.GetTextExtent(notice);
+        dc.DrawText(notice, bmp.GetWidth() - 10 - ext.GetWidth(), 172);
+    }
+    new wxSplashScreen(bmp, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 5000, nullptr, wxID_ANY,
+                       wxDefaultPosition, wxDefaultSize,
+                       wxSIMPLE_BORDER | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
+    // Keep the splash painted while start-up waits for it.
+    const wxLongLong until = wxGetLocalTimeMillis() + 5000;
+    while (wxGetLocalTimeMillis() < until) {
+        wxYield();
+        wxMilliSleep(20);
+    }
+}

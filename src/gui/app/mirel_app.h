@@ -2,11 +2,58 @@
 #pragma once
 
 #include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/timer.h>
 
-class mirelApp : public wxApp {
+#include <memory>
+#include <vector>
+
+#include "core/app/app_state.h"
+#include "core/app/command_line.h"
+#include "core/config/config_store.h"
+#include "platform/platform.h"
+
+class mainFrame;
+class DebugLog;
+class SVManager;
+class TextManager;
+
+class mirelApp : public wxApp, public ConfigWriter {
 public:
+    mirelApp();
+    ~mirelApp() override;
+
     bool OnInit() override;
     int OnExit() override;
+    bool WriteConfig(wxConfigBase* config) override;
+
+    void setExitAction(bool restart, const wxString& action, const wxString& argument);
+    void restartWith(const wxString& action, const wxString& argument);
+    void computeVirtualScreen();
+    void keepOnPrimaryScreen(wxWindow* window);
+    void showQuickHelp();
+    bool checkWindowInsideScreenRect(wxWindow* window, bool allowOffscreen);
+
+    mainFrame* mainWindow = nullptr;
+    wxBitmap* logoBitmap = nullptr;
+    unsigned windowMessageId = 0;
+
+private:
+    void showSplash();
+    void onEndSession(wxCloseEvent& event);
+    void onSignalPoll(wxTimerEvent& event);
+    // Things that went wrong at start-up, shown once the keyboard is up.
+    void reportStartupProblems();
+
+    CommandLine commandLine_;
+    std::unique_ptr<klavo::platform::InstanceLock> instanceChecker_;
+    // Translation key and the path it names.
+    std::vector<std::pair<wxString, wxString>> startupProblems_;
+    wxTimer signalPoll_;
+    bool initialised_ = false;
 };
 
 wxDECLARE_APP(mirelApp);
+
+// The icon flag of every yes/no question box.
+long questionIconStyle();

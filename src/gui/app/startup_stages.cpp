@@ -1,0 +1,88 @@
+#include "gui/app/startup_stages.h"
+
+#include <wx/filesys.h>
+#include <wx/image.h>
+#include <wx/log.h>
+
+#include "core/config/config_store.h"
+#include "core/text/text_manager.h"
+#include "gui/window/minimize_frame.h"
+#include "platform/platform.h"
+
+namespace startup {
+
+namespace {
+minimizeFrame* g_restoreWindow = nullptr;
+}
+
+bool handOverToRunningInstance(const wxString& title, const wxString& command) {
+    return klavo::platform::get().sendCopyCommand(title.ToStdString(wxConvUTF8),
+                                                  command.ToStdString(wxConvUTF8));
+}
+
+void registerBuiltInFiles() {
+    static const char* const files[][2] = {
+        {"klavologo_png", "klavologo.png"},
+        {"null_gif", "null.gif"},
+        {"docktop_png", "dock-top.png"},
+        {"dockbottom_png", "dock-bottom.png"},
+        {"dockleft_png", "dock-left.png"},
+        {"dockright_png", "dock-right.png"},
+        {"icon_error_32_png", "icon_error_32.png"},
+        {"icon_information_32_png", "icon_information_32.png"},
+        {"icon_question_32_png", "icon_question_32.png"},
+        {"icon_warning_32_png", "icon_warning_32.png"},
+    };
+    addBuiltInTranslations();
+    for (const auto& f : files) addResourceFile(f[0], f[1]);
+}
+
+wxBitmap loadMemoryBitmap(const wxString& location) {
+    wxLogNull quiet;
+    wxFileSystem fs;
+    std::unique_ptr<wxFSFile> file(fs.OpenFile(location));
+    if (!file || !file->GetStream()) return wxBitmap();
+    wxImage image(*file->GetStream(), wxBITMAP_TYPE_ANY);
+    return image.IsOk() ? wxBitmap(image) : wxBitmap();
+}
+
+wxFrame* createRestoreWindow(wxConfigBase* config) {
+    const long x = readNumber(config, "/UI/minimize_x", -1);
+    const long y = readNumber(config, "/UI/minimize_y", -1);
+    const long w = readNumber(config, "/UI/minimize_w", 112);
+    const long h = readNumber(config, "/UI/minimize_h", 80);
+    g_restoreWindow = new minimizeFrame(nullptr, wxPoint(x, y), wxSize(w, h));
+    return g_restoreWindow;
+}
+
+wxFrame* restoreWindow() { return g_restoreWindow; }
+
+void placeAtBottomRight(wxFrame* frame) {
+    const klavo::platform::Rect work = klavo::platform::get().workArea();
+    const wxSize size = frame->GetSize();
+    frame->Move(work.x + work.width - size.GetWidth(), work.y + work.height - size.GetHeight());
+}
+
+void createTrayIcon(const wxString&) {}
+void destroyTrayIcon() {}
+void startCommandServer() {}
+void stopCommandServer() {}
+
+void runExitAction(const AppState& s) {
+    auto& p = klavo::platform::get();
+    const std::string program = p.programPath();
+    if (s.exitAction == "update") {
+        // A downloaded installer runs only when its signature checks out.
+        const std::string installer = s.updateFilePath.ToStdString(wxConvUTF8);
+        if (wxFileExists(s.updateFilePath) &&
+            p.verifySignature(installer, installer + ".sig")) {
+            p.startProcess(installer, {"/SILENT", "/NORESTART"});
+            return;
+        }
+    }
+    // "backup" and "restore" run their archive action before the restart
+    // once settings backup exists; any other word only restarts.
+    p.startProcess(program, {"-restart"});
+}
+
+}  // namespace startup

@@ -1,0 +1,31 @@
+// Steps of start-up and shutdown that reach into other subsystems.  Where a
+// subsystem does not exist yet its step does nothing.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/confbase.h>
+#include <wx/frame.h>
+#include <wx/string.h>
+
+#include "core/app/app_state.h"
+
+namespace startup {
+
+// Hands a command to the instance that already runs (false when none answers).
+bool handOverToRunningInstance(const wxString& title, const wxString& command);
+// Registers the built-in translation files, pictures and icons as "memory:" files.
+void registerBuiltInFiles();
+wxBitmap loadMemoryBitmap(const wxString& location);
+// Creates the hidden restore window from its stored geometry.
+wxFrame* createRestoreWindow(wxConfigBase* config);
+wxFrame* restoreWindow();
+// Puts the window in the lower right corner of the work area.
+void placeAtBottomRight(wxFrame* frame);
+void createTrayIcon(const wxString& version);
+void destroyTrayIcon();
+void startCommandServer();
+void stopCommandServer();
+// The exit action after shutdown: backup, restore, update or a plain restart.
+void runExitAction(const AppState& state);
+
+}  // namespace startup
