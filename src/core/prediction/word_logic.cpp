@@ -1,0 +1,287 @@
+#include "core/prediction/word_logic.h"
+
+#include <algorithm>
+
+#include "core/text/text_manager.h"
+
+namespace {
+
+bool inSet(wxUniChar c, const wchar_t* set) {
+    const auto v = c.GetValue();
+    for (const wchar_t* p = set; *p; ++p)
+        if (static_cast<wxUniChar::value_type>(*p) == v)
+            return true;
+    return false;
+}
+
+wxString capitalizeFirst(const wxString& s) {
+    if (s.empty())
+        return s;
+    wxString r = s;
+    r[0] = toUpperSimple(s[0]);
+    return r;
+}
+
+}  // namespace
+
+WordLogic::WordLogic(WordPrediction& prediction, WordKeyboard& keyboard)
+    : prediction_(prediction), keyboard_(keyboard) {}
+
+bool WordLogic::isWordSeparator(wxUniChar c) { return inSet(c, L"/\\={}#<>()[]!?.,;:\""); }
+bool WordLogic::isSentenceEnd(wxUniChar c) { return inSet(c, L"!?.:"); }
+bool WordLogic::isSpaceRemover(wxUniChar c) { return inSet(c, L"!?.:,;)]}>\""); }
+
+bool WordLogic::beginsWithCapital(const wxString& s) {
+    return !s.empty() && toUpperSimple(s[0]) == s[0];
+}
+
+void WordLogic::setProposalMode(int mode) {
+    proposalMode_ = mode == 1 ? 1 : 0;
+    updateProposalKeys(true);
+}
+
+bool WordLogic::takeCapitalFor(int vk, const WordModifiers& m) {
+    if (!capitalizeNext_ || vk < 'A' || vk > 'Z' || m.ctrl || m.alt)
+        return false;
+    capitalizeNext_ = false;
+    return !(m.shift || m.capsLock);
+}
+
+void WordLogic::wordBoundary() {
+    urlMode_ = false;
+    if (!currentWord_.empty()) {
+        prediction_.wordCompleted(currentWord_);
+        currentWord_.clear();
+    }
+    updateProposalKeys();
+}
+
+void WordLogic::beforeCharacterKey(const CharacterKey& key) {
+    const wxString& label = key.label;
+    const wxUniChar ch = label.empty() ? wxUniChar(0) : label[0];
+    pendingSpace_ = false;
+    pendingBoundary_ = false;
+
+    bool boundary = false;
+    if (label.length() == 1 && isWordSeparator(ch)) {
+        if (ch == '.' && !urlMode_ && equalsNoCase(currentWord_, "www"))
+            urlMode_ = true;
+        if (!(urlMode_ && ch == '.')) {
+            boundary = true;
+            urlMode_ = false;
+            if (options_.autoCapitalize && isSentenceEnd(ch))
+                capitalizeNext_ = true;
+        }
+    } else if (key.code == VkSpace || key.code == VkTab || key.code == VkReturn) {
+        boundary = true;
+    }
+    if (boundary)
+        wordBoundary();
+    pendingBoundary_ = boundary;
+
+    if (autoSpaceTyped_ && !label.empty() && isSpaceRemover(ch)) {
+        keyboard_.typeKey(VkBack);
+        pendingSpace_ = true;
+    }
+    autoSpaceTyped_ = false;
+}
+
+void WordLogic::afterCharacterKey(const CharacterKey& key) {
+    if (pendingSpace_) {
+        keyboard_.typeKey(VkSpace);
+        pendingSpace_ = false;
+    }
+    const bool boundary = pendingBoundary_;
+    pendingBoundary_ = false;
+
+    const WordModifiers m = keyboard_.modifiers();
+    if (m.win)
+        return;
+    if (key.code == VkBack) {
+        backspaceInWord();
+        return;
+    }
+    const wxString& label = key.label;
+    wxString text;
+    if (!key.composed.empty()) {
+        text = key.composed;
+    } else if (key.deadKey) {
+        // The composition is still open: nothing is typed yet.
+    } else if (key.code == VkEscape || (!label.empty() && label[0] == wxUniChar(27)) || !key.producesText) {
+        currentWord_.clear();
+        urlMode_ = false;
+    } else if (label.length() == 1 && !boundary && m.ctrl == m.alt) {
+        text = label;
+        if (label[0] == '@' || (key.code == 'Q' && m.ctrl && m.alt))
+            urlMode_ = true;
+    }
+    currentWord_ += text;
+    updateProposalKeys();
+}
+
+void WordLogic::proposalKeyPressed(const wxString& text, bool rightClick) {
+    if (text.empty())
+        return;
+    wxString word = text;
+    bool modified = false;
+    if (options_.autoSpace)
+        prediction_.learnWord(text);
+
+    const WordModifiers m = keyboard_.modifiers();
+    if (rightClick && options_.rightClickCapitalize) {
+        word = capitalizeFirst(word);
+        modified = true;
+    }
+    if (m.capsLock && !m.shift && options_.macroKeyObeysCaps) {
+        word = toUpperSimple(word);
+        modified = true;
+    }
+    if (m.shift && !m.capsLock) {
+        word = capitalizeFirst(word);
+        modified = true;
+    }
+
+    if (!currentWord_.empty() && (modified || options_.obeyCapitalMacroKey) && !beginsWithCapital(currentWord_) &&
+        beginsWithCapital(word)) {
+        keyboard_.releaseModifiers();
+        for (size_t i = 0; i < currentWord_.length(); ++i)
+            keyboard_.typeKey(VkBack);
+        keyboard_.relatchModifiers();
+        currentWord_.clear();
+    }
+
+    bool typedAll = true;
+    if (!currentWord_.empty() && toUpperSimple(word).StartsWith(toUpperSimple(currentWord_))) {
+        keyboard_.typeText(word.Mid(currentWord_.length()));
+        typedAll = false;
+    } else {
+        keyboard_.typeText(word);
+    }
+
+    if (keyboard_.modifiers().shift)
+        keyboard_.releaseShift();
+
+    if (!rightClick && !options_.autoSpace) {
+        currentWord_ = typedAll ? currentWord_ + word : word;
+        urlMode_ = false;
+        updateProposalKeys();
+        return;
+    }
+
+    if (rightClick && options_.rightClickReturn) {
+        keyboard_.typeKey(VkReturn);
+    } else {
+        keyboard_.typeKey(VkSpace);
+        if (options_.autoSpaceRemove)
+            autoSpaceTyped_ = true;
+    }
+    prediction_.setPreviousWord(text);
+    currentWord_.clear();
+    updateProposalKeys();
+}
+
+void WordLogic::backspaceInWord() {
+    if (!currentWord_.empty()) {
+        currentWord_.RemoveLast();
+        updateProposalKeys();
+        return;
+    }
+    const wxString w = prediction_.takePreviousWord();
+    if (!w.empty()) {
+        currentWord_ = w;
+        updateProposalKeys();
+    }
+}
+
+void WordLogic::deleteLastWord() {
+    const wxString w = prediction_.takePreviousWord();
+    if (options_.alternativeDeleteWord) {
+        keyboard_.sendKeyEvent(VkLControl, false);
+        keyboard_.sendKeyEvent(VkLeft, false);
+        keyboard_.sendKeyEvent(VkLeft, true);
+        keyboard_.sendKeyEvent(VkLShift, false);
+        keyboard_.sendKeyEvent(VkRight, false);
+        keyboard_.sendKeyEvent(VkRight, true);
+        keyboard_.sendKeyEvent(VkLShift, true);
+        keyboard_.sendKeyEvent(VkLControl, true);
+        keyboard_.sendKeyEvent(VkDelete, false);
+        keyboard_.sendKeyEvent(VkDelete, true);
+        currentWord_.clear();
+    } else if (!currentWord_.empty()) {
+        const size_t n = currentWord_.length();
+        currentWord_.clear();
+        for (size_t i = 0; i < n; ++i)
+            keyboard_.typeKey(VkBack);
+    } else if (!w.empty()) {
+        for (size_t i = 0; i < w.length() + 1; ++i)
+            keyboard_.typeKey(VkBack);
+    }
+    updateProposalKeys();
+}
+
+void WordLogic::quickLanguageSwitch() {
+    prediction_.nextFastSwitchLanguage();
+    keyboard_.setLanguageKeyLabel(toUpperSimple(prediction_.getDictionaryLanguage()));
+    keyboard_.dictionaryLanguageChanged();
+    updateProposalKeys();
+}
+
+void WordLogic::toggleLearning() {
+    const int mode = prediction_.getMode();
+    int next;
+    if (mode == PredictionLearning)
+        next = PredictionReadOnly;
+    else if (mode == PredictionReadOnly)
+        next = PredictionLearning;
+    else
+        return;
+    prediction_.setMode(next);
+    if (options_.notifyOnModeChange)
+        keyboard_.showNotice(tr("DICTIONARY"), tr(next == PredictionReadOnly ? "WP_NOWREADONLY" : "WP_NOWREADWRITE"));
+}
+
+void WordLogic::resetWord(bool capital) {
+    currentWord_.clear();
+    prediction_.resetContext();
+    capitalizeNext_ = capital;
+    updateProposalKeys();
+}
+
+void WordLogic::endWord(bool capital) {
+    if (!currentWord_.empty()) {
+        prediction_.wordCompleted(currentWord_);
+        currentWord_.clear();
+    }
+    capitalizeNext_ = capital;
+    updateProposalKeys();
+}
+
+void WordLogic::updateProposalKeys(bool showModeKey) {
+    if (showModeKey)
+        keyboard_.showMacroModeKey(proposalMode_ == 1);
+    if (!keyboard_.predictionShown())
+        return;
+
+    const int n = keyboard_.proposalKeyCount();
+    std::vector<wxString> texts;
+    if (n > 0) {
+        if (proposalMode_ == 0)
+            texts = prediction_.getProposals(currentWord_, n);
+        else
+            texts = keyboard_.macroLabels();
+        if (static_cast<int>(texts.size()) > n)
+            texts.resize(n);
+    }
+    keyboard_.setProposalTexts(texts);
+
+    if (keyboard_.charPredictionShown()) {
+        const int m = keyboard_.charProposalKeyCount();
+        std::vector<CharProposalKey> keys;
+        if (m > 0) {
+            const wxString& chars = prediction_.getCharProposals(currentWord_);
+            for (size_t i = 0; i < chars.length() && static_cast<int>(keys.size()) < m; ++i)
+                keys.push_back(WordPrediction::charProposalKey(chars[i]));
+        }
+        keyboard_.setCharProposalKeys(keys);
+    }
+}

@@ -1,0 +1,163 @@
+// The keyboard's side of word prediction: where words begin and end while
+// the user types, the automatic space after a chosen proposal and its removal
+// before punctuation, capitals at the start of a sentence, typing a chosen
+// proposal, Backspace and "delete last word", the quick language switch and
+// the learning key, and filling the proposal keys.
+//
+// WordLogic owns no window.  It talks to the keyboard through WordKeyboard,
+// which the keyboard model implements (and tests fake).
+#pragma once
+
+#include <wx/string.h>
+
+#include <vector>
+
+#include "core/prediction/word_prediction.h"
+
+// Latched modifier state of the keyboard.
+struct WordModifiers {
+    bool shift = false;
+    bool ctrl = false;
+    bool alt = false;
+    bool capsLock = false;
+    bool win = false;
+};
+
+// What WordLogic needs of the keyboard model.
+class WordKeyboard {
+public:
+    virtual ~WordKeyboard() = default;
+
+    virtual WordModifiers modifiers() const = 0;
+
+    // Types a text character by character through the keystroke output
+    // (which asks WordLogic::takeCapitalFor() for every key it types).
+    virtual void typeText(const wxString& text) = 0;
+    // Presses and releases one key: Backspace (8), Return (13), Space (32).
+    virtual void typeKey(int vk) = 0;
+    // One key event, for the alternative delete sequence (Ctrl, Shift, Left,
+    // Right, Delete).
+    virtual void sendKeyEvent(int vk, bool up) = 0;
+    // Releases the latched modifiers (key-ups injected, the keys still shown
+    // latched) and latches them again.
+    virtual void releaseModifiers() = 0;
+    virtual void relatchModifiers() = 0;
+    // Injects a Shift key-up and shows the Shift keys released.
+    virtual void releaseShift() = 0;
+
+    // Proposal keys are filled only when the profile enables prediction and
+    // its position is not "none".
+    virtual bool predictionShown() const = 0;
+    // The layout option "Display character prediction keys".
+    virtual bool charPredictionShown() const = 0;
+    // Number of proposal keys of the current layout.
+    virtual int proposalKeyCount() const = 0;
+    // texts go to the proposal keys in the layout's key order; the keys
+    // after them are emptied.  texts.size() <= proposalKeyCount().
+    virtual void setProposalTexts(const std::vector<wxString>& texts) = 0;
+    virtual int charProposalKeyCount() const = 0;
+    // Same for the character proposal keys (emptied keys get key code 0).
+    virtual void setCharProposalKeys(const std::vector<CharProposalKey>& keys) = 0;
+    // Labels of the ten text macros, in order.
+    virtual std::vector<wxString> macroLabels() const = 0;
+    // The macro mode key (code 0x414) shown pressed or not.
+    virtual void showMacroModeKey(bool pressed) = 0;
+    // The label of the quick language switch key.
+    virtual void setLanguageKeyLabel(const wxString& label) = 0;
+    // The dictionary language changed (an open dictionary page reloads).
+    virtual void dictionaryLanguageChanged() = 0;
+    // A transient notice near the pointer that closes after 4000 ms.
+    virtual void showNotice(const wxString& title, const wxString& text) = 0;
+};
+
+// Options of the keyboard model and global options that word logic uses.
+struct WordOptions {
+    bool autoSpace = true;              // "/autospace"
+    bool autoSpaceRemove = true;        // "/autospaceremove"
+    bool autoCapitalize = true;         // "/autocapitalize"
+    bool obeyCapitalMacroKey = true;    // "/obey_capital_macrokey"
+    bool alternativeDeleteWord = false; // "/alternative_delete_word"
+    bool rightClickReturn = true;       // "macro_right_click_return"
+    bool rightClickCapitalize = false;  // "macro_right_click_capitalize"
+    bool macroKeyObeysCaps = true;      // "macrokey_obeys_caps"
+    bool notifyOnModeChange = true;     // "notify_on_wp_mode_change"
+};
+
+// One press of a plain character key.
+struct CharacterKey {
+    wxString label;          // the key's label in the current shift state
+    int code = 0;            // its key code (virtual key)
+    bool producesText = true;  // false for arrows, function keys and the like
+    bool deadKey = false;    // the press starts a dead-key composition
+    wxString composed;       // the text of a dead-key composition this key completes
+};
+
+class WordLogic {
+public:
+    // Virtual-key codes used by word logic.
+    enum {
+        VkBack = 0x08, VkTab = 0x09, VkReturn = 0x0D, VkShift = 0x10, VkControl = 0x11, VkEscape = 0x1B,
+        VkSpace = 0x20, VkLeft = 0x25, VkRight = 0x27, VkDelete = 0x2E, VkLShift = 0xA0, VkLControl = 0xA2,
+    };
+
+    WordLogic(WordPrediction& prediction, WordKeyboard& keyboard);
+
+    WordOptions& options() { return options_; }
+    const WordOptions& options() const { return options_; }
+
+    // ---- plain character keys: call before and after typing the key -------
+    void beforeCharacterKey(const CharacterKey& key);
+    void afterCharacterKey(const CharacterKey& key);
+
+    // Proposal key (0x401) pressed with a non-empty text, proposal mode 0.
+    void proposalKeyPressed(const wxString& text, bool rightClick);
+    // After a Backspace has been typed (also the remote command "backspace").
+    void backspaceInWord();
+    // Key 0x410.
+    void deleteLastWord();
+    // Key 0x411.
+    void quickLanguageSwitch();
+    // Key 0x415.
+    void toggleLearning();
+    void resetWord(bool capital);
+    void endWord(bool capital);
+    void updateProposalKeys(bool showModeKey = false);
+
+    // The keystroke output asks this for every key it types: true when the
+    // key must be typed with Shift because a sentence began.  A letter key
+    // (A to Z) without Ctrl or Alt uses the capital up (even when Shift or
+    // Caps Lock already make it one); other keys leave it alone.
+    bool takeCapitalFor(int vk, const WordModifiers& m);
+
+    // ---- state ---------------------------------------------------------------
+    const wxString& currentWord() const { return currentWord_; }
+    bool capitalizeNext() const { return capitalizeNext_; }
+    void setCapitalizeNext(bool on) { capitalizeNext_ = on; }
+    bool autoSpaceTyped() const { return autoSpaceTyped_; }
+    bool urlMode() const { return urlMode_; }
+    int proposalMode() const { return proposalMode_; }
+    void setProposalMode(int mode);
+
+    static bool isWordSeparator(wxUniChar c);
+    static bool isSentenceEnd(wxUniChar c);
+    static bool isSpaceRemover(wxUniChar c);
+    // Not empty and its first character is unchanged by upper-casing.
+    static bool beginsWithCapital(const wxString& s);
+
+private:
+    void wordBoundary();
+
+    WordPrediction& prediction_;
+    WordKeyboard& keyboard_;
+    WordOptions options_;
+
+    wxString currentWord_;
+    bool capitalizeNext_ = false;
+    bool autoSpaceTyped_ = false;
+    bool urlMode_ = false;
+    int proposalMode_ = 0;
+
+    // Between beforeCharacterKey and afterCharacterKey.
+    bool pendingSpace_ = false;
+    bool pendingBoundary_ = false;
+};

@@ -1,0 +1,784 @@
+#include "core/prediction/word_prediction.h"
+
+#include <sqlite3.h>
+#include <unicode/uchar.h>
+#include <unicode/ucol.h>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/tokenzr.h>
+
+#include <algorithm>
+#include <ctime>
+#include <unordered_set>
+
+#include "core/app/app_state.h"
+#include "core/prediction/dictionary_ui.h"
+#include "core/text/text_manager.h"
+
+namespace {
+
+const char* const kCaption = "Klavo";
+
+struct SelectionOrder {
+    const char* successors;
+    const char* words;
+};
+
+const SelectionOrder kOrders[] = {
+    {"links.usage_counter DESC, links.last_used DESC, links.score DESC",
+     "usage_counter DESC, last_used DESC, score DESC"},
+    {"links.usage_counter DESC, links.last_used DESC, links.score DESC",
+     "usage_counter DESC, last_used DESC, score DESC"},
+    {"links.last_used DESC, links.usage_counter DESC, links.score DESC",
+     "last_used DESC, usage_counter DESC, score DESC"},
+    {"word, links.usage_counter DESC, links.last_used DESC, links.score DESC",
+     "word, usage_counter DESC, last_used DESC, score DESC"},
+};
+
+int clampSelection(long m) { return (m >= 0 && m <= 3) ? static_cast<int>(m) : 0; }
+
+bool contains(const std::vector<wxString>& list, const wxString& s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+}
+
+bool hasArrow(const wxString& word) {
+    for (wxUniChar c : word) {
+        const auto v = c.GetValue();
+        if (v >= 0x2190 && v <= 0x2193)
+            return true;
+    }
+    return false;
+}
+
+// Copies src to dst through a temporary file, so that dst either does not
+// exist or is complete.
+bool copyComplete(const wxString& src, const wxString& dst) {
+    const wxString tmp = dst + ".part";
+    if (!wxCopyFile(src, tmp, true)) {
+        wxRemoveFile(tmp);
+        return false;
+    }
+    if (!wxRenameFile(tmp, dst, false)) {
+        wxRemoveFile(tmp);
+        return false;
+    }
+    return true;
+}
+
+std::string collatorVersion(const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* c = ucol_open(locale.c_str(), &status);
+    if (U_FAILURE(status) || !c) {
+        if (c)
+            ucol_close(c);
+        return std::string();
+    }
+    UVersionInfo v;
+    ucol_getVersion(c, v);
+    ucol_close(c);
+    char buf[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(v, buf);
+    return std::string(buf) + " " + locale;
+}
+
+}  // namespace
+
+// ---- text helpers ------------------------------------------------------------
+
+wxUniChar toUpperSimple(wxUniChar c) { return wxUniChar(static_cast<wxUniChar::value_type>(u_toupper(c.GetValue()))); }
+wxUniChar toLowerSimple(wxUniChar c) { return wxUniChar(static_cast<wxUniChar::value_type>(u_tolower(c.GetValue()))); }
+
+wxString toUpperSimple(const wxString& s) {
+    wxString r;
+    r.reserve(s.length());
+    for (wxUniChar c : s)
+        r += toUpperSimple(c);
+    return r;
+}
+
+bool equalsNoCase(const wxString& a, const wxString& b) {
+    if (a.length() != b.length())
+        return false;
+    auto i = a.begin();
+    auto j = b.begin();
+    for (; i != a.end(); ++i, ++j) {
+        const UChar32 x = (*i).GetValue();
+        const UChar32 y = (*j).GetValue();
+        if (x != y && u_foldCase(x, U_FOLD_CASE_DEFAULT) != u_foldCase(y, U_FOLD_CASE_DEFAULT))
+            return false;
+    }
+    return true;
+}
+
+bool lessUtf16(const wxString& a, const wxString& b) {
+    // Code points order like UTF-16 units except that supplementary
+    // characters (surrogates 0xD800..0xDFFF) sort before U+E000..U+FFFF.
+    auto key = [](wxUniChar::value_type v) -> std::uint32_t {
+        if (v >= 0x10000)
+            return 0xD800 + ((v - 0x10000) >> 10);
+        return v;
+    };
+    auto i = a.begin();
+    auto j = b.begin();
+    for (; i != a.end() && j != b.end(); ++i, ++j) {
+        const wxUniChar::value_type x = (*i).GetValue();
+        const wxUniChar::value_type y = (*j).GetValue();
+        if (x == y)
+            continue;
+        const std::uint32_t kx = key(x), ky = key(y);
+        if (kx != ky)
+            return kx < ky;
+        // Two supplementary characters with the same high surrogate.
+        return x < y;
+    }
+    return i == a.end() && j != b.end();
+}
+
+// ---- construction and configuration -----------------------------------------
+
+WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode) {
+    clock_ = &WordPrediction::localTimeNow;
+    scanDictionaryLanguages();
+
+    wxString storedLanguage;
+    wxString fast;
+    ConfigStore* cs = ConfigStore::current();
+    wxConfigBase* config = cs ? cs->config() : nullptr;
+    if (config) {
+        selectionMode_ = clampSelection(readNumber(config, "/prediction_mode", 0));
+        const long sort = readNumber(config, "/prediction_sort", 0);
+        sortMode_ = (sort == 1) ? 1 : 0;
+        storedLanguage = readText(config, "/dblanguage", wxString());
+        if (storedLanguage == "0")
+            storedLanguage = "en";
+        else if (storedLanguage == "1")
+            storedLanguage = "de";
+        fast = readText(config, "/fastswitchlanguages", wxString());
+    }
+    wxStringTokenizer tok(fast, " ", wxTOKEN_STRTOK);
+    while (tok.HasMoreTokens()) {
+        const wxString part = tok.GetNextToken();
+        if (!part.empty())
+            fastSwitchLanguages_.push_back(part);
+    }
+    if (fastSwitchLanguages_.empty()) {
+        const wxString ui = systemUiLanguage();
+        fastSwitchLanguages_.push_back(ui);
+        if (ui != "en")
+            fastSwitchLanguages_.push_back("en");
+    }
+    setDictionaryLanguage(storedLanguage);
+}
+
+WordPrediction::~WordPrediction() { db_.close(); }
+
+bool WordPrediction::WriteConfig(wxConfigBase* config) {
+    if (!config)
+        return false;
+    wxString fast;
+    for (const wxString& l : fastSwitchLanguages_) {
+        if (!fast.empty())
+            fast += " ";
+        fast += l;
+    }
+    bool ok = config->Write("/prediction_mode", static_cast<long>(selectionMode_));
+    ok = config->Write("/prediction_sort", static_cast<long>(sortMode_)) && ok;
+    ok = config->Write("/dblanguage", language_) && ok;
+    ok = config->Write("/fastswitchlanguages", fast) && ok;
+    return ok;
+}
+
+long WordPrediction::localTimeNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return static_cast<long>(static_cast<std::int32_t>(timegm(&local)));
+}
+
+const char* WordPrediction::successorOrder(int selectionMode) { return kOrders[clampSelection(selectionMode)].successors; }
+const char* WordPrediction::wordOrder(int selectionMode) { return kOrders[clampSelection(selectionMode)].words; }
+
+void WordPrediction::info(const wxString& line) {
+    if (ui_)
+        ui_->addInfo(line);
+}
+
+// ---- modes ---------------------------------------------------------------------
+
+void WordPrediction::setMode(int mode) {
+    if (mode == mode_)
+        return;
+    mode_ = mode;
+    resetContext();
+}
+
+void WordPrediction::setSelectionMode(int m) { selectionMode_ = clampSelection(m); }
+void WordPrediction::setSortMode(int m) { sortMode_ = (m == 1) ? 1 : 0; }
+
+// ---- proposals -------------------------------------------------------------------
+
+const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix, int count) {
+    proposals_.clear();
+    if (!dictionaryReady())
+        return proposals_;
+    const int n = count <= 0 ? defaultProposalCount_ : count;
+
+    if (previousWordId_ != -1 && !previousWord_.empty()) {
+        ResultTable t =
+            prefix.empty()
+                ? db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
+                             "links.left_id=%d AND links.right_id=words.id ORDER BY %s LIMIT %d",
+                             successorIds_, previousWordId_, successorOrder(selectionMode_), n)
+                : db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
+                             "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' AND word NOT "
+                             "LIKE '%q' ORDER BY %s LIMIT %d",
+                             successorIds_, previousWordId_, prefix, prefix, successorOrder(selectionMode_), n);
+        for (int r = 0; r < t.rowCount(); ++r)
+            proposals_.push_back(t.text(r, 0));
+    }
+
+    if (static_cast<int>(proposals_.size()) < n && !prefix.empty()) {
+        ResultTable t = db_.queryf(
+            "SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q' AND id NOT IN (%s) ORDER BY %s "
+            "LIMIT 20",
+            prefix, prefix, successorIds_, wordOrder(selectionMode_));
+        for (int r = 0; r < t.rowCount() && static_cast<int>(proposals_.size()) < n; ++r) {
+            const wxString& w = t.text(r, 0);
+            const bool known = std::any_of(proposals_.begin(), proposals_.end(),
+                                           [&](const wxString& p) { return equalsNoCase(p, w); });
+            if (!known)
+                proposals_.push_back(w);
+        }
+    }
+
+    if (sortMode_ == 1)
+        std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
+    return proposals_;
+}
+
+const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
+    charProposals_.clear();
+    if (!dictionaryReady())
+        return charProposals_;
+    charCounts_.clear();
+    charCounterList_.clear();
+
+    ResultTable t;
+    if (!prefix.empty())
+        t = db_.queryf("SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q'", prefix, prefix);
+    else if (previousWordId_ != -1)
+        t = db_.queryf(
+            "SELECT words.word FROM words,links WHERE words.id IN (%s) AND links.left_id=%d AND "
+            "links.right_id=words.id ORDER BY %s",
+            successorIds_, previousWordId_, successorOrder(selectionMode_));
+
+    // Characters in order of first appearance, so that equal counts keep a
+    // stable order.
+    std::vector<wxUniChar::value_type> seen;
+    const size_t pos = prefix.length();
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const wxString& w = t.text(r, 0);
+        if (w.length() <= pos)
+            continue;
+        const wxUniChar::value_type c = toLowerSimple(w[pos]).GetValue();
+        if (++charCounts_[c] == 1)
+            seen.push_back(c);
+    }
+    for (wxUniChar::value_type c : seen)
+        charCounterList_.emplace_back(wxUniChar(c), charCounts_[c]);
+    std::stable_sort(charCounterList_.begin(), charCounterList_.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
+    for (const auto& e : charCounterList_)
+        charProposals_ += e.first;
+    return charProposals_;
+}
+
+CharProposalKey WordPrediction::charProposalKey(wxUniChar ch) {
+    CharProposalKey k;
+    k.label = wxString(ch);
+    const wxUniChar upper = toUpperSimple(ch);
+    k.shiftedLabel = wxString(upper);
+    k.keyCode = static_cast<int>(upper.GetValue());
+    return k;
+}
+
+// ---- learning ----------------------------------------------------------------------
+
+bool WordPrediction::isLearnableWord(const wxString& word, const wxString& language) {
+    if (word.length() >= 2)
+        return true;
+    if (word.empty())
+        return false;
+    if (language == "de")
+        return false;
+    if (language == "en") {
+        const wxString u = toUpperSimple(word);
+        return u == "A" || u == "I";
+    }
+    return true;
+}
+
+bool WordPrediction::isLearnableWord(const wxString& word) const { return isLearnableWord(word, language_); }
+
+void WordPrediction::endTransaction() {
+    if (db_.execute("END;"))
+        return;
+    // A transaction that cannot be committed (the file is locked or became
+    // unwritable) is rolled back rather than left open, where it would
+    // swallow every later change.
+    if (db_.handle() && !sqlite3_get_autocommit(db_.handle()))
+        db_.execute("ROLLBACK;");
+}
+
+void WordPrediction::learnWord(const wxString& word) {
+    if (mode_ != PredictionLearning || !db_.isOpen() || word.empty())
+        return;
+    bool hasWordChar = false;
+    for (wxUniChar c : word)
+        if (c.GetValue() >= 0x30) {
+            hasWordChar = true;
+            break;
+        }
+    if (!hasWordChar)
+        return;
+    if (word.length() >= 4) {
+        int run = 1;
+        for (size_t i = 1; i < word.length(); ++i) {
+            run = (word[i] == word[i - 1]) ? run + 1 : 1;
+            if (run >= 4)
+                return;
+        }
+    }
+    const int now = static_cast<int>(clock_ ? clock_() : localTimeNow());
+
+    db_.execute("BEGIN;");
+    ResultTable found = db_.queryf("SELECT id FROM words WHERE word='%q'", word);
+    int id = found.rowCount() > 0 ? static_cast<int>(found.number(0, 0)) : -1;
+    if (id == -1) {
+        if (isLearnableWord(word) && db_.executef("INSERT INTO words VALUES(NULL, '%q', 0, %d, 1)", word, now))
+            id = static_cast<int>(db_.lastInsertRowId());
+    } else {
+        db_.executef("UPDATE words SET usage_counter=(usage_counter+1), last_used=%d WHERE id=%d", now, id);
+    }
+    if (previousWordId_ != -1 && id != -1) {
+        const bool updated =
+            db_.executef("UPDATE links SET usage_counter=(usage_counter+1), last_used=%d WHERE left_id=%d AND "
+                         "right_id=%d",
+                         now, previousWordId_, id);
+        if (updated && db_.changes() == 0)
+            db_.executef("INSERT INTO links VALUES(%d, %d, 0, %d, 1)", previousWordId_, id, now);
+    }
+    endTransaction();
+}
+
+// ---- context -----------------------------------------------------------------------
+
+void WordPrediction::updateSuccessors() {
+    if (!dictionaryReady())
+        return;
+    previousWordId_ = -1;
+    int secondId = -1;
+    successorIds_.clear();
+
+    ResultTable exact = db_.queryf("SELECT id FROM words WHERE word='%q'", previousWord_);
+    if (exact.rowCount() == 1)
+        previousWordId_ = static_cast<int>(exact.number(0, 0));
+
+    ResultTable similar = db_.queryf("SELECT id,word FROM words WHERE word LIKE '%q' AND id<>%d", previousWord_,
+                                     previousWordId_);
+    if (similar.rowCount() > 0) {
+        const int id = static_cast<int>(similar.number(0, 0));
+        if (previousWordId_ == -1)
+            previousWordId_ = id;
+        else
+            secondId = id;
+    }
+
+    ResultTable succ = db_.queryf(
+        "SELECT right_id FROM links WHERE left_id=%d OR left_id=%d ORDER BY score, usage_counter DESC",
+        previousWordId_, secondId);
+    for (int r = 0; r < succ.rowCount(); ++r) {
+        if (r > 0)
+            successorIds_ += ",";
+        successorIds_ += wxString::Format("%ld", succ.number(r, 0));
+    }
+}
+
+void WordPrediction::setPreviousWord(const wxString& word) {
+    if (mode_ == PredictionOff || !db_.isOpen())
+        return;
+    previousWord_ = word;
+    updateSuccessors();
+}
+
+void WordPrediction::wordCompleted(const wxString& word) {
+    if (mode_ == PredictionOff || !db_.isOpen())
+        return;
+    learnWord(word);
+    previousWord_ = word;
+    updateSuccessors();
+}
+
+wxString WordPrediction::takePreviousWord() {
+    if (mode_ == PredictionOff || !db_.isOpen())
+        return wxString();
+    wxString w = previousWord_;
+    resetContext();
+    return w;
+}
+
+void WordPrediction::resetContext() {
+    previousWord_.clear();
+    successorIds_.clear();
+    previousWordId_ = -1;
+}
+
+// ---- languages ---------------------------------------------------------------------
+
+void WordPrediction::setDictionaryLanguage(const wxString& code) {
+    wxString chosen;
+    if (contains(availableLanguages_, code)) {
+        chosen = code;
+    } else {
+        const wxString ui = systemUiLanguage();
+        if (contains(availableLanguages_, ui))
+            chosen = ui;
+        else if (!availableLanguages_.empty())
+            chosen = availableLanguages_.front();
+    }
+    language_ = chosen;
+    languageIndex_ = -1;
+    if (!chosen.empty()) {
+        auto it = std::find(availableLanguages_.begin(), availableLanguages_.end(), chosen);
+        languageIndex_ = static_cast<int>(it - availableLanguages_.begin());
+    }
+    collationLocale_ = collationLocaleFor(language_);
+    useCase_.setLocale(collationLocale_);
+    noCase_.setLocale(collationLocale_);
+    openDatabase();
+    resetContext();
+}
+
+void WordPrediction::setDictionaryLanguageByIndex(int index) {
+    const int n = static_cast<int>(availableLanguages_.size());
+    if (n == 0)
+        return;
+    if (index < 0)
+        index = n - 1;
+    else if (index >= n)
+        index = 0;
+    setDictionaryLanguage(availableLanguages_[index]);
+    languageIndex_ = index;
+}
+
+void WordPrediction::nextFastSwitchLanguage() {
+    if (fastSwitchLanguages_.empty())
+        return;
+    auto it = std::find(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end(), language_);
+    wxString next;
+    if (it == fastSwitchLanguages_.end() || it + 1 == fastSwitchLanguages_.end())
+        next = fastSwitchLanguages_.front();
+    else
+        next = *(it + 1);
+    setDictionaryLanguage(next);
+}
+
+bool WordPrediction::isFastSwitchLanguage(const wxString& code) const {
+    return contains(fastSwitchLanguages_, code.empty() ? language_ : code);
+}
+
+void WordPrediction::setFastSwitchLanguage(int index, bool on) {
+    if (index < 0 || index >= static_cast<int>(availableLanguages_.size()))
+        return;
+    const wxString& code = availableLanguages_[index];
+    auto it = std::find(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end(), code);
+    bool changed = false;
+    if (on && it == fastSwitchLanguages_.end()) {
+        fastSwitchLanguages_.push_back(code);
+        changed = true;
+    } else if (!on && it != fastSwitchLanguages_.end()) {
+        fastSwitchLanguages_.erase(it);
+        changed = true;
+    }
+    if (changed)
+        std::sort(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end());
+}
+
+// ---- the dictionary file ------------------------------------------------------------
+
+void WordPrediction::scanDictionaryLanguages() {
+    availableLanguages_.clear();
+    const wxString prefix = "klavo-";
+    const wxString suffix = ".db3";
+    for (const wxString& folder : {appState().appDir, appState().dataDir}) {
+        if (folder.empty() || !wxDir::Exists(folder))
+            continue;
+        wxDir dir(folder);
+        if (!dir.IsOpened())
+            continue;
+        wxString name;
+        bool more = dir.GetFirst(&name, "klavo-*.db3", wxDIR_FILES);
+        while (more) {
+            if (name.length() == prefix.length() + 2 + suffix.length() && name.StartsWith(prefix) &&
+                name.EndsWith(suffix)) {
+                const wxString code = name.Mid(prefix.length(), 2);
+                if (!contains(availableLanguages_, code))
+                    availableLanguages_.push_back(code);
+            }
+            more = dir.GetNext(&name);
+        }
+    }
+}
+
+bool WordPrediction::openDatabase() {
+    db_.close();
+    if (mode_ == PredictionOff)
+        return true;
+
+    const wxString name = "klavo-" + language_ + ".db3";
+    dbPath_ = appState().dataDir + name;
+    if (!wxFileName::FileExists(dbPath_)) {
+        info(wxString::Format("database file not found: %s", dbPath_));
+        const wxString shipped = appState().appDir + name;
+        if (shipped != dbPath_ && wxFileName::FileExists(shipped)) {
+            info(wxString::Format("copy database file: %s -> %s", shipped, dbPath_));
+            copyComplete(shipped, dbPath_);
+        }
+    }
+    info(wxString::Format("database file: %s", dbPath_));
+
+    bool opened = db_.open(dbPath_);
+    if (opened) {
+        registerCollations(db_.handle(), useCase_, noCase_);
+        // SQLite opens lazily: a file that is no database, or one that
+        // another program holds locked, only fails at the first statement.
+        // Such a file is reported like one that cannot be opened and is left
+        // untouched.
+        if (!db_.query("SELECT count(*) FROM sqlite_master").ok()) {
+            info(wxString::Format("database error: %s", db_.lastError()));
+            db_.close();
+            opened = false;
+        }
+    }
+    if (!opened) {
+        if (ui_)
+            ui_->showMessage(tr("WORD_DB_COULD_NOT_OPEN"), kCaption);
+        return false;
+    }
+    if (prepareDatabase() < 1 && ui_)
+        ui_->showMessage(tr("WORD_DB_EMPTY"), kCaption);
+    return true;
+}
+
+int WordPrediction::prepareDatabase() {
+    if (!db_.isOpen())
+        return -1;
+    if (!db_.tableExists("words")) {
+        db_.execute(
+            "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
+            "INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT "
+            "0)");
+        db_.execute("CREATE INDEX word_idx1 ON words (id)");
+        db_.execute("CREATE INDEX word_idx2 ON words (word)");
+    }
+    if (!db_.tableExists("links")) {
+        db_.execute(
+            "CREATE TABLE links (left_id INTEGER NOT NULL,right_id INTEGER NOT NULL,score INTEGER NOT NULL DEFAULT "
+            "0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)");
+        db_.execute("CREATE INDEX links_idx ON links (left_id, right_id)");
+    }
+    if (!db_.tableExists("info")) {
+        db_.execute("CREATE TABLE info (key TEXT NOT NULL,value TEXT NOT NULL)");
+        db_.execute("CREATE INDEX info_idx ON info (key)");
+        db_.executef("INSERT INTO info VALUES('language', '%q')", language_);
+        db_.execute("INSERT INTO info VALUES('version', '1')");
+    }
+
+    ResultTable first = db_.query("SELECT * FROM words WHERE id>-1 LIMIT 1");
+    if (first.columnCount() == 6)
+        convertSixColumnWords();
+
+    collationStep();
+
+    const long words = db_.queryNumber("SELECT count(*) FROM words", 0);
+    info(wxString::Format("words: %d", static_cast<int>(words)));
+    const long links = db_.queryNumber("SELECT count(*) FROM links", 0);
+    info(wxString::Format("links: %d", static_cast<int>(links)));
+    return static_cast<int>(words);
+}
+
+bool WordPrediction::convertSixColumnWords() {
+    db_.execute("DROP TABLE tempwords");
+    if (!db_.execute(
+            "CREATE TABLE tempwords (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE "
+            "USECASE,score INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT "
+            "NULL DEFAULT 0)"))
+        return false;
+    db_.execute("BEGIN");
+    ResultTable rows = db_.query("SELECT id, word, score, last_used, usage_counter FROM words ORDER BY word");
+    bool failed = !rows.ok();
+
+    if (!failed) {
+        if (ui_)
+            ui_->beginProgress(tr("KLAVO"), tr("WP_CONVERTDB"), rows.rowCount());
+        for (int i = 0; i < rows.rowCount(); ++i) {
+            const wxString& word = rows.text(i, 1);
+            if (!word.empty() && !hasArrow(word)) {
+                // A word equal under USECASE to one copied before breaks the
+                // UNIQUE constraint and is dropped; any other failure (disk
+                // full, lock) stops the conversion and keeps the old table.
+                if (!db_.executef("INSERT INTO tempwords VALUES(%d, '%q', %d, %d, %d)",
+                                  static_cast<int>(rows.number(i, 0)), word, static_cast<int>(rows.number(i, 2)),
+                                  static_cast<int>(rows.number(i, 3)), static_cast<int>(rows.number(i, 4))) &&
+                    db_.lastErrorCode() != SQLITE_CONSTRAINT) {
+                    failed = true;
+                    break;
+                }
+            }
+            if (i % 16 == 0 && ui_)
+                ui_->updateProgress(i);
+        }
+        if (ui_)
+            ui_->endProgress();
+    }
+    if (!failed) {
+        db_.execute("CREATE INDEX word_idx ON tempwords (word)");
+        failed = !db_.execute("DROP TABLE words") || !db_.execute("ALTER TABLE tempwords RENAME TO words");
+    }
+    if (failed) {
+        info(wxString::Format("database conversion failed: %s", db_.lastError()));
+        db_.execute("ROLLBACK");
+        db_.execute("DROP TABLE tempwords");
+        return false;
+    }
+    if (!db_.execute("END")) {
+        info(wxString::Format("database conversion failed: %s", db_.lastError()));
+        db_.execute("ROLLBACK");
+        db_.execute("DROP TABLE tempwords");
+        return false;
+    }
+    removeOrphanLinks();
+    db_.execute("VACUUM");
+    return true;
+}
+
+void WordPrediction::collationStep() {
+    ResultTable marker = db_.query("SELECT value FROM info WHERE key='collation'");
+    if (!marker.ok())
+        return;  // unreadable: try again next time rather than mark it done
+    const wxString value = marker.rowCount() > 0 ? marker.text(0, 0) : wxString();
+    if (value.empty()) {
+        if (language_ == "de" || language_ == "en") {
+            ResultTable rows = db_.query("SELECT id, word FROM words");
+            if (!rows.ok())
+                return;
+            bool ok = true;
+            std::unordered_set<wxString, wxStringHash, wxStringEqual> seen;
+            for (int r = 0; r < rows.rowCount(); ++r) {
+                if (!seen.insert(rows.text(r, 1)).second)
+                    ok = db_.executef("DELETE FROM words WHERE id=%d", static_cast<int>(rows.number(r, 0))) && ok;
+            }
+            // Deleting needs the index in the order of the current
+            // comparison; an index built under another order can make both
+            // the deletes and REINDEX fail.  The table is then rebuilt.
+            ok = ok && db_.execute("REINDEX words");
+            if (!ok && !rebuildWordIndex())
+                return;
+        }
+        db_.execute("INSERT INTO info VALUES('collation', 'win32')");
+    }
+
+    // The word index is ordered by ICU's rules for the locale.  When the
+    // collator's version differs from the one that built the index (another
+    // ICU release), the index is rebuilt so that look-ups stay exact.
+    const std::string version = collatorVersion(collationLocale_);
+    if (version.empty())
+        return;
+    ResultTable stored = db_.query("SELECT value FROM info WHERE key='collation_version'");
+    if (!stored.ok())
+        return;
+    const wxString current = wxString::FromUTF8(version.c_str());
+    if (stored.rowCount() > 0 && stored.text(0, 0) == current)
+        return;
+    if (stored.rowCount() > 0 && !db_.execute("REINDEX words") && !rebuildWordIndex())
+        return;
+    db_.execute("DELETE FROM info WHERE key='collation_version'");
+    db_.executef("INSERT INTO info VALUES('collation_version', '%q')", current);
+}
+
+bool WordPrediction::rebuildWordIndex() {
+    // Copies the rows in the order of their ids into a fresh table; of words
+    // that are equal under USECASE the one with the lowest id stays.  Every
+    // step runs in one transaction, so a failure leaves the file as it was.
+    db_.execute("DROP TABLE tempwords");
+    if (!db_.execute("BEGIN"))
+        return false;
+    const bool ok =
+        db_.execute(
+            "CREATE TABLE tempwords (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE "
+            "USECASE,score INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER "
+            "NOT NULL DEFAULT 0)") &&
+        db_.execute(
+            "INSERT OR IGNORE INTO tempwords SELECT id, word, score, last_used, usage_counter FROM words NOT "
+            "INDEXED ORDER BY id") &&
+        db_.execute("DROP TABLE words") && db_.execute("ALTER TABLE tempwords RENAME TO words") &&
+        db_.execute("CREATE INDEX word_idx1 ON words (id)") && db_.execute("CREATE INDEX word_idx2 ON words (word)");
+    if (!ok) {
+        info(wxString::Format("word index rebuild failed: %s", db_.lastError()));
+        db_.execute("ROLLBACK");
+        return false;
+    }
+    if (!db_.execute("END")) {
+        db_.execute("ROLLBACK");
+        return false;
+    }
+    return true;
+}
+
+void WordPrediction::removeOrphanLinks() {
+    if (mode_ != PredictionLearning || !db_.isOpen())
+        return;
+    db_.execute("BEGIN");
+    db_.execute(
+        "DELETE FROM links WHERE left_id IN (SELECT left_id FROM links LEFT JOIN words ON links.left_id=words.id "
+        "WHERE words.id ISNULL)");
+    db_.execute(
+        "DELETE FROM links WHERE right_id IN (SELECT right_id FROM links LEFT JOIN words ON "
+        "links.right_id=words.id WHERE words.id ISNULL)");
+    endTransaction();
+}
+
+void WordPrediction::removeDuplicateLinks() {
+    if (mode_ != PredictionLearning || !db_.isOpen())
+        return;
+    db_.execute("BEGIN");
+    // Rows are deleted by their rowid: deleting by (left_id, right_id,
+    // last_used) would also remove the kept first row of a pair whenever a
+    // later duplicate carries the same time.
+    ResultTable rows =
+        db_.query("SELECT rowid, left_id, right_id FROM links WHERE last_used>0 ORDER BY left_id, right_id, "
+                  "usage_counter");
+    std::vector<std::string> deletes;
+    long prevLeft = 0, prevRight = 0;
+    for (int r = 0; r < rows.rowCount(); ++r) {
+        const long left = rows.number(r, 1);
+        const long right = rows.number(r, 2);
+        if (r > 0 && left == prevLeft && right == prevRight)
+            deletes.push_back(sqlFormat("DELETE FROM links WHERE rowid=%d", static_cast<int>(rows.number(r, 0))));
+        prevLeft = left;
+        prevRight = right;
+    }
+    for (const std::string& sql : deletes)
+        db_.execute(sql);
+    endTransaction();
+}
+
+void WordPrediction::repairLinksOnce(wxConfigBase* config) {
+    if (!config)
+        return;
+    if (readNumber(config, "/v1110fix", 0) != 0)
+        return;
+    removeDuplicateLinks();
+    config->Write("/v1110fix", 1L);
+}

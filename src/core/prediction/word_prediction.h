@@ -1,0 +1,186 @@
+// The word prediction engine: the dictionary of the current language (one
+// SQLite file per language), the dictionary languages and the quick-switch
+// list, the context (the previous word and the words that followed it), and
+// the proposals and learning built on them.
+//
+// Dictionary files are named "klavo-" + two-letter code + ".db3".  They are
+// looked for in the program folder (shipped starter dictionaries) and in the
+// data folder; the connection is always opened on the copy in the data
+// folder, which is made from the program folder's file only when the data
+// folder has none, so a newer shipped file never replaces what a user learned.
+#pragma once
+
+#include <wx/string.h>
+
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "core/config/config_store.h"
+#include "core/prediction/collation.h"
+#include "core/prediction/dictionary_database.h"
+
+class DictionaryUi;
+
+enum PredictionMode {
+    PredictionOff = 0,       // dictionary never opened (logon screen)
+    PredictionHidden = 1,    // open, no proposals, no learning
+    PredictionReadOnly = 2,  // proposals, no learning
+    PredictionLearning = 3,  // proposals and learning
+};
+
+// Choice and order of proposals ("/prediction_mode").
+enum PredictionSelectionMode {
+    SelectionIntelligent = 0,
+    SelectionFrequency = 1,
+    SelectionLastUsed = 2,
+    SelectionAlphabetical = 3,
+};
+
+// What one character proposal key shows for a proposed character.
+struct CharProposalKey {
+    wxString label;         // the proposed character
+    wxString shiftedLabel;  // its capital
+    wxString altGrLabel;    // always empty
+    int keyCode = 0;        // the capital's code
+};
+
+class WordPrediction : public ConfigWriter {
+public:
+    // mode: PredictionOff on the logon screen, else PredictionLearning when the
+    // profile enables prediction, else PredictionHidden.  ui may be null (no
+    // messages, no progress display).  Reads its configuration keys from the
+    // current store, scans the dictionary languages and opens the dictionary
+    // of the stored language.
+    explicit WordPrediction(int mode, DictionaryUi* ui = nullptr);
+    ~WordPrediction() override;
+
+    // "/prediction_mode", "/prediction_sort", "/dblanguage", "/fastswitchlanguages".
+    bool WriteConfig(wxConfigBase* config) override;
+
+    // ---- modes ------------------------------------------------------------
+    int getMode() const { return mode_; }
+    // A change resets the context; the open dictionary stays as it is.
+    void setMode(int mode);
+    int getSelectionMode() const { return selectionMode_; }
+    void setSelectionMode(int m);
+    int getSortMode() const { return sortMode_; }
+    void setSortMode(int m);
+    int getDefaultProposalCount() const { return defaultProposalCount_; }
+
+    // ---- proposals and learning ------------------------------------------
+    // Words completing prefix (or following the previous word when prefix is
+    // empty), at most count of them (count <= 0: the default count).
+    const std::vector<wxString>& getProposals(const wxString& prefix, int count);
+    // The characters that follow prefix in the dictionary, most frequent
+    // first, in lower case.
+    const wxString& getCharProposals(const wxString& prefix);
+    // Counts the word and its pair with the previous word (one transaction).
+    void learnWord(const wxString& word);
+    // Whether a word not yet in the dictionary may be added.
+    bool isLearnableWord(const wxString& word) const;
+    static bool isLearnableWord(const wxString& word, const wxString& language);
+
+    // ---- context ----------------------------------------------------------
+    void wordCompleted(const wxString& word);
+    void setPreviousWord(const wxString& word);
+    wxString takePreviousWord();
+    void resetContext();
+    const wxString& getPreviousWord() const { return previousWord_; }
+    int getPreviousWordId() const { return previousWordId_; }
+    const wxString& getSuccessorIds() const { return successorIds_; }
+
+    // ---- languages --------------------------------------------------------
+    void setDictionaryLanguage(const wxString& code);
+    void setDictionaryLanguageByIndex(int index);
+    const wxString& getDictionaryLanguage() const { return language_; }
+    int getLanguageIndex() const { return languageIndex_; }
+    const std::vector<wxString>& getAvailableLanguages() const { return availableLanguages_; }
+    const std::vector<wxString>& getFastSwitchLanguages() const { return fastSwitchLanguages_; }
+    void nextFastSwitchLanguage();
+    bool isFastSwitchLanguage(const wxString& code = wxString()) const;
+    void setFastSwitchLanguage(int index, bool on);
+
+    // ---- the dictionary file ---------------------------------------------
+    void scanDictionaryLanguages();
+    bool openDatabase();
+    // Number of words, or -1 without an open connection.
+    int prepareDatabase();
+    void removeOrphanLinks();
+    void removeDuplicateLinks();
+    // The once-per-installation link repair: when "/v1110fix" is 0 it runs
+    // removeDuplicateLinks and stores "/v1110fix" = 1 (whatever the mode).
+    void repairLinksOnce(wxConfigBase* config);
+
+    bool isOpen() const { return db_.isOpen(); }
+    // The open connection, for the dictionary editor.
+    DictionaryDatabase& database() { return db_; }
+    // Path of the data-folder file of the current language.
+    const wxString& databasePath() const { return dbPath_; }
+    const std::string& collationLocale() const { return collationLocale_; }
+
+    // The word counts of the last getCharProposals, highest first.
+    const std::vector<std::pair<wxUniChar, int>>& charCounterList() const { return charCounterList_; }
+    // The values a character proposal key takes for a proposed character.
+    static CharProposalKey charProposalKey(wxUniChar ch);
+
+    void setUi(DictionaryUi* ui) { ui_ = ui; }
+    // Source of "now" for last_used (local wall-clock seconds since 1970);
+    // tests install a stepping clock.
+    void setClock(std::function<long()> clock) { clock_ = std::move(clock); }
+    static long localTimeNow();
+
+    // Orders of the proposal queries for a selection mode: successors (on
+    // links) and other words.
+    static const char* successorOrder(int selectionMode);
+    static const char* wordOrder(int selectionMode);
+
+private:
+    void updateSuccessors();
+    bool dictionaryReady() const { return mode_ >= PredictionReadOnly && db_.isOpen(); }
+    void endTransaction();
+    bool convertSixColumnWords();
+    void collationStep();
+    bool rebuildWordIndex();
+    void info(const wxString& line);
+
+    // The collations are registered on the connection by address: they are
+    // declared first so that they outlive it.
+    std::string collationLocale_;
+    Collation useCase_{std::string(), CollationUseCase};
+    Collation noCase_{std::string(), CollationIgnoreCase};
+    DictionaryDatabase db_;
+    DictionaryUi* ui_ = nullptr;
+    std::function<long()> clock_;
+
+    int mode_ = PredictionOff;
+    int defaultProposalCount_ = 10;
+    int selectionMode_ = 0;
+    int sortMode_ = 0;
+    wxString language_;
+    int languageIndex_ = -1;
+    int previousWordId_ = -1;
+    wxString successorIds_;
+    wxString previousWord_;
+    wxString dbPath_;
+
+    std::unordered_map<wxUniChar::value_type, int> charCounts_;
+    std::vector<std::pair<wxUniChar, int>> charCounterList_;
+    wxString charProposals_;
+    std::vector<wxString> proposals_;
+
+    std::vector<wxString> availableLanguages_;
+    std::vector<wxString> fastSwitchLanguages_;
+
+};
+
+// Simple (one character to one character) Unicode case mappings.
+wxString toUpperSimple(const wxString& s);
+wxUniChar toUpperSimple(wxUniChar c);
+wxUniChar toLowerSimple(wxUniChar c);
+// Comparison without regard to case.
+bool equalsNoCase(const wxString& a, const wxString& b);
+// Plain comparison of the UTF-16 code units.
+bool lessUtf16(const wxString& a, const wxString& b);
