@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Command-line switches of the real program: -debug, -crash, x= and y=.
+source "$(dirname "$0")/lib.sh"
+e2e_setup
+quiet_settings
+
+start_klavo -debug x=100 y=50
+check "the keyboard window appears" wait_window "$TITLE" 30
+geometry=$(xdotool getwindowgeometry "$(xdotool search --name "^$TITLE\$" | head -n1)")
+echo "$geometry"
+check "x= and y= place the window" grep -q "Position: 100,50 " <<< "$geometry"
+wmctrl -c "$TITLE"
+check "ends normally" wait_exit "$KLAVO_PID" 20
+check "-debug writes the log file" grep -q "checkWindowInsideScreenRect: (0, 0) (1280, 1024)" "$DATA_DIR/Klavo-log.txt"
+check "the log names the window's saved position" grep -q "mainFrame::WriteConfig: x=100, y=50" "$DATA_DIR/Klavo-log.txt"
+
+start_klavo -crash
+check "-crash starts the keyboard" wait_window "$TITLE" 30
+report=$(ls "$DATA_DIR"/Klavo-crash-test-*.txt 2>/dev/null | head -n1)
+check "-crash writes a test report" test -n "$report"
+check "the report carries the settings" grep -q "attached: .*Klavo.ini" "$report"
+wmctrl -c "$TITLE"
+check "ends normally" wait_exit "$KLAVO_PID" 20
+
+e2e_finish
