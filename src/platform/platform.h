@@ -41,6 +41,13 @@ enum KeyFlags : unsigned {
 // Result of charToKey(): the combined form of a character look-up: low byte
 // virtual-key code, high byte 0x1 Shift, 0x2 Ctrl, 0x4 Alt (0x6 = AltGr).
 // -1 when the current layout has no key for the character.
+//
+// Virtual-key codes of the character keys follow the current layout: a key
+// whose unshifted character is a Latin letter has that letter's code
+// (0x41..0x5A), the digit row has 0x30..0x39, and the other keys of the main
+// block have the code of the key at the same place on a US keyboard
+// (VK_OEM_1 0xBA, VK_OEM_PLUS 0xBB, ... VK_OEM_102 0xE2).  So on a German
+// layout the key with scan code 0x15 is 0x5A ("z") and "-" is 0xBF.
 using KeyScan = int;
 
 // Keyboard state handed to keyToText(): down/toggle bits per virtual key,
@@ -49,6 +56,18 @@ struct KeyState {
     std::uint8_t keys[256] = {};
 };
 
+// Result of keyToText().  The translation keeps a pending dead key between
+// calls, as a keyboard driver does:
+//   - a dead key with nothing pending becomes pending; text is its spacing
+//     form ("^", "\u00B4", "`") and dead is true;
+//   - the next key that produces characters is combined with the pending dead
+//     key: text is the composed character when the pair composes (dead
+//     acute + "e" = "\u00E9", dead acute twice = "\u00B4"), otherwise the
+//     dead key's spacing form followed by the key's own text; nothing is
+//     pending afterwards;
+//   - keys that produce nothing (modifiers, function keys) leave a pending
+//     dead key alone.
+// clearDeadKeyState() drops a pending dead key.
 struct KeyText {
     std::u16string text;  // characters produced (empty when none)
     bool dead = false;    // the key is a dead key in this state
@@ -75,7 +94,9 @@ struct ObservedKey {
 
 // Global keyboard observer (the low-level keyboard hook).  The callback runs
 // on the GUI thread.  Keys registered with setSwallowedKeys() never reach
-// other applications; their events are still reported.
+// other applications while the observer runs; their events are still
+// reported.  Events caused by our own sendKey() are reported (injected set)
+// before sendKey() returns, as far as the system delivers them in time.
 class KeyboardObserver {
 public:
     using Callback = std::function<void(const ObservedKey&)>;
@@ -134,12 +155,28 @@ public:
     virtual bool writeSystemValue(const std::string& key, const std::string& value) = 0;
 
     // ---- keyboard output ------------------------------------------------
+    // One key event.  The key is taken from vk; scan (set-1 code, with
+    // KEY_EXTENDED for E0 keys) picks the left or right variant of the generic
+    // Shift/Ctrl/Alt codes and is used alone when vk is 0 or unknown.  Keys
+    // held down by sendKey() are released when the backend is destroyed.
     virtual bool sendKey(int vk, int scan, bool up, unsigned flags) = 0;
+    // VkKeyScanW: the key and modifiers that type ch in the current layout.
     virtual KeyScan charToKey(char16_t ch) = 0;
+    // ToUnicode: characters the key produces in the given state (Shift,
+    // Ctrl, Alt down bits; Caps Lock and Num Lock toggle bits; Ctrl+Alt means
+    // AltGr).  vk selects the key; scan is used when vk is 0.  See KeyText.
     virtual KeyText keyToText(int vk, int scan, const KeyState& state) = 0;
+    // MapVirtualKeyW: scan code (0xE0 in the high byte for extended keys) to
+    // the left/right distinguishing virtual-key code; 0 when unknown.
     virtual int scanToVk(int scan) = 0;
+    // MapVirtualKeyW: virtual-key code to its scan code without the E0 prefix
+    // (the extended flag is the caller's); 0 when unknown.
     virtual int vkToScan(int vk) = 0;
+    // Whether the key produces a dead key with shiftState (charToKey's high
+    // byte: 1 Shift, 2 Ctrl, 4 Alt, 6 AltGr).
     virtual bool isDeadKey(int vk, int shiftState) = 0;
+    // Drops a dead key left pending by keyToText().
+    virtual void clearDeadKeyState() {}
     // Types a character that no key of the layout produces.
     virtual bool typeUnmappedChar(char32_t ch) = 0;
     // Down state of a key as the system sees it right now.
@@ -171,8 +208,27 @@ public:
     virtual WindowId foregroundWindow() = 0;
     virtual bool activate(WindowId w) = 0;
     virtual WindowId findWindowByTitle(const std::string& title) = 0;
-    // Hands a text to the top-level window with that title.
+    // Hands a text to the top-level window with that title.  true when the
+    // window took it.
     virtual bool sendCopyCommand(const std::string& title, const std::string& text) = 0;
+    // Receiving side of sendCopyCommand(): texts sent to the top-level window
+    // of w are handed to handler on the GUI thread (only texts whose sender
+    // runs as the same user).  An empty handler stops it.
+    using CopyCommandHandler = std::function<void(const std::string&)>;
+    virtual bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) {
+        return false;
+    }
+
+    // ---- life cycle ---------------------------------------------------------
+    // Delivers pending observer, layout-change and copy-command events now.
+    // The real backend delivers them by itself from the GUI main loop; call
+    // this where no main loop runs.
+    virtual void pumpEvents() {}
+    // Makes sure that keys held down by sendKey() are released even when the
+    // process ends through a signal (SIGTERM, SIGINT, SIGHUP, SIGQUIT) or a
+    // crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT).  Call once at start-up,
+    // after any crash reporter has installed its handlers (they are chained).
+    virtual bool installEmergencyRelease() { return false; }
 };
 
 // The process-wide backend.  Tests install the fake; the program the real one.

@@ -108,25 +108,47 @@ bool FakePlatform::sendKey(int vk, int scan, bool up, unsigned flags) {
     return true;
 }
 
-KeyScan FakePlatform::charToKey(char16_t ch) {
-    auto it = charMap.find(ch);
-    return it == charMap.end() ? -1 : it->second;
+FakeKeyboard& FakePlatform::keyboard() {
+    // The tables follow layoutName, whether a test set it or setLayout() did.
+    if (keyboard_.layout().name != layoutName) keyboard_.setLayout(layoutName);
+    return keyboard_;
 }
 
-KeyText FakePlatform::keyToText(int, int, const KeyState&) { return KeyText{}; }
+bool FakePlatform::setLayout(const std::string& name) {
+    const fake::FakeLayout* l = fake::findFakeLayout(name.c_str());
+    if (!l) return false;
+    layoutName = name;
+    layoutId = l->id;
+    keyboard_.setLayout(name);
+    if (layoutChanged) layoutChanged();
+    return true;
+}
+
+KeyScan FakePlatform::charToKey(char16_t ch) {
+    auto it = charMap.find(ch);
+    if (it != charMap.end()) return it->second;
+    if (ch >= 0xD800 && ch <= 0xDFFF) return -1;
+    return keyboard().charToKey(ch);
+}
+
+KeyText FakePlatform::keyToText(int vk, int scan, const KeyState& state) {
+    return keyboard().keyToText(vk, scan, state);
+}
 
 int FakePlatform::scanToVk(int scan) {
     for (const auto& kv : scanOfVk)
         if (kv.second == scan) return kv.first;
-    return 0;
+    return keyboard().scanToVk(scan);
 }
 
 int FakePlatform::vkToScan(int vk) {
     auto it = scanOfVk.find(vk);
-    return it == scanOfVk.end() ? 0 : it->second;
+    return it == scanOfVk.end() ? keyboard().vkToScan(vk) : it->second;
 }
 
-bool FakePlatform::isDeadKey(int, int) { return false; }
+bool FakePlatform::isDeadKey(int vk, int shiftState) {
+    return keyboard().isDeadKey(vk, shiftState);
+}
 
 bool FakePlatform::typeUnmappedChar(char32_t ch) {
     unmappedTyped.push_back(ch);
@@ -140,6 +162,21 @@ WindowId FakePlatform::findWindowByTitle(const std::string& title) {
 bool FakePlatform::sendCopyCommand(const std::string& title, const std::string& text) {
     copyCommands.emplace_back(title, text);
     return windowTitles.count(title) != 0;
+}
+
+bool FakePlatform::setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) {
+    if (!w) return false;
+    if (handler) copyHandlers[w] = std::move(handler);
+    else copyHandlers.erase(w);
+    return true;
+}
+
+bool FakePlatform::deliverCopyCommand(NativeWindow w, const std::string& text) {
+    auto it = copyHandlers.find(w);
+    if (it == copyHandlers.end()) return false;
+    CopyCommandHandler h = it->second;
+    h(text);
+    return true;
 }
 
 }  // namespace platform

@@ -1,6 +1,9 @@
 // Recording platform for unit tests: every operation that would reach the
 // operating system is recorded, and every query answers from fields that a
-// test sets.
+// test sets.  Key look-ups answer from built-in US and German tables (the
+// layout named by layoutName) exactly as the X11 backend does for those
+// layouts; charMap and scanOfVk entries, when a test sets them, take
+// precedence.
 #pragma once
 
 #include <map>
@@ -8,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/fake/fake_keyboard.h"
 #include "platform/platform.h"
 
 namespace klavo {
@@ -68,13 +72,13 @@ public:
     OsVersion os{6, 1};
     std::vector<std::string> processes{"klavo"};
     std::map<std::string, std::string> systemValues;
-    std::map<char16_t, KeyScan> charMap;     // charToKey answers
-    std::map<int, int> scanOfVk;             // vkToScan answers
+    std::map<char16_t, KeyScan> charMap;     // charToKey answers before the tables
+    std::map<int, int> scanOfVk;             // vkToScan/scanToVk answers before the tables
     std::set<int> asyncDown;                 // asyncKeyDown answers
     std::set<int> toggled;                   // keyToggled answers
     RepeatSettings repeat;
-    std::uint32_t layoutId = 0x0409;
-    std::string layoutName = "us";
+    std::uint32_t layoutId = 0x04090409;
+    std::string layoutName = "us";           // "us" or "de" select the key tables
     Rect work{0, 0, 1024, 738};
     std::vector<Rect> screens{{0, 0, 1024, 768}};
     int dpi = 96;
@@ -95,8 +99,19 @@ public:
     std::map<NativeWindow, bool> noActivate, topmost;
     std::map<NativeWindow, int> alpha;
     std::vector<WindowId> activated;
+    bool emergencyReleaseInstalled = false;
+    int pumps = 0;
+    std::map<NativeWindow, CopyCommandHandler> copyHandlers;
 
     void clearRecords();
+    // Switches the keyboard layout as the system would: name and id change,
+    // the tables follow, and the layout-change handler runs.  false for a
+    // layout the tables do not have.
+    bool setLayout(const std::string& name);
+    // Delivers a copy command to the handler registered for w, as a sender
+    // would; false when none is registered.
+    bool deliverCopyCommand(NativeWindow w, const std::string& text);
+    FakeKeyboard& keyboard();
 
     // ---- Platform -------------------------------------------------------------
     std::string userName() override { return user; }
@@ -128,6 +143,7 @@ public:
     int scanToVk(int scan) override;
     int vkToScan(int vk) override;
     bool isDeadKey(int vk, int shiftState) override;
+    void clearDeadKeyState() override { keyboard().clearDeadKey(); }
     bool typeUnmappedChar(char32_t ch) override;
     bool asyncKeyDown(int vk) override { return asyncDown.count(vk) != 0; }
     bool keyToggled(int vk) override { return toggled.count(vk) != 0; }
@@ -154,7 +170,17 @@ public:
     bool activate(WindowId w) override { activated.push_back(w); foreground = w; return true; }
     WindowId findWindowByTitle(const std::string& title) override;
     bool sendCopyCommand(const std::string& title, const std::string& text) override;
+    bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) override;
     std::set<std::string> windowTitles;
+
+    void pumpEvents() override { ++pumps; }
+    bool installEmergencyRelease() override {
+        emergencyReleaseInstalled = true;
+        return true;
+    }
+
+private:
+    FakeKeyboard keyboard_;
 };
 
 }  // namespace platform

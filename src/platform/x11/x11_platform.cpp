@@ -5,27 +5,64 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #include <wx/display.h>
 
+#include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_system.h"
+#include "platform/x11/x11_windows.h"
 
 namespace klavo {
 namespace platform {
 
 namespace {
 
-// Keyboard observer placeholder until the XInput2 observer exists: it
-// reports that it is not running and swallows nothing.
-class InactiveObserver : public KeyboardObserver {
-public:
-    bool start(Callback) override { return false; }
-    void stop() override {}
-    bool running() const override { return false; }
-    bool setSwallowedKeys(const std::vector<int>&) override { return false; }
-    bool isKeyDown(int) const override { return false; }
+// Receiving end of the copy commands for one top-level window: a GDK event
+// filter on its X window.
+struct CopyReceiver {
+    Platform::CopyCommandHandler handler;
+    GtkWidget* top = nullptr;  // null once the widget is destroyed
+    GdkWindow* window = nullptr;
+    gulong realizeId = 0;
+    gulong unrealizeId = 0;
+    gulong destroyId = 0;
 };
+
+GdkFilterReturn copyFilter(GdkXEvent* xevent, GdkEvent*, gpointer data) {
+    auto* r = static_cast<CopyReceiver*>(data);
+    XEvent* e = static_cast<XEvent*>(xevent);
+    if (e->type != ClientMessage || !r->window) return GDK_FILTER_CONTINUE;
+    std::string text;
+    x11::CopyResult res = x11::readCopyCommand(GDK_WINDOW_XDISPLAY(r->window), *e, text);
+    if (res == x11::CopyResult::NotCopyCommand) return GDK_FILTER_CONTINUE;
+    if (res == x11::CopyResult::Received && r->handler) {
+        Platform::CopyCommandHandler h = r->handler;  // the handler may replace itself
+        h(text);
+    }
+    return GDK_FILTER_REMOVE;
+}
+
+void attachReceiver(CopyReceiver* r) {
+    GdkWindow* w = gtk_widget_get_window(r->top);
+    if (!w || !GDK_IS_X11_WINDOW(w) || r->window == w) return;
+    r->window = w;
+    gdk_window_add_filter(w, copyFilter, r);
+}
+
+void detachReceiver(CopyReceiver* r) {
+    if (r->window) gdk_window_remove_filter(r->window, copyFilter, r);
+    r->window = nullptr;
+}
+
+void disconnectReceiver(CopyReceiver* r) {
+    detachReceiver(r);
+    if (!r->top) return;
+    for (gulong id : {r->realizeId, r->unrealizeId, r->destroyId})
+        if (id) g_signal_handler_disconnect(r->top, id);
+    r->top = nullptr;
+}
 
 GtkWindow* gtkWindowOf(NativeWindow w) {
     if (!w) return nullptr;
@@ -36,6 +73,10 @@ GtkWindow* gtkWindowOf(NativeWindow w) {
 
 class X11Platform : public Platform {
 public:
+    ~X11Platform() override {
+        for (auto& kv : receivers_) disconnectReceiver(kv.second.get());
+    }
+
     std::string userName() override { return sys::userName(); }
     std::string programPath() override { return sys::programPath(); }
     std::string userDataDir(const std::string& appName) override { return sys::userDataDir(appName); }
@@ -66,25 +107,32 @@ public:
     bool readSystemValue(const std::string&, std::string&) override { return false; }
     bool writeSystemValue(const std::string&, const std::string&) override { return false; }
 
-    bool sendKey(int, int, bool, unsigned) override { return false; }
-    KeyScan charToKey(char16_t) override { return -1; }
-    KeyText keyToText(int, int, const KeyState&) override { return KeyText{}; }
-    int scanToVk(int) override { return 0; }
-    int vkToScan(int) override { return 0; }
-    bool isDeadKey(int, int) override { return false; }
-    bool typeUnmappedChar(char32_t) override { return false; }
-    bool asyncKeyDown(int) override { return false; }
-    bool keyToggled(int) override { return false; }
-    RepeatSettings repeatSettings() override { return RepeatSettings{}; }
+    bool sendKey(int vk, int scan, bool up, unsigned flags) override {
+        return kb_.sendKey(vk, scan, up, flags);
+    }
+    KeyScan charToKey(char16_t ch) override { return kb_.charToKey(ch); }
+    KeyText keyToText(int vk, int scan, const KeyState& state) override {
+        return kb_.keyToText(vk, scan, state);
+    }
+    int scanToVk(int scan) override { return kb_.scanToVk(scan); }
+    int vkToScan(int vk) override { return kb_.vkToScan(vk); }
+    bool isDeadKey(int vk, int shiftState) override { return kb_.isDeadKey(vk, shiftState); }
+    void clearDeadKeyState() override { kb_.clearDeadKeyState(); }
+    bool typeUnmappedChar(char32_t ch) override { return kb_.typeUnmappedChar(ch); }
+    bool asyncKeyDown(int vk) override { return kb_.asyncKeyDown(vk); }
+    bool keyToggled(int vk) override { return kb_.keyToggled(vk); }
+    RepeatSettings repeatSettings() override { return kb_.repeatSettings(); }
     void sleepMs(int ms) override {
         if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     }
 
-    std::uint32_t currentLayoutId() override { return 0; }
-    std::string currentLayoutName() override { return std::string(); }
-    void setLayoutChangeHandler(std::function<void()>) override {}
+    std::uint32_t currentLayoutId() override { return kb_.currentLayoutId(); }
+    std::string currentLayoutName() override { return kb_.currentLayoutName(); }
+    void setLayoutChangeHandler(std::function<void()> handler) override {
+        kb_.setLayoutChangeHandler(std::move(handler));
+    }
 
-    KeyboardObserver& keyboardObserver() override { return observer_; }
+    KeyboardObserver& keyboardObserver() override { return kb_.observer(); }
     bool setPointerFilter(bool on) override {
         // X11 never moves the focus to a window that refuses it, so no filter
         // is needed; the state is kept for callers that ask.
@@ -141,14 +189,75 @@ public:
         if (wxDisplay::GetCount() == 0) return 96;
         return wxDisplay(0u).GetPPI().x > 0 ? wxDisplay(0u).GetPPI().x : 96;
     }
-    WindowId foregroundWindow() override { return 0; }
-    bool activate(WindowId) override { return false; }
-    WindowId findWindowByTitle(const std::string&) override { return 0; }
-    bool sendCopyCommand(const std::string&, const std::string&) override { return false; }
+    WindowId foregroundWindow() override {
+        Display* d = kb_.display();
+        return d ? x11::activeWindow(d) : 0;
+    }
+    bool activate(WindowId w) override {
+        Display* d = kb_.display();
+        return d && x11::activateWindow(d, w);
+    }
+    WindowId findWindowByTitle(const std::string& title) override {
+        Display* d = kb_.display();
+        return d ? x11::findWindowByTitle(d, title) : 0;
+    }
+    bool sendCopyCommand(const std::string& title, const std::string& text) override {
+        Display* d = kb_.display();
+        return d && x11::sendCopyCommand(d, title, text);
+    }
+    bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) override {
+        if (!w) return false;
+        GdkDisplay* gd = gdk_display_get_default();
+        if (!gd || !GDK_IS_X11_DISPLAY(gd)) return false;
+        GtkWidget* top = gtk_widget_get_toplevel(static_cast<GtkWidget*>(w));
+        if (!top) return false;
+        auto it = receivers_.find(top);
+        if (it != receivers_.end() && !it->second->top) {
+            receivers_.erase(it);  // left over from a destroyed widget at this address
+            it = receivers_.end();
+        }
+        if (!handler) {
+            if (it != receivers_.end()) {
+                disconnectReceiver(it->second.get());
+                receivers_.erase(it);
+            }
+            return true;
+        }
+        if (it != receivers_.end()) {
+            it->second->handler = std::move(handler);
+            return true;
+        }
+        auto r = std::make_unique<CopyReceiver>();
+        r->handler = std::move(handler);
+        r->top = top;
+        CopyReceiver* raw = r.get();
+        receivers_[top] = std::move(r);
+        raw->realizeId = g_signal_connect_after(
+            top, "realize", G_CALLBACK(+[](GtkWidget*, gpointer p) {
+                attachReceiver(static_cast<CopyReceiver*>(p));
+            }),
+            raw);
+        raw->unrealizeId = g_signal_connect(
+            top, "unrealize", G_CALLBACK(+[](GtkWidget*, gpointer p) {
+                detachReceiver(static_cast<CopyReceiver*>(p));
+            }),
+            raw);
+        raw->destroyId = g_signal_connect(
+            top, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
+                disconnectReceiver(static_cast<CopyReceiver*>(p));
+            }),
+            raw);
+        if (gtk_widget_get_realized(top)) attachReceiver(raw);
+        return true;
+    }
+
+    void pumpEvents() override { kb_.pump(); }
+    bool installEmergencyRelease() override { return kb_.installEmergencyRelease(); }
 
 private:
-    InactiveObserver observer_;
+    x11::Keyboard kb_;
     bool pointerFilter_ = false;
+    std::map<GtkWidget*, std::unique_ptr<CopyReceiver>> receivers_;
 };
 
 }  // namespace
