@@ -103,6 +103,26 @@ bool registerCollations(sqlite3* db, Collation& useCase, Collation& noCase) {
     return r1 == SQLITE_OK && r2 == SQLITE_OK;
 }
 
+std::string collatorVersionText(const std::string& locale) {
+    UErrorCode status = U_ZERO_ERROR;
+    UCollator* c = ucol_open(locale.c_str(), &status);
+    if (U_FAILURE(status) || !c) {
+        if (c)
+            ucol_close(c);
+        return std::string();
+    }
+    UVersionInfo v;
+    ucol_getVersion(c, v);
+    // The locale whose rules the collator really uses ("root" for most
+    // languages and regions), so that de and de_AT with the same rules agree.
+    const char* actual = ucol_getLocaleByType(c, ULOC_ACTUAL_LOCALE, &status);
+    const std::string rules = (U_SUCCESS(status) && actual && *actual) ? actual : locale;
+    ucol_close(c);
+    char buf[U_MAX_VERSION_STRING_LENGTH];
+    u_versionToString(v, buf);
+    return std::string(buf) + " " + rules;
+}
+
 std::string systemLocaleName() {
     if (!localeOverride().empty())
         return localeOverride();

@@ -69,6 +69,11 @@ bool registerCollations(sqlite3* db, Collation& useCase, Collation& noCase);
 // the system's own, see systemLocaleName()).
 std::string collationLocaleFor(const wxString& code, const std::string& systemLocale = std::string());
 
+// Version of ICU's rules for the locale followed by the name of the locale
+// that provides them, for telling whether an index was built under the same
+// order; empty when ICU has no collator for the locale.
+std::string collatorVersionText(const std::string& locale);
+
 // Canonical name of the system's default locale ("de_AT"), or "en_US" when
 // the system names none.  Tests may override it.
 std::string systemLocaleName();

@@ -2,7 +2,6 @@
 
 #include <sqlite3.h>
 #include <unicode/uchar.h>
-#include <unicode/ucol.h>
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -13,7 +12,9 @@
 #include <unordered_set>
 
 #include "core/app/app_state.h"
+#include "core/prediction/dictionary_builder.h"
 #include "core/prediction/dictionary_ui.h"
+#include "core/prediction/word_rules.h"
 #include "core/text/text_manager.h"
 
 namespace {
@@ -66,74 +67,7 @@ bool copyComplete(const wxString& src, const wxString& dst) {
     return true;
 }
 
-std::string collatorVersion(const std::string& locale) {
-    UErrorCode status = U_ZERO_ERROR;
-    UCollator* c = ucol_open(locale.c_str(), &status);
-    if (U_FAILURE(status) || !c) {
-        if (c)
-            ucol_close(c);
-        return std::string();
-    }
-    UVersionInfo v;
-    ucol_getVersion(c, v);
-    ucol_close(c);
-    char buf[U_MAX_VERSION_STRING_LENGTH];
-    u_versionToString(v, buf);
-    return std::string(buf) + " " + locale;
-}
-
 }  // namespace
-
-// ---- text helpers ------------------------------------------------------------
-
-wxUniChar toUpperSimple(wxUniChar c) { return wxUniChar(static_cast<wxUniChar::value_type>(u_toupper(c.GetValue()))); }
-wxUniChar toLowerSimple(wxUniChar c) { return wxUniChar(static_cast<wxUniChar::value_type>(u_tolower(c.GetValue()))); }
-
-wxString toUpperSimple(const wxString& s) {
-    wxString r;
-    r.reserve(s.length());
-    for (wxUniChar c : s)
-        r += toUpperSimple(c);
-    return r;
-}
-
-bool equalsNoCase(const wxString& a, const wxString& b) {
-    if (a.length() != b.length())
-        return false;
-    auto i = a.begin();
-    auto j = b.begin();
-    for (; i != a.end(); ++i, ++j) {
-        const UChar32 x = (*i).GetValue();
-        const UChar32 y = (*j).GetValue();
-        if (x != y && u_foldCase(x, U_FOLD_CASE_DEFAULT) != u_foldCase(y, U_FOLD_CASE_DEFAULT))
-            return false;
-    }
-    return true;
-}
-
-bool lessUtf16(const wxString& a, const wxString& b) {
-    // Code points order like UTF-16 units except that supplementary
-    // characters (surrogates 0xD800..0xDFFF) sort before U+E000..U+FFFF.
-    auto key = [](wxUniChar::value_type v) -> std::uint32_t {
-        if (v >= 0x10000)
-            return 0xD800 + ((v - 0x10000) >> 10);
-        return v;
-    };
-    auto i = a.begin();
-    auto j = b.begin();
-    for (; i != a.end() && j != b.end(); ++i, ++j) {
-        const wxUniChar::value_type x = (*i).GetValue();
-        const wxUniChar::value_type y = (*j).GetValue();
-        if (x == y)
-            continue;
-        const std::uint32_t kx = key(x), ky = key(y);
-        if (kx != ky)
-            return kx < ky;
-        // Two supplementary characters with the same high surrogate.
-        return x < y;
-    }
-    return i == a.end() && j != b.end();
-}
 
 // ---- construction and configuration -----------------------------------------
 
@@ -306,17 +240,7 @@ CharProposalKey WordPrediction::charProposalKey(wxUniChar ch) {
 // ---- learning ----------------------------------------------------------------------
 
 bool WordPrediction::isLearnableWord(const wxString& word, const wxString& language) {
-    if (word.length() >= 2)
-        return true;
-    if (word.empty())
-        return false;
-    if (language == "de")
-        return false;
-    if (language == "en") {
-        const wxString u = toUpperSimple(word);
-        return u == "A" || u == "I";
-    }
-    return true;
+    return ::isLearnableWord(word, language);
 }
 
 bool WordPrediction::isLearnableWord(const wxString& word) const { return isLearnableWord(word, language_); }
@@ -334,22 +258,8 @@ void WordPrediction::endTransaction() {
 void WordPrediction::learnWord(const wxString& word) {
     if (mode_ != PredictionLearning || !db_.isOpen() || word.empty())
         return;
-    bool hasWordChar = false;
-    for (wxUniChar c : word)
-        if (c.GetValue() >= 0x30) {
-            hasWordChar = true;
-            break;
-        }
-    if (!hasWordChar)
+    if (!passesLearningFilter(word))
         return;
-    if (word.length() >= 4) {
-        int run = 1;
-        for (size_t i = 1; i < word.length(); ++i) {
-            run = (word[i] == word[i - 1]) ? run + 1 : 1;
-            if (run >= 4)
-                return;
-        }
-    }
     const int now = static_cast<int>(clock_ ? clock_() : localTimeNow());
 
     db_.execute("BEGIN;");
@@ -574,26 +484,7 @@ bool WordPrediction::openDatabase() {
 int WordPrediction::prepareDatabase() {
     if (!db_.isOpen())
         return -1;
-    if (!db_.tableExists("words")) {
-        db_.execute(
-            "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
-            "INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT "
-            "0)");
-        db_.execute("CREATE INDEX word_idx1 ON words (id)");
-        db_.execute("CREATE INDEX word_idx2 ON words (word)");
-    }
-    if (!db_.tableExists("links")) {
-        db_.execute(
-            "CREATE TABLE links (left_id INTEGER NOT NULL,right_id INTEGER NOT NULL,score INTEGER NOT NULL DEFAULT "
-            "0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)");
-        db_.execute("CREATE INDEX links_idx ON links (left_id, right_id)");
-    }
-    if (!db_.tableExists("info")) {
-        db_.execute("CREATE TABLE info (key TEXT NOT NULL,value TEXT NOT NULL)");
-        db_.execute("CREATE INDEX info_idx ON info (key)");
-        db_.executef("INSERT INTO info VALUES('language', '%q')", language_);
-        db_.execute("INSERT INTO info VALUES('version', '1')");
-    }
+    createMissingTables(db_, language_);
 
     ResultTable first = db_.query("SELECT * FROM words WHERE id>-1 LIMIT 1");
     if (first.columnCount() == 6)
@@ -610,10 +501,7 @@ int WordPrediction::prepareDatabase() {
 
 bool WordPrediction::convertSixColumnWords() {
     db_.execute("DROP TABLE tempwords");
-    if (!db_.execute(
-            "CREATE TABLE tempwords (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE "
-            "USECASE,score INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT "
-            "NULL DEFAULT 0)"))
+    if (!db_.execute(dictschema::kCreateTempWords))
         return false;
     db_.execute("BEGIN");
     ResultTable rows = db_.query("SELECT id, word, score, last_used, usage_counter FROM words ORDER BY word");
@@ -692,7 +580,7 @@ void WordPrediction::collationStep() {
     // The word index is ordered by ICU's rules for the locale.  When the
     // collator's version differs from the one that built the index (another
     // ICU release), the index is rebuilt so that look-ups stay exact.
-    const std::string version = collatorVersion(collationLocale_);
+    const std::string version = collatorVersionText(collationLocale_);
     if (version.empty())
         return;
     ResultTable stored = db_.query("SELECT value FROM info WHERE key='collation_version'");
@@ -715,15 +603,12 @@ bool WordPrediction::rebuildWordIndex() {
     if (!db_.execute("BEGIN"))
         return false;
     const bool ok =
-        db_.execute(
-            "CREATE TABLE tempwords (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE "
-            "USECASE,score INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER "
-            "NOT NULL DEFAULT 0)") &&
+        db_.execute(dictschema::kCreateTempWords) &&
         db_.execute(
             "INSERT OR IGNORE INTO tempwords SELECT id, word, score, last_used, usage_counter FROM words NOT "
             "INDEXED ORDER BY id") &&
         db_.execute("DROP TABLE words") && db_.execute("ALTER TABLE tempwords RENAME TO words") &&
-        db_.execute("CREATE INDEX word_idx1 ON words (id)") && db_.execute("CREATE INDEX word_idx2 ON words (word)");
+        db_.execute(dictschema::kCreateWordIndex1) && db_.execute(dictschema::kCreateWordIndex2);
     if (!ok) {
         info(wxString::Format("word index rebuild failed: %s", db_.lastError()));
         db_.execute("ROLLBACK");

@@ -21,6 +21,7 @@
 #include "core/config/config_store.h"
 #include "core/prediction/collation.h"
 #include "core/prediction/dictionary_database.h"
+#include "core/prediction/word_rules.h"
 
 class DictionaryUi;
 
@@ -175,12 +176,3 @@ private:
     std::vector<wxString> fastSwitchLanguages_;
 
 };
-
-// Simple (one character to one character) Unicode case mappings.
-wxString toUpperSimple(const wxString& s);
-wxUniChar toUpperSimple(wxUniChar c);
-wxUniChar toLowerSimple(wxUniChar c);
-// Comparison without regard to case.
-bool equalsNoCase(const wxString& a, const wxString& b);
-// Plain comparison of the UTF-16 code units.
-bool lessUtf16(const wxString& a, const wxString& b);
