@@ -1,0 +1,393 @@
+#include "core/input/keystroke_output.h"
+
+#include <cstdio>
+
+#include "platform/platform.h"
+
+using klavo::platform::KeyState;
+using klavo::platform::Platform;
+
+namespace {
+
+bool isLetterKey(int code) { return code >= 0x41 && code <= 0x5A; }
+
+// A charToKey() answer that names a key.
+bool isKey(int k) { return k > 0 && (k & 0xFF) != 0 && (k & 0xFF) != 0xFF; }
+
+bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+}  // namespace
+
+KeystrokeOutput::KeystrokeOutput(ModifierState& state, Platform* platform)
+    : state_(state), platform_(platform) {}
+
+Platform& KeystrokeOutput::platform() { return platform_ ? *platform_ : klavo::platform::get(); }
+
+const std::vector<KeySequenceStep>& KeystrokeOutput::deleteWordSequence() {
+    static const std::vector<KeySequenceStep> kSteps = {
+        {vkey::LeftCtrl, false},  {vkey::Left, false},      {vkey::Left, true},
+        {vkey::LeftShift, false}, {vkey::Right, false},     {vkey::Right, true},
+        {vkey::LeftShift, true},  {vkey::LeftCtrl, true},   {vkey::Delete, false},
+        {vkey::Delete, true},     {0, false},
+    };
+    return kSteps;
+}
+
+bool KeystrokeOutput::isExtendedKey(int code) {
+    switch (code) {
+        case 0x21: case 0x22: case 0x23: case 0x24:  // Page Up, Page Down, End, Home
+        case 0x25: case 0x26: case 0x27: case 0x28:  // arrows
+        case 0x2C:                                    // Print Screen
+        case 0x2D: case 0x2E:                         // Insert, Delete
+        case 0x5B: case 0x5C:                         // Windows keys
+        case 0x6A: case 0x6F:                         // keypad multiply, divide
+        case 0x90:                                    // Num Lock
+        case vkey::RightCtrl: case vkey::RightAlt:
+            return true;
+        default:
+            return false;
+    }
+}
+
+unsigned KeystrokeOutput::flagsFor(int code, int scan, bool extended) const {
+    unsigned flags = 0;
+    if (settings_.gameMode && scan != 0) flags |= klavo::platform::KEY_SCANCODE;
+    if (extended || isExtendedKey(code)) flags |= klavo::platform::KEY_EXTENDED;
+    return flags;
+}
+
+void KeystrokeOutput::emit(int vk, int scan, bool up, unsigned flags) {
+    state_.injectingCode = vk;
+    platform().sendKey(vk, scan, up, flags);
+    state_.injectingCode = -1;
+}
+
+bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
+    if (code <= 0 || code > 255) return false;
+    Platform& p = platform();
+
+    // The next letter in upper case: Shift is turned the other way around
+    // the key when Shift and Caps Lock together would make it lower case.
+    const bool capitalized =
+        state_.capitalizeNext && isLetterKey(code) && !state_.ctrl && !state_.alt;
+    const bool flipShift = capitalized && state_.capsLock == state_.shift;
+    const bool shiftWasDown = state_.shift;
+    int shiftScan = 0;
+    if (flipShift) {
+        shiftScan = p.vkToScan(vkey::Shift);
+        emit(vkey::Shift, shiftScan, shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
+    }
+
+    if (scan == 0) scan = p.vkToScan(code);
+    state_.injectingCode = code;
+    const bool ok = p.sendKey(code, scan, up, flagsFor(code, scan, extended));
+    state_.injectingCode = -1;
+
+    if (capitalized) {
+        if (flipShift)
+            emit(vkey::Shift, shiftScan, !shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
+        state_.capitalizeNext = false;
+    }
+    if (settings_.keyboardEventDelayMs > 0) p.sleepMs(settings_.keyboardEventDelayMs);
+    return ok;
+}
+
+// ---- modifier events ----------------------------------------------------------------
+
+void KeystrokeOutput::shiftKey(bool down) {
+    state_.shift = down || isPhysicallyDown(vkey::LeftShift) || isPhysicallyDown(vkey::RightShift);
+    sendKeyEvent(vkey::Shift, !down);
+}
+
+void KeystrokeOutput::leftCtrlKey(bool down) {
+    state_.ctrl = down || isPhysicallyDown(vkey::RightCtrl);
+    sendKeyEvent(vkey::LeftCtrl, !down);
+}
+
+void KeystrokeOutput::rightCtrlUp() {
+    state_.ctrl = isPhysicallyDown(vkey::LeftCtrl);
+    sendKeyEvent(vkey::RightCtrl, true);
+}
+
+void KeystrokeOutput::leftAltKey(bool down) {
+    state_.alt = down;
+    sendKeyEvent(vkey::LeftAlt, !down);
+}
+
+void KeystrokeOutput::rightAltKey(bool down) {
+    state_.altGr = down;
+    sendKeyEvent(vkey::RightAlt, !down);
+}
+
+void KeystrokeOutput::setModifiers(int bits) {
+    const bool wantShift = (bits & MOD_SHIFT) != 0;
+    if (wantShift != state_.shift) shiftKey(wantShift);
+    setCtrl((bits & MOD_CTRL) != 0);
+    const bool wantAlt = (bits & MOD_ALT) != 0;
+    if (wantAlt != state_.alt) leftAltKey(wantAlt);
+}
+
+void KeystrokeOutput::setCtrl(bool wanted) {
+    if (!wanted && state_.ctrl && isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
+    if (wanted != state_.ctrl && wanted != isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(wanted);
+}
+
+void KeystrokeOutput::saveModifiers() {
+    state_.savedShift = state_.shift;
+    state_.savedCtrl = state_.ctrl;
+    state_.savedAlt = state_.alt;
+}
+
+void KeystrokeOutput::restoreModifiers() {
+    if (state_.shift != state_.savedShift) shiftKey(state_.savedShift);
+    if (state_.ctrl != state_.savedCtrl) setCtrl(state_.savedCtrl);
+    if (state_.alt != state_.savedAlt) leftAltKey(state_.savedAlt);
+}
+
+bool KeystrokeOutput::capsAffects(int key) {
+    Platform& p = platform();
+    const int vk = key & 0xFF;
+    const int bits = (key >> 8) & 0xFF;
+    KeyState s;
+    s.keys[vk] = 0x80;
+    if (bits & MOD_SHIFT) s.keys[vkey::Shift] = 0x80;
+    if (bits & MOD_CTRL) s.keys[vkey::Control] = 0x80;
+    if (bits & MOD_ALT) s.keys[vkey::Menu] = 0x80;
+    p.clearDeadKeyState();
+    const std::u16string without = p.keyToText(vk, 0, s).text;
+    p.clearDeadKeyState();
+    s.keys[vkey::Capital] = 0x01;
+    const std::u16string with = p.keyToText(vk, 0, s).text;
+    p.clearDeadKeyState();
+    return without != with;
+}
+
+void KeystrokeOutput::applyCharModifiers(int key, bool releaseOthers) {
+    const int bits = (key >> 8) & 0xFF;
+    const bool needShift = (bits & MOD_SHIFT) != 0;
+    const bool needCtrl = (bits & MOD_CTRL) != 0;
+    const bool needAlt = (bits & MOD_ALT) != 0;
+    // Caps Lock inverts Shift for the keys it acts on (letters, and on some
+    // layouts letters with accents); digits and punctuation ignore it.
+    const bool wantShift = needShift != (state_.capsLock && capsAffects(key));
+
+    if (needCtrl && needAlt) {  // AltGr
+        if (state_.shift != wantShift) shiftKey(wantShift);
+        if (!state_.altGr) rightAltKey(true);
+        return;
+    }
+    if (state_.shift != wantShift) shiftKey(wantShift);
+    if (state_.altGr) rightAltKey(false);
+    if (needCtrl && !state_.ctrl && !isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(true);
+    if (releaseOthers && !needCtrl && state_.ctrl) {
+        if (isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
+        if (state_.ctrl && isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(false);
+    }
+    if (needAlt && !state_.alt) leftAltKey(true);
+    if (releaseOthers && !needAlt && state_.alt) leftAltKey(false);
+}
+
+void KeystrokeOutput::prepareUnmapped(bool releaseOthers) {
+    if (state_.altGr) rightAltKey(false);
+    if (!releaseOthers) return;
+    if (state_.ctrl) {
+        if (isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
+        if (state_.ctrl && isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(false);
+    }
+    if (state_.alt) leftAltKey(false);
+}
+
+// ---- characters ------------------------------------------------------------------------
+
+void KeystrokeOutput::altCodeEntry(char16_t unit) {
+    leftAltKey(true);
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(unit));
+    for (const char* d = digits; *d; ++d) {
+        const int key = vkey::Numpad0 + (*d - '0');
+        sendKeyEvent(key, false);
+        sendKeyEvent(key, true);
+    }
+    leftAltKey(false);
+}
+
+UnmappedPath KeystrokeOutput::typeUnmapped(char32_t ch) {
+    Platform& p = platform();
+    if (p.typeUnmappedChar(ch)) {
+        if (settings_.keyboardEventDelayMs > 0) p.sleepMs(settings_.keyboardEventDelayMs);
+        return UnmappedPath::Platform;
+    }
+    if (!settings_.altCodeFallback) return UnmappedPath::None;
+    if (ch > 0xFFFF) {
+        const char32_t v = ch - 0x10000;
+        altCodeEntry(static_cast<char16_t>(0xD800 + (v >> 10)));
+        altCodeEntry(static_cast<char16_t>(0xDC00 + (v & 0x3FF)));
+    } else {
+        altCodeEntry(static_cast<char16_t>(ch));
+    }
+    return UnmappedPath::AltCode;
+}
+
+bool KeystrokeOutput::typeText(const std::u16string& text) {
+    Platform& p = platform();
+    const bool shift0 = state_.shift;
+    const bool ctrl0 = state_.ctrl;
+    const bool alt0 = state_.alt;
+    const bool altGr0 = state_.altGr;
+    bool all = true;
+
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char16_t ch = text[i];
+        int strokes[2];
+        int n = 0;
+        const int k = p.charToKey(ch);
+        if (isKey(k)) {
+            strokes[n++] = k;
+        } else if (deadKeys_.find(ch, strokes[0], strokes[1])) {
+            n = 2;
+        } else {
+            char32_t c = ch;
+            if (isHighSurrogate(ch) && i + 1 < text.size() && isLowSurrogate(text[i + 1])) {
+                c = 0x10000 + ((static_cast<char32_t>(ch) - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+                ++i;
+            }
+            prepareUnmapped(true);
+            if (typeUnmapped(c) == UnmappedPath::None) all = false;
+            continue;
+        }
+        for (int s = 0; s < n; ++s) {
+            applyCharModifiers(strokes[s], true);
+            sendKeyEvent(strokes[s] & 0xFF, false);
+            sendKeyEvent(strokes[s] & 0xFF, true);
+        }
+    }
+
+    // The modifiers as they were before the text.
+    if (state_.shift != shift0) shiftKey(shift0);
+    if (state_.altGr != altGr0) rightAltKey(altGr0);
+    if (!ctrl0 && state_.ctrl && isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
+    if (ctrl0 != state_.ctrl && ctrl0 != isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(ctrl0);
+    if (state_.alt != alt0) leftAltKey(alt0);
+    return all;
+}
+
+bool KeystrokeOutput::typeText(const wxString& text) {
+    std::u16string units;
+    units.reserve(text.length());
+    for (wxString::const_iterator it = text.begin(); it != text.end(); ++it) {
+        char32_t c = static_cast<char32_t>((*it).GetValue());
+        if (c > 0xFFFF) {
+            c -= 0x10000;
+            units.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+            units.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
+        } else {
+            units.push_back(static_cast<char16_t>(c));
+        }
+    }
+    return typeText(units);
+}
+
+bool KeystrokeOutput::typeChar(char32_t ch) {
+    Platform& p = platform();
+    const bool shift0 = state_.shift;
+    const bool ctrl0 = state_.ctrl;
+    const bool alt0 = state_.alt;
+    const bool altGr0 = state_.altGr;
+    bool typed = true;
+    bool altCode = false;
+
+    const int k = ch <= 0xFFFF ? p.charToKey(static_cast<char16_t>(ch)) : -1;
+    if (isKey(k)) {
+        applyCharModifiers(k, false);
+        sendKeyEvent(k & 0xFF, false);
+        sendKeyEvent(k & 0xFF, true);
+    } else {
+        prepareUnmapped(false);
+        const UnmappedPath path = typeUnmapped(ch);
+        altCode = path == UnmappedPath::AltCode;
+        typed = path != UnmappedPath::None;
+    }
+
+    if (state_.shift != shift0) shiftKey(shift0);
+    if (state_.altGr != altGr0) rightAltKey(altGr0);
+    setCtrl(ctrl0);
+    // Alt-code entry ends with left Alt released; it stays released.
+    const bool altBefore = altCode ? false : alt0;
+    if (state_.alt != altBefore) leftAltKey(altBefore);
+    return typed;
+}
+
+// ---- shortcuts and sequences ------------------------------------------------------------
+
+bool KeystrokeOutput::sendShortcut(char16_t ch, int bits) {
+    const int k = platform().charToKey(ch);
+    if (!isKey(k) || k >= 0x100) return false;
+    saveModifiers();
+    setModifiers(bits);
+    sendKeyEvent(k, false);
+    sendKeyEvent(k, true);
+    restoreModifiers();
+    return true;
+}
+
+bool KeystrokeOutput::sendPlainKey(int code) {
+    if (code <= 0 || code > 255) return false;
+    saveModifiers();
+    setModifiers(0);
+    const bool down = sendKeyEvent(code, false);
+    const bool up = sendKeyEvent(code, true);
+    restoreModifiers();
+    return down && up;
+}
+
+void KeystrokeOutput::sendSequence(const KeySequenceStep* steps) {
+    saveModifiers();
+    for (const KeySequenceStep* s = steps; s && s->key != 0; ++s) sendKeyEvent(s->key, s->up);
+    restoreModifiers();
+}
+
+void KeystrokeOutput::sendSequence(const std::vector<KeySequenceStep>& steps) {
+    saveModifiers();
+    for (const KeySequenceStep& s : steps) {
+        if (s.key == 0) break;
+        sendKeyEvent(s.key, s.up);
+    }
+    restoreModifiers();
+}
+
+// ---- layout and key state ----------------------------------------------------------------
+
+void KeystrokeOutput::rebuildDeadKeys() { deadKeys_.rebuild(platform()); }
+
+bool KeystrokeOutput::isPhysicallyDown(int code) {
+    if (code < 0 || code > 255) return false;
+    Platform& p = platform();
+    return settings_.alternativeKeyhook ? p.keyboardObserver().isKeyDown(code)
+                                        : p.asyncKeyDown(code);
+}
+
+void KeystrokeOutput::syncModifiers() {
+    Platform& p = platform();
+    state_.capsLock = p.keyToggled(vkey::Capital);
+    if (settings_.alternativeKeyhook) {
+        const klavo::platform::KeyboardObserver& o = p.keyboardObserver();
+        // The right Alt key is AltGr, not Alt.
+        state_.alt = o.isKeyDown(vkey::LeftAlt) || o.isKeyDown(vkey::Menu);
+        state_.shift = o.isKeyDown(vkey::LeftShift) || o.isKeyDown(vkey::RightShift) ||
+                       o.isKeyDown(vkey::Shift);
+        state_.ctrl = o.isKeyDown(vkey::LeftCtrl) || o.isKeyDown(vkey::RightCtrl) ||
+                      o.isKeyDown(vkey::Control);
+    } else {
+        state_.alt = p.asyncKeyDown(vkey::Menu);
+        state_.shift = p.asyncKeyDown(vkey::Shift);
+        state_.ctrl = p.asyncKeyDown(vkey::Control);
+    }
+}
+
+void KeystrokeOutput::releaseAllModifiers() {
+    static const int kKeys[] = {vkey::LeftShift, vkey::RightShift, vkey::LeftCtrl,
+                                vkey::RightCtrl, vkey::LeftAlt,    vkey::RightAlt};
+    for (int key : kKeys) sendKeyEvent(key, true);
+    state_.shift = state_.ctrl = state_.alt = state_.altGr = false;
+}
