@@ -305,6 +305,23 @@ TEST_F(KeyPaintPictureTest, FacePictureFollowsTheState) {
     EXPECT_TRUE(colourNear(paint(k), 70, 35, kBackground));
 }
 
+TEST_F(KeyPaintPictureTest, SameSizedFacesShareOneConvertedBitmap) {
+    writeStyle("pics", {{"key00.png", solid(20, 10, wxColour(255, 0, 0))}});
+    select("pics");
+    painter.clearCaches();
+    KeyPaintSpec a = key(), b = key();
+    KeyPicture pa, pb;
+    ASSERT_TRUE(painter.paintKey(a, pa, canvas.dc()));
+    ASSERT_TRUE(painter.paintKey(b, pb, canvas.dc()));
+    EXPECT_EQ(painter.cachedBitmaps(), 1u);
+    b.rect.width -= 10;  // another size: another scaled copy
+    pb.markDirty();
+    ASSERT_TRUE(painter.paintKey(b, pb, canvas.dc()));
+    EXPECT_EQ(painter.cachedBitmaps(), 2u);
+    painter.clearCaches();
+    EXPECT_EQ(painter.cachedBitmaps(), 0u);
+}
+
 TEST_F(KeyPaintPictureTest, BackgroundOnlyStyleShowsLabelsOnTheBackground) {
     writeStyle("bgonly", {{"background.png", solid(50, 25, wxColour(90, 90, 160))}});
     select("bgonly");

@@ -121,7 +121,7 @@ void KeyPainter::renderKey(const KeyPaintSpec& key, wxDC& dc) {
     if (key.code == kLogoKey) {
         const wxImage logo = styles_.logoFor(size.x, size.y);
         if (logo.IsOk())
-            dc.DrawBitmap(wxBitmap(logo), (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2, true);
+            dc.DrawBitmap(bitmapFor(logo), (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2, true);
         return;
     }
     if (key.code == kMoveOverlay) {
@@ -158,7 +158,7 @@ void KeyPainter::drawFace(wxDC& dc, int stateIndex, const wxSize& size) {
         // Without a picture for this state the face stays empty.
         const wxImage face = styles_.imageFor(stateIndex, size.x, size.y);
         if (face.IsOk())
-            dc.DrawBitmap(wxBitmap(face), 0, 0, true);
+            dc.DrawBitmap(bitmapFor(face), 0, 0, true);
         return;
     }
     const ColourSet& set = style.sets[stateIndex];
@@ -222,6 +222,22 @@ void KeyPainter::paintBackground(wxDC& dc, const wxSize& size) {
     if (style.hasImages) {
         const wxImage background = styles_.imageFor(kImageBackground, size.x, size.y);
         if (background.IsOk())
-            dc.DrawBitmap(wxBitmap(background), 0, 0, true);
+            dc.DrawBitmap(bitmapFor(background), 0, 0, true);
     }
+}
+
+const wxBitmap& KeyPainter::bitmapFor(const wxImage& image) {
+    // The style list hands out the same scaled copy (same pixel data) for
+    // the same picture and size, so the data identifies the conversion.
+    for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it) {
+        if (it->first.GetRefData() == image.GetRefData()) {
+            if (it != bitmaps_.begin())
+                bitmaps_.splice(bitmaps_.begin(), bitmaps_, it);
+            return bitmaps_.front().second;
+        }
+    }
+    if (bitmaps_.size() >= kBitmapCacheCapacity)
+        bitmaps_.pop_back();
+    bitmaps_.emplace_front(image, wxBitmap(image));
+    return bitmaps_.front().second;
 }

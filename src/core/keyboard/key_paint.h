@@ -22,9 +22,12 @@
 #include <wx/colour.h>
 #include <wx/font.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/string.h>
 
 #include <cstdint>
+#include <list>
+#include <utility>
 
 class wxDC;
 class wxMemoryDC;
@@ -128,6 +131,11 @@ public:
     // picture if it has one.
     void paintBackground(wxDC& dc, const wxSize& size);
 
+    // Drops the bitmaps made from style pictures (with the style list's
+    // caches, at every key build and style change).
+    void clearCaches() { bitmaps_.clear(); }
+    std::size_t cachedBitmaps() const { return bitmaps_.size(); }
+
     // Geometry used by renderKey.
     wxRect labelBox(const wxSize& keySize) const;
     int cornerRadius(int keyHeight) const { return keyRounding_ * keyHeight / 200; }
@@ -140,6 +148,8 @@ public:
 
 private:
     void drawFace(wxDC& dc, int stateIndex, const wxSize& size);
+    // The bitmap of a scaled style picture, converted once per picture.
+    const wxBitmap& bitmapFor(const wxImage& image);
     void drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size, int stateIndex);
 
     KeyboardStyleList& styles_;
@@ -150,4 +160,8 @@ private:
     bool dwellMode_ = false;
     bool clearType_ = true;
     int transparency_ = 0;
+    // Recently drawn style pictures and their bitmaps.  Each entry holds the
+    // picture itself, so its pixel data (the key) stays alive and unique.
+    static constexpr std::size_t kBitmapCacheCapacity = 48;
+    std::list<std::pair<wxImage, wxBitmap>> bitmaps_;
 };

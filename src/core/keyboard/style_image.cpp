@@ -54,13 +54,19 @@ wxImage StyleImage::scaled(int w, int h) {
 
 namespace {
 
+// Box averaging when shrinking keeps thin lines; bilinear when enlarging is
+// smooth and several times faster than bicubic on keyboard-sized pictures.
+wxImageResizeQuality qualityFor(int fromW, int fromH, int toW, int toH) {
+    return (toW <= fromW && toH <= fromH) ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_BILINEAR;
+}
+
 // Copies the source rectangle `from`, scaled to the size of `to`, into dst.
 void drawPiece(const wxImage& src, const wxRect& from, wxImage& dst, const wxRect& to) {
     if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0)
         return;
     wxImage piece = src.GetSubImage(from);
     if (piece.GetWidth() != to.width || piece.GetHeight() != to.height)
-        piece.Rescale(to.width, to.height, wxIMAGE_QUALITY_HIGH);
+        piece.Rescale(to.width, to.height, qualityFor(from.width, from.height, to.width, to.height));
     const int dstW = dst.GetWidth();
     const unsigned char* rgb = piece.GetData();
     unsigned char* outRgb = dst.GetData();
@@ -93,13 +99,13 @@ wxImage StyleImage::render(int w, int h) const {
     if (!sliced) {
         if (w == W && h == H)
             return image_.Copy();
-        return image_.Scale(w, h, wxIMAGE_QUALITY_HIGH);
+        return image_.Scale(w, h, qualityFor(W, H, w, h));
     }
 
     const double f = std::min(double(h) / H, double(w) / W);
     const int l = int(f * b.left), t = int(f * b.top), r = int(f * b.right), bo = int(f * b.bottom);
     if (w < l + r || h < t + bo)
-        return image_.Scale(w, h, wxIMAGE_QUALITY_HIGH);
+        return image_.Scale(w, h, qualityFor(W, H, w, h));
 
     wxImage out(w, h, false);
     if (image_.HasAlpha())

@@ -436,3 +436,41 @@ TEST(FitPreservingAspectTest, Cases) {
 }
 
 }  // namespace
+
+namespace {
+
+// The style folders shipped beside the program load, and every picture in
+// them decodes (PNG through the toolkit, TGA through our reader).
+TEST(ShippedStylesTest, LoadWithAllTheirPictures) {
+    KeyboardStyleList list;
+    ASSERT_EQ(list.loadStyles(KLAVO_SOURCE_DIR "/share/styles"), 2);
+    for (const char* name : {"glass", "slate"}) {
+        SCOPED_TRACE(name);
+        const int index = list.styleIndexByName(name, -1);
+        ASSERT_GE(index, KeyboardStyleList::kBuiltinCount);
+        ASSERT_TRUE(list.selectStyle(index));
+        const KeyboardStyle& s = list.active();
+        EXPECT_FALSE(s.description_de.empty());
+        EXPECT_FALSE(s.description_en.empty());
+        EXPECT_TRUE(s.hasImages);
+        for (int i = 0; i < kImageListCount; ++i) {
+            EXPECT_EQ(s.images[i].size(), s.imageFiles[i].size()) << "list " << i;
+            for (const StyleImage& image : s.images[i])
+                EXPECT_TRUE(image.isOk());
+        }
+        for (int i = kImageKey00; i <= kImageKey11; ++i) {
+            ASSERT_FALSE(s.images[i].empty()) << "list " << i;
+            EXPECT_TRUE(s.images[i][0].hasBorders());
+            EXPECT_TRUE(list.imageFor(i, 120, 60).IsOk());
+        }
+        EXPECT_TRUE(list.imageFor(kImageBackground, 1000, 300).IsOk());
+    }
+    // The slate style's wide face is chosen for a space bar.
+    ASSERT_TRUE(list.selectStyle(list.styleIndexByName("slate", -1)));
+    ASSERT_EQ(list.active().images[kImageKey00].size(), 2u);
+    list.imageFor(kImageKey00, 600, 60);
+    EXPECT_TRUE(list.active().images[kImageKey00][1].isCached(600, 60));
+    EXPECT_FALSE(list.active().images[kImageKey00][0].isCached(600, 60));
+}
+
+}  // namespace
