@@ -21,6 +21,8 @@ struct TypeCase {
     std::vector<char32_t> unmapped;  // characters the platform typed without a key
 };
 
+void PrintTo(const TypeCase& c, std::ostream* os) { *os << c.name; }
+
 Latched caps() {
     Latched l;
     l.capsLock = true;
@@ -215,6 +217,8 @@ struct CharCase {
     std::vector<char32_t> unmapped;
     bool altAfter;
 };
+
+void PrintTo(const CharCase& c, std::ostream* os) { *os << c.name; }
 
 const CharCase kCharCases[] = {
     {"shifted key", "us", true, {}, U'@', {kShiftDn, dn(0x32, 0x03), up(0x32, 0x03), kShiftUp}, {},
