@@ -289,6 +289,7 @@ void AccessModes::startDwell(KeyRef key, int timeMs) {
     }
     if (dwellTimer_) dwellTimer_->stop();
     dwellKey_ = KeyRef{};
+    dwellDropsWindow_ = false;
     AccessKey* k = resolve(key);
     if (!k) return;
     dwellKey_ = key;
@@ -314,10 +315,15 @@ void AccessModes::dwellTick() {
     if (dwellElapsed_ > dwellTime_) {
         if (dwellTimer_) dwellTimer_->stop();
         const int code = k->keyCode();
+        const bool pickedUp = code == PK_MOVE && !dwellDropsWindow_;
         pressKey(key, true, false);
-        // The move key started a move: resting on it a while longer presses
-        // it again and drops the window.
-        if (code == PK_MOVE && dwellTimer_) startDwell(key, kMoveKeyDwellMs);
+        // The move key picked the window up: resting on it a while longer
+        // presses it again and drops the window.  That second press is the
+        // last one; it does not pick the window up again.
+        if (pickedUp && dwellTimer_) {
+            startDwell(key, kMoveKeyDwellMs);
+            dwellDropsWindow_ = true;
+        }
         if ((k = resolve(key))) k->setKeyDwellProgress(0);
     } else {
         k->setKeyDwellProgress(dwellElapsed_ * kDwellFull / dwellTime_);

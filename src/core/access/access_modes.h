@@ -160,6 +160,7 @@ private:
     KeyRef dwellKey_;
     int dwellElapsed_ = 0;
     int dwellTime_ = 0;
+    bool dwellDropsWindow_ = false;  // the running dwell is the move key's second one
     KeyRef repeatKey_;
     int repeatInterval_ = 0;
 
