@@ -214,12 +214,31 @@ wxString pictureName(const wxString& path) {
     return cut == wxString::npos ? path : path.substr(cut + 1);
 }
 
+// The size a PNG or GIF header announces is checked before decoding, so that
+// a picture claiming enormous dimensions is skipped instead of allocated.
+bool announcesTooManyPixels(const std::vector<unsigned char>& b) {
+    std::uint64_t w = 0, h = 0;
+    static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (b.size() >= 24 && std::equal(png, png + 8, b.begin())) {
+        w = (std::uint64_t(b[16]) << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
+        h = (std::uint64_t(b[20]) << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
+    } else if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
+        w = b[6] | (b[7] << 8);
+        h = b[8] | (b[9] << 8);
+    } else {
+        return false;
+    }
+    return w * h > kMaxStylePicturePixels;
+}
+
 wxImage loadPicture(const wxString& path) {
     std::vector<unsigned char> bytes;
     if (!readStyleFile(path, bytes) || bytes.empty())
         return wxImage();
     if (path.Lower().Contains(".tga"))
         return readTga(bytes.data(), bytes.size());
+    if (announcesTooManyPixels(bytes))
+        return wxImage();
     ensureImageHandlers();
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());

@@ -10,9 +10,6 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 18;
 constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
-// A style picture larger than this is not a key face; refusing it keeps a
-// lying header from asking for gigabytes.
-constexpr std::uint64_t kMaxPixels = 8192ull * 8192ull;
 
 unsigned readLe16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
@@ -68,7 +65,7 @@ wxImage readTga(const unsigned char* data, std::size_t size) {
     if (width == 0 || height == 0)
         return wxImage();
     const std::uint64_t pixels = std::uint64_t(width) * height;
-    if (pixels > kMaxPixels)
+    if (pixels > kMaxStylePicturePixels)
         return wxImage();
 
     // A true-colour file may still carry a colour map; it is skipped.

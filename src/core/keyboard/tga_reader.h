@@ -8,8 +8,14 @@
 #include <wx/image.h>
 
 #include <cstddef>
+#include <cstdint>
 
 class wxInputStream;
+
+// Pictures of more pixels than this are refused by the style loaders: a key
+// face or background never needs them, and a lying header must not make us
+// allocate gigabytes.
+constexpr std::uint64_t kMaxStylePicturePixels = 8192ull * 8192ull;
 
 // Decodes a complete TGA file held in memory.  16-bit pixels are A1R5G5B5
 // (the attribute bit is used as alpha when the descriptor announces alpha

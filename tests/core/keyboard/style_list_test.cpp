@@ -346,6 +346,20 @@ protected:
     int faces = -1, plain = -1;
 };
 
+TEST(StylePictureTest, PngAnnouncingHugeDimensionsIsSkipped) {
+    TempDir dir;
+    writeBytes(dir / "s/style.txt", "name=huge\n");
+    std::string png = pngBytes(solidImage(4, 4, 1, 2, 3));
+    png[16] = png[20] = 0x7F;  // IHDR width and height beyond two billion
+    writeBytes(dir / "s/key00.png", png);
+    writePng(dir / "s/key01.png", solidImage(4, 4, 1, 2, 3));
+    KeyboardStyleList list;
+    ASSERT_EQ(list.loadStyles(dir.path()), 1);
+    ASSERT_TRUE(list.selectStyle(8));
+    EXPECT_TRUE(list.active().images[kImageKey00].empty());
+    EXPECT_EQ(list.active().images[kImageKey01].size(), 1u);
+}
+
 TEST_F(StyleSelectionTest, IndexesOutsideTheListAreIgnored) {
     ASSERT_TRUE(list.selectStyle(faces));
     EXPECT_FALSE(list.selectStyle(-1));
