@@ -69,8 +69,10 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
 
     // The next letter in upper case: Shift is turned the other way around
     // the key when Shift and Caps Lock together would make it lower case.
-    const bool capitalized =
-        state_.capitalizeNext && isLetterKey(code) && !state_.ctrl && !state_.alt;
+    // Not for shortcuts, and not with AltGr, whose characters on letter keys
+    // are no letters to capitalize ("@" on AltGr+Q).
+    const bool capitalized = state_.capitalizeNext && isLetterKey(code) && !state_.ctrl &&
+                             !state_.alt && !state_.altGr;
     const bool flipShift = capitalized && state_.capsLock == state_.shift;
     const bool shiftWasDown = state_.shift;
     int shiftScan = 0;

@@ -109,6 +109,8 @@ const CapCase kCapCases[] = {
     {"Shift with Caps Lock", [] { Latched l; l.shift = true; l.capsLock = true; return l; }(), 0x41,
      {kShiftUp, dn(0x41, 0x1E), kShiftDn, up(0x41, 0x1E)}, false},
     {"Ctrl shortcut is left alone", latchedCtrl(), 0x41, {dn(0x41, 0x1E), up(0x41, 0x1E)}, true},
+    {"AltGr character on a letter key", [] { Latched l; l.altGr = true; return l; }(), 0x51,
+     {dn(0x51, 0x10), up(0x51, 0x10)}, true},
     {"digit is no letter", {}, 0x31, {dn(0x31, 0x02), up(0x31, 0x02)}, true},
     {"space is no letter", {}, 0x20, {dn(0x20, 0x39), up(0x20, 0x39)}, true},
 };
@@ -139,6 +141,16 @@ TEST_F(KeyEventsTest, CapitalizeNextAppliesToTheFirstLetterOfAText) {
     out.typeText(u"hi");
     const std::vector<SentKey> want = {kShiftDn, dn(0x48, 0x23), kShiftUp, up(0x48, 0x23),
                                        dn(0x49, 0x17), up(0x49, 0x17)};
+    EXPECT_EQ(fake.sent, want);
+    EXPECT_FALSE(mods.capitalizeNext);
+}
+
+TEST_F(KeyEventsTest, CapitalizeNextSkipsAnAltGrCharacterInAText) {
+    ASSERT_TRUE(fake.setLayout("de"));
+    mods.capitalizeNext = true;
+    out.typeText(u"@a");
+    const std::vector<SentKey> want = {kRAltDn, dn(0x51, 0x10), up(0x51, 0x10), kRAltUp,
+                                       kShiftDn, dn(0x41, 0x1E), kShiftUp, up(0x41, 0x1E)};
     EXPECT_EQ(fake.sent, want);
     EXPECT_FALSE(mods.capitalizeNext);
 }
