@@ -109,9 +109,11 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
     p.keyRounding = readInt(config, "keyrounding", d.keyRounding);
     p.styleName = readText(config, "actstyle_name", d.styleName);
     const int storedIndex = readInt(config, "actlayout", 0);
-    p.layoutName = readText(config, "actlayoutname", d.layoutName);
-    if (p.layoutName == "german-kioskmode") p.layoutName = "universal-kioskmode";
-    p.layoutIndex = resolveStoredLayout(p.layoutName, storedIndex);
+    // Without "actlayoutname" the index an older version stored decides.
+    wxString name = readText(config, "actlayoutname", wxString());
+    if (name == "german-kioskmode") name = "universal-kioskmode";
+    p.layoutIndex = resolveStoredLayout(name, storedIndex);
+    if (!name.empty()) p.layoutName = name;
     p.layoutFlags2 = readMask(config, "layoutflags2", d.layoutFlags2);
     p.visibleMask = readMask(config, "actlayer_mask_visible", d.visibleMask);
     p.activeMask = readMask(config, "actlayer_mask_active", d.activeMask);

@@ -52,8 +52,8 @@ const std::vector<wxString>& profileKeyOrder();
 // "scale_ratio" or "spacing_ratio" keeps its default and a negative
 // "spacing_x" becomes 0.  The layout index comes from "actlayoutname" when a
 // layout of that id exists (with "german-kioskmode" read as
-// "universal-kioskmode"), else from "actlayout", an index outside the list
-// giving 0.  On the logon screen a fixed variant is used: only position and
+// "universal-kioskmode"), else from "actlayout" (also when "actlayoutname"
+// is absent), an index outside the list giving 0.  On the logon screen a fixed variant is used: only position and
 // size values are read (position defaults 32 and screenHeight - 260), the
 // rest is fixed (no lock, compact universal layout, no prediction).  The
 // configuration path is "/" afterwards.

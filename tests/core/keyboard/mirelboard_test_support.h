@@ -130,7 +130,7 @@ protected:
         appState().appDir.clear();  // no style folder
         appState().screenDpi = 96;
         appState().onLogonScreen = false;
-        appState().virtualScreen = klavo::platform::Rect{0, 0, 1024, 768};
+        appState().virtualScreen = klavo::platform::Rect{0, 0, 1920, 1200};
         fakePlatform().toggled.clear();
         fakePlatform().layoutName = "de";
         fakePlatform().layoutId = 0x04070407;

@@ -1,0 +1,276 @@
+// Reading and writing the values of one profile in a real configuration file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/config/config_store.h"
+#include "core/keyboard/layout_tables.h"
+#include "core/keyboard/profile.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+// The keys of one group ("" = the root) of an INI text, in file order.
+std::vector<std::string> groupKeys(const std::string& text, const std::string& group) {
+    std::vector<std::string> keys;
+    std::string current;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] == '[') {
+            current = line.substr(1, line.find(']') - 1);
+            continue;
+        }
+        const size_t eq = line.find('=');
+        if (current == group && eq != std::string::npos && line[0] != ';') keys.push_back(line.substr(0, eq));
+    }
+    return keys;
+}
+
+std::vector<std::string> expectedOrder(bool withPosition) {
+    std::vector<std::string> keys;
+    for (const wxString& k : profileKeyOrder())
+        if (withPosition || (k != "posx" && k != "posy")) keys.push_back(k.ToStdString());
+    return keys;
+}
+
+class ProfileValuesTest : public ::testing::Test {
+protected:
+    wxString path() const { return dir_ / "Klavo.ini"; }
+    wxConfigBase* open(const std::string& text = std::string()) {
+        if (!text.empty()) EXPECT_TRUE(writeFile(path(), text));
+        store_ = std::make_unique<ConfigStore>("Klavo", "Norvex", path());
+        return store_->config();
+    }
+    std::string flushed() {
+        EXPECT_TRUE(store_->flush());
+        return readFile(path());
+    }
+    TempDir dir_;
+    std::unique_ptr<ConfigStore> store_;
+};
+
+void expectDefaults(const KeyboardProfile& p) {
+    const KeyboardProfile d;
+    EXPECT_EQ(p.posX, -1);
+    EXPECT_EQ(p.posY, -1);
+    EXPECT_EQ(p.lockPosition, 1039);
+    EXPECT_DOUBLE_EQ(p.scaleX, 38.0);
+    EXPECT_DOUBLE_EQ(p.scaleRatio, 0.6);
+    EXPECT_DOUBLE_EQ(p.spacingX, 0.04);
+    EXPECT_DOUBLE_EQ(p.spacingRatio, 1.0);
+    EXPECT_DOUBLE_EQ(p.fontSize, 0.6);
+    EXPECT_DOUBLE_EQ(p.borderWidth, 0.0);
+    EXPECT_EQ(p.transparency, 0);
+    EXPECT_EQ(p.keyRounding, 40);
+    EXPECT_EQ(p.styleName, "titanium");
+    EXPECT_EQ(p.layoutName, "universal-standard");
+    EXPECT_EQ(p.layoutIndex, 0);
+    EXPECT_EQ(p.layoutFlags2, 0u);
+    EXPECT_EQ(p.visibleMask, 131u);
+    EXPECT_EQ(p.activeMask, 131u);
+    EXPECT_TRUE(p.showLangSwitch);
+    EXPECT_EQ(p.showQuickMoveResize, 1);
+    EXPECT_EQ(p.predictionPos, 1);
+    EXPECT_TRUE(p.predictionEnabled);
+    EXPECT_FALSE(p.gameMode);
+    EXPECT_FALSE(p.hideControlKeys);
+    EXPECT_FALSE(p.hideWindowsKeys);
+    EXPECT_FALSE(p.hideAltKeys);
+}
+
+TEST_F(ProfileValuesTest, AbsentKeysTakeTheirDefaults) {
+    wxConfigBase* config = open();
+    for (int profile : {0, 1}) {
+        SCOPED_TRACE(profile);
+        expectDefaults(readKeyboardProfile(config, profile, false, 768));
+        EXPECT_EQ(config->GetPath(), "");
+    }
+    expectDefaults(readKeyboardProfile(nullptr, 0, false, 768));
+}
+
+TEST_F(ProfileValuesTest, PathsOfTheProfiles) {
+    EXPECT_EQ(profilePath(0), "/");
+    EXPECT_EQ(profilePath(1), "/profile_1/");
+    EXPECT_EQ(profilePath(7), "/profile_7/");
+}
+
+TEST_F(ProfileValuesTest, KeysAreWrittenInTheirOrderUnderTheProfilePath) {
+    wxConfigBase* config = open();
+    ASSERT_TRUE(writeKeyboardProfile(config, 0, KeyboardProfile(), true));
+    ASSERT_TRUE(writeKeyboardProfile(config, 1, KeyboardProfile(), false));
+    EXPECT_EQ(config->GetPath(), "");
+    const std::string text = flushed();
+    EXPECT_EQ(groupKeys(text, ""), expectedOrder(true));
+    EXPECT_EQ(groupKeys(text, "profile_1"), expectedOrder(false));
+    EXPECT_NE(text.find("enabled=1"), std::string::npos);
+}
+
+TEST_F(ProfileValuesTest, ValuesSurviveWritingAndReading) {
+    KeyboardProfile p;
+    p.posX = 12;
+    p.posY = -40;
+    p.lockPosition = -1;
+    p.scaleX = 27.25;
+    p.scaleRatio = 0.875;
+    p.spacingX = 0.125;
+    p.spacingRatio = 0.5;
+    p.fontSize = 0.45;
+    p.borderWidth = 0.0625;
+    p.transparency = 30;
+    p.keyRounding = 100;
+    p.styleName = "blue";
+    p.layoutName = "english-standard";
+    p.layoutFlags2 = 0x800040;
+    p.visibleMask = 137;
+    p.activeMask = 137;
+    p.showLangSwitch = false;
+    p.showQuickMoveResize = 2;
+    p.predictionPos = 3;
+    p.predictionEnabled = false;
+    p.gameMode = true;
+    p.hideControlKeys = true;
+    p.hideWindowsKeys = true;
+    p.hideAltKeys = true;
+    wxConfigBase* config = open();
+    ASSERT_TRUE(writeKeyboardProfile(config, 1, p, true));
+    flushed();
+    store_.reset();
+    config = open();
+
+    const KeyboardProfile r = readKeyboardProfile(config, 1, false, 768);
+    EXPECT_EQ(r.posX, 12);
+    EXPECT_EQ(r.posY, -40);
+    EXPECT_EQ(r.lockPosition, -1);
+    EXPECT_DOUBLE_EQ(r.scaleX, 27.25);
+    EXPECT_DOUBLE_EQ(r.scaleRatio, 0.875);
+    EXPECT_DOUBLE_EQ(r.spacingX, 0.125);
+    EXPECT_DOUBLE_EQ(r.spacingRatio, 0.5);
+    EXPECT_DOUBLE_EQ(r.fontSize, 0.45);
+    EXPECT_DOUBLE_EQ(r.borderWidth, 0.0625);
+    EXPECT_EQ(r.transparency, 30);
+    EXPECT_EQ(r.keyRounding, 100);
+    EXPECT_EQ(r.styleName, "blue");
+    EXPECT_EQ(r.layoutName, "english-standard");
+    EXPECT_EQ(r.layoutIndex, findLayout("english-standard"));
+    EXPECT_EQ(r.layoutFlags2, 0x800040u);
+    EXPECT_EQ(r.visibleMask, 137u);
+    EXPECT_EQ(r.activeMask, 137u);
+    EXPECT_FALSE(r.showLangSwitch);
+    EXPECT_EQ(r.showQuickMoveResize, 2);
+    EXPECT_EQ(r.predictionPos, 3);
+    EXPECT_FALSE(r.predictionEnabled);
+    EXPECT_TRUE(r.gameMode);
+    EXPECT_TRUE(r.hideControlKeys);
+    EXPECT_TRUE(r.hideWindowsKeys);
+    EXPECT_TRUE(r.hideAltKeys);
+    // Profile 0 was not touched.
+    expectDefaults(readKeyboardProfile(config, 0, false, 768));
+}
+
+TEST_F(ProfileValuesTest, PositionIsLeftAloneWhenNotWritten) {
+    wxConfigBase* config = open("posx=50\nposy=60\n");
+    KeyboardProfile p;
+    p.posX = 3000;
+    p.posY = 4000;
+    ASSERT_TRUE(writeKeyboardProfile(config, 0, p, false));
+    const KeyboardProfile r = readKeyboardProfile(config, 0, false, 768);
+    EXPECT_EQ(r.posX, 50);
+    EXPECT_EQ(r.posY, 60);
+}
+
+TEST_F(ProfileValuesTest, StoredValuesAreCheckedWhenRead) {
+    struct Case {
+        const char* ini;
+        double scalex, ratio, spacing, spacingRatio;
+        bool langSwitch, prediction, gameMode;
+    };
+    const Case cases[] = {
+        {"scalex=5\n", 12.0, 0.6, 0.04, 1.0, true, true, false},
+        {"scalex=abc\n", 38.0, 0.6, 0.04, 1.0, true, true, false},
+        {"scalex=11.99\nscale_ratio=0\nspacing_ratio=-2\n", 12.0, 0.6, 0.04, 1.0, true, true, false},
+        {"spacing_x=-0.5\nscale_ratio=1.25\n", 38.0, 1.25, 0.0, 1.0, true, true, false},
+        {"showlangswitch=2\nprediction_enabled=0\ngame_mode=1\n", 38.0, 0.6, 0.04, 1.0, false, false, true},
+        // Text that is no number keeps the default; "01" is the number 1.
+        {"showlangswitch=yes\nprediction_enabled=true\ngame_mode=01\n", 38.0, 0.6, 0.04, 1.0, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        store_.reset();
+        wxConfigBase* config = open(c.ini);
+        const KeyboardProfile p = readKeyboardProfile(config, 0, false, 768);
+        EXPECT_DOUBLE_EQ(p.scaleX, c.scalex);
+        EXPECT_DOUBLE_EQ(p.scaleRatio, c.ratio);
+        EXPECT_DOUBLE_EQ(p.spacingX, c.spacing);
+        EXPECT_DOUBLE_EQ(p.spacingRatio, c.spacingRatio);
+        EXPECT_EQ(p.showLangSwitch, c.langSwitch);
+        EXPECT_EQ(p.predictionEnabled, c.prediction);
+        EXPECT_EQ(p.gameMode, c.gameMode);
+    }
+}
+
+TEST_F(ProfileValuesTest, LayoutNameWinsOverTheOldIndex) {
+    struct Case {
+        const char* ini;
+        int index;
+    };
+    const Case cases[] = {
+        {"actlayoutname=german-standard\nactlayout=2\n", 5},
+        {"actlayoutname=no-such-layout\nactlayout=7\n", 7},
+        {"actlayoutname=no-such-layout\nactlayout=99\n", 0},
+        {"actlayoutname=no-such-layout\nactlayout=-3\n", 0},
+        {"actlayoutname=German-Standard\nactlayout=1\n", 1},  // names compare exactly
+        {"actlayoutname=german-kioskmode\nactlayout=4\n", 4},
+        {"actlayout=8\n", 8},  // a file of an older version
+        {"", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        store_.reset();
+        if (wxFileExists(path())) wxRemoveFile(path());
+        wxConfigBase* config = open(c.ini);
+        EXPECT_EQ(readKeyboardProfile(config, 0, false, 768).layoutIndex, c.index);
+    }
+}
+
+TEST_F(ProfileValuesTest, LogonScreenUsesAFixedVariant) {
+    wxConfigBase* config = open(
+        "scalex=10\nscale_ratio=0.8\nfont_size=0.5\ntransparency=50\nkeyrounding=0\nactstyle_name=blue\n"
+        "actlayoutname=english-standard\nlayoutflags2=256\nprediction_pos=2\nprediction_enabled=1\n"
+        "showlangswitch=1\nshowquickmoveresize=2\ngame_mode=1\nlockposition=1034\nactlayer_mask_visible=137\n");
+    const KeyboardProfile p = readKeyboardProfile(config, 0, true, 900);
+    EXPECT_EQ(p.posX, 32);
+    EXPECT_EQ(p.posY, 900 - 260);
+    EXPECT_DOUBLE_EQ(p.scaleX, 12.0);
+    EXPECT_DOUBLE_EQ(p.scaleRatio, 0.8);  // sizes are read as usual
+    EXPECT_DOUBLE_EQ(p.fontSize, 0.5);
+    EXPECT_EQ(p.lockPosition, -1);
+    EXPECT_EQ(p.layoutIndex, 0);
+    EXPECT_EQ(p.layoutFlags2, 64u);
+    EXPECT_EQ(p.visibleMask, 131u);
+    EXPECT_EQ(p.activeMask, 131u);
+    EXPECT_EQ(p.transparency, 0);
+    EXPECT_EQ(p.keyRounding, 40);
+    EXPECT_EQ(p.styleName, "titanium");
+    EXPECT_FALSE(p.showLangSwitch);
+    EXPECT_EQ(p.showQuickMoveResize, 1);
+    EXPECT_EQ(p.predictionPos, 0);
+    EXPECT_FALSE(p.predictionEnabled);
+    EXPECT_FALSE(p.gameMode);
+
+    store_.reset();
+    if (wxFileExists(path())) wxRemoveFile(path());
+    config = open("posx=5\nposy=6\nscalex=40\n");
+    const KeyboardProfile q = readKeyboardProfile(config, 0, true, 900);
+    EXPECT_EQ(q.posX, 5);
+    EXPECT_EQ(q.posY, 6);
+    EXPECT_DOUBLE_EQ(q.scaleX, 40.0);
+}
+
+}  // namespace
