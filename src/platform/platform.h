@@ -79,6 +79,8 @@ struct RepeatSettings {
     int intervalMs = 33;   // between repeats
 };
 
+// The feature level of the system in the program's numbering (5.0 the oldest
+// it runs on, 6 and above the newer desktops); not a kernel version.
 struct OsVersion {
     int major = 0;
     int minor = 0;

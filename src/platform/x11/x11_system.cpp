@@ -71,10 +71,12 @@ std::string runtimeDir() {
 }
 
 OsVersion osVersion() {
-    OsVersion v;
-    utsname u;
-    if (uname(&u) == 0) std::sscanf(u.release, "%d.%d", &v.major, &v.minor);
-    return v;
+    // Every X11 desktop that runs this build offers what the program asks of
+    // a system of level 6.1 (windows that refuse the focus, translucency,
+    // the information icon in questions); the kernel's own numbering says
+    // nothing about that, so it is not used here.  osDescription() names
+    // the real system.
+    return OsVersion{6, 1};
 }
 
 std::string osDescription() {
