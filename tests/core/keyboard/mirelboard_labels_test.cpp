@@ -5,6 +5,8 @@
 
 #include "core/keyboard/layout_symbols.h"
 
+#include <algorithm>
+
 using namespace boardtest;
 
 namespace {
@@ -237,14 +239,18 @@ TEST_F(LabelsTest, HiddenKeysLeaveTheirPlaceEmpty) {
         b.layers().togglePage();
         b.applyLayerVisibility();
         for (const auto& k : b.keys())
-            if (std::find(c.hidden.begin(), c.hidden.end(), k->code) != c.hidden.end()) EXPECT_FALSE(k->visible);
+            if (std::find(c.hidden.begin(), c.hidden.end(), k->code) != c.hidden.end()) {
+                EXPECT_FALSE(k->visible) << k->code;
+            }
         b.layers().visible = b.layers().active = LAYER_MASK_DEFAULT;
         b.applyLayerVisibility();
         // Switching the options off shows them again.
         b.profile().hideControlKeys = b.profile().hideWindowsKeys = b.profile().hideAltKeys = false;
         b.applyHiddenKeys();
         for (const auto& k : b.keys())
-            if (k->layer == 0 && k->code != PK_LANGSWITCH) EXPECT_TRUE(k->visible) << k->code;
+            if (k->layer == 0) {
+                EXPECT_TRUE(k->visible) << k->code;
+            }
     }
 }
 

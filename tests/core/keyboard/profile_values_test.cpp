@@ -44,7 +44,9 @@ class ProfileValuesTest : public ::testing::Test {
 protected:
     wxString path() const { return dir_ / "Klavo.ini"; }
     wxConfigBase* open(const std::string& text = std::string()) {
-        if (!text.empty()) EXPECT_TRUE(writeFile(path(), text));
+        if (!text.empty()) {
+            EXPECT_TRUE(writeFile(path(), text));
+        }
         store_ = std::make_unique<ConfigStore>("Klavo", "Norvex", path());
         return store_->config();
     }
