@@ -19,6 +19,7 @@
 
 #include "core/config/config_store.h"
 #include "core/config/global_settings.h"
+#include "core/input/modifier_state.h"
 #include "core/keyboard/key_paint.h"
 #include "core/keyboard/keyboard_host.h"
 #include "core/keyboard/keyboard_key.h"
@@ -27,22 +28,6 @@
 #include "core/keyboard/profile.h"
 #include "core/keyboard/style_list.h"
 #include "platform/platform.h"
-
-// The keyboard's view of the modifier keys and the related word state.
-struct ModifierState {
-    bool shift = false;
-    bool ctrl = false;
-    bool alt = false;
-    bool altGr = false;     // AltGr latched by the keyboard (right Alt held by it)
-    bool capsLock = false;  // the system's Caps Lock toggle
-    bool win = false;
-    bool capitalizeNext = false;
-    int injectingCode = -1;  // virtual key being injected right now, -1 otherwise
-    // shift, ctrl, alt remembered before a temporary change.
-    bool savedShift = false;
-    bool savedCtrl = false;
-    bool savedAlt = false;
-};
 
 class Mirelboard : public ConfigWriter {
 public:
