@@ -52,4 +52,37 @@ done
 convert "$tmp/w00.png" -compress RLE "$s/key00_wide[c_8_8_8_8].tga"
 convert -size 48x24 'gradient:#c8ccc4-#9aa096' -alpha off -compress None "$s/background.tga"
 
-ls -l "$g" "$s"
+# ---- titanium: the default look, brushed grey metal keys on a light ground ------
+t=share/styles/titanium
+mkdir -p "$t"
+rm -f "$t"/*.png
+face "$t/key00[c_10_10_10_10].png" 48x48 '#f4f5f7' '#c4c8ce' '#7d838c' 9
+face "$t/key01[c_10_10_10_10].png" 48x48 '#fff4d6' '#f2c96b' '#b88a1e' 9
+face "$t/key10[c_10_10_10_10].png" 48x48 '#8e959e' '#b9bec5' '#4f555c' 9
+face "$t/key11[c_10_10_10_10].png" 48x48 '#f2c96b' '#fff4d6' '#8a6410' 9
+convert -size 32x64 'gradient:#e3e6ea-#b7bcc3' -rotate 90 -strip "$t/background.png"
+cat > "$t/style.txt" <<'STYLE'
+# Brushed grey metal keys on a light ground; warm yellow when the pointer is on a key.
+name=titanium
+description_de=Titan
+description_en=Titanium
+bgcolor=205-209-214
+print_x_offset=0.06
+print_y_offset=0.08
+print_width=0.88
+print_height=0.84
+text-up=20-24-30
+text-up-highlight=40-28-0
+text-down=255-255-255
+text-down-highlight=40-28-0
+keyback-up=232-234-237
+keyback-up-highlight=242-201-107
+keyback-down=142-149-158
+keyback-down-highlight=242-201-107
+keyborder1-up=125-131-140
+keyborder1-up-highlight=184-138-30
+keyborder1-down=79-85-92
+keyborder1-down-highlight=138-100-16
+STYLE
+
+ls -l "$g" "$s" "$t"

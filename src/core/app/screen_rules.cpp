@@ -44,3 +44,17 @@ bool checkWindowInsideScreenRect(const klavo::platform::Rect& w,
     };
     return inside(w.x, w.y) && inside(w.x + w.width - 1, w.y + w.height - 1);
 }
+
+klavo::platform::Rect positionForCode(int code, const klavo::platform::Rect& work, int w, int h) {
+    const int left = work.x, top = work.y, right = work.x + work.width,
+              bottom = work.y + work.height;
+    int x = 0, y = 0;
+    switch (code) {
+        case 1034: case 1037: x = left; break;
+        case 1035: case 1038: x = left + (right - left - w) / 2; break;
+        case 1036: case 1039: x = right - w; break;
+        default: return {0, 0, w, h};
+    }
+    y = (code <= 1036) ? top : bottom - h;
+    return {x, y, w, h};
+}

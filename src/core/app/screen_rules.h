@@ -17,3 +17,8 @@ bool keepOnPrimaryScreen(klavo::platform::Rect& window, int screenWidth, int scr
 // window's width left and right and its height above and below.
 bool checkWindowInsideScreenRect(const klavo::platform::Rect& window,
                                  const klavo::platform::Rect& virtualScreen, bool allowOffscreen);
+
+// Window position for a screen-position code (1034 upper left ... 1039 lower
+// right) in a work area; (0, 0) for any other code.
+klavo::platform::Rect positionForCode(int code, const klavo::platform::Rect& workArea, int width,
+                                      int height);

@@ -44,3 +44,18 @@ TEST(WindowInsideScreen, BottomRightPixelDecides) {
     EXPECT_FALSE(checkWindowInsideScreenRect({-201, 0, 200, 100}, screen, true));
     EXPECT_TRUE(checkWindowInsideScreenRect({1024, 768, 200, 100}, screen, true));
 }
+
+TEST(PositionForCode, SixCornersOfTheWorkArea) {
+    // A work area with a 40-pixel panel at the left and 30 at the bottom.
+    const Rect work{40, 0, 984, 738};
+    const struct { int code; int x, y; } cases[] = {
+        {1034, 40, 0}, {1035, 40 + (984 - 300) / 2, 0}, {1036, 724, 0},
+        {1037, 40, 638}, {1038, 40 + (984 - 300) / 2, 638}, {1039, 724, 638},
+        {1040, 0, 0}, {-1, 0, 0},
+    };
+    for (const auto& c : cases) {
+        Rect r = positionForCode(c.code, work, 300, 100);
+        EXPECT_EQ(r.x, c.x) << c.code;
+        EXPECT_EQ(r.y, c.y) << c.code;
+    }
+}
