@@ -5,6 +5,7 @@
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/log.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
@@ -55,6 +56,7 @@ bool hasArrow(const wxString& word) {
 // Copies src to dst through a temporary file, so that dst either does not
 // exist or is complete.
 bool copyComplete(const wxString& src, const wxString& dst) {
+    wxLogNull quiet;  // a failure is reported by the caller, not by a log window
     const wxString tmp = dst + ".part";
     if (!wxCopyFile(src, tmp, true)) {
         wxRemoveFile(tmp);
@@ -133,6 +135,13 @@ long WordPrediction::localTimeNow() {
 const char* WordPrediction::successorOrder(int selectionMode) { return kOrders[clampSelection(selectionMode)].successors; }
 const char* WordPrediction::wordOrder(int selectionMode) { return kOrders[clampSelection(selectionMode)].words; }
 
+namespace {
+bool g_fastPaths = true;
+}
+
+bool WordPrediction::fastPaths() { return g_fastPaths; }
+void WordPrediction::setFastPaths(bool on) { g_fastPaths = on; }
+
 void WordPrediction::info(const wxString& line) {
     if (ui_)
         ui_->addInfo(line);
@@ -198,31 +207,52 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
     charCounts_.clear();
     charCounterList_.clear();
 
-    ResultTable t;
-    if (!prefix.empty())
-        t = db_.queryf("SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q'", prefix, prefix);
-    else if (previousWordId_ != -1)
-        t = db_.queryf(
-            "SELECT words.word FROM words,links WHERE words.id IN (%s) AND links.left_id=%d AND "
-            "links.right_id=words.id ORDER BY %s",
-            successorIds_, previousWordId_, successorOrder(selectionMode_));
-
-    // Characters in order of first appearance, so that equal counts keep a
-    // stable order.
-    std::vector<wxUniChar::value_type> seen;
     const size_t pos = prefix.length();
-    for (int r = 0; r < t.rowCount(); ++r) {
-        const wxString& w = t.text(r, 0);
-        if (w.length() <= pos)
-            continue;
-        const wxUniChar::value_type c = toLowerSimple(w[pos]).GetValue();
-        if (++charCounts_[c] == 1)
-            seen.push_back(c);
+    auto count = [this](wxUniChar ch, int n) {
+        const wxUniChar::value_type c = toLowerSimple(ch).GetValue();
+        charCounts_[c] += n;
+    };
+    if (fastPaths()) {
+        // The same words as below, counted by SQLite: one row per distinct
+        // next character instead of one per word.
+        ResultTable t;
+        if (!prefix.empty())
+            t = db_.queryf(
+                "SELECT substr(word, %d, 1), count(*) FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q' "
+                "GROUP BY 1",
+                static_cast<int>(pos + 1), prefix, prefix);
+        else if (previousWordId_ != -1)
+            t = db_.queryf(
+                "SELECT substr(words.word, 1, 1), count(*) FROM words,links WHERE words.id IN (%s) AND "
+                "links.left_id=%d AND links.right_id=words.id GROUP BY 1",
+                successorIds_, previousWordId_);
+        for (int r = 0; r < t.rowCount(); ++r)
+            if (!t.text(r, 0).empty())
+                count(t.text(r, 0)[0], static_cast<int>(t.number(r, 1)));
+    } else {
+        ResultTable t;
+        if (!prefix.empty())
+            t = db_.queryf("SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q'", prefix, prefix);
+        else if (previousWordId_ != -1)
+            t = db_.queryf(
+                "SELECT words.word FROM words,links WHERE words.id IN (%s) AND links.left_id=%d AND "
+                "links.right_id=words.id ORDER BY %s",
+                successorIds_, previousWordId_, successorOrder(selectionMode_));
+        for (int r = 0; r < t.rowCount(); ++r) {
+            const wxString& w = t.text(r, 0);
+            if (w.length() > pos)
+                count(w[pos], 1);
+        }
     }
-    for (wxUniChar::value_type c : seen)
-        charCounterList_.emplace_back(wxUniChar(c), charCounts_[c]);
-    std::stable_sort(charCounterList_.begin(), charCounterList_.end(),
-                     [](const auto& a, const auto& b) { return a.second > b.second; });
+
+    // Highest count first; equal counts in the order of the characters.
+    for (const auto& e : charCounts_)
+        charCounterList_.emplace_back(wxUniChar(e.first), e.second);
+    std::sort(charCounterList_.begin(), charCounterList_.end(), [](const auto& a, const auto& b) {
+        if (a.second != b.second)
+            return a.second > b.second;
+        return a.first.GetValue() < b.first.GetValue();
+    });
     for (const auto& e : charCounterList_)
         charProposals_ += e.first;
     return charProposals_;
@@ -491,6 +521,14 @@ int WordPrediction::prepareDatabase() {
         convertSixColumnWords();
 
     collationStep();
+
+    // Ordered, covering index of each word's successors: the successor
+    // queries then read the links of the previous word in proposal order
+    // and stop after the rows they need, instead of sorting all of them.
+    if (fastPaths())
+        db_.execute(
+            "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used DESC, "
+            "score DESC, right_id)");
 
     const long words = db_.queryNumber("SELECT count(*) FROM words", 0);
     info(wxString::Format("words: %d", static_cast<int>(words)));

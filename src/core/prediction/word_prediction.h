@@ -133,6 +133,13 @@ public:
     void setClock(std::function<long()> clock) { clock_ = std::move(clock); }
     static long localTimeNow();
 
+    // The faster forms of the dictionary work (on by default): an ordered
+    // index of the links of each word, created when a dictionary is opened,
+    // and character counting done by SQLite.  They give the same proposals
+    // as the plain statements; tests switch them off to compare.
+    static bool fastPaths();
+    static void setFastPaths(bool on);
+
     // Orders of the proposal queries for a selection mode: successors (on
     // links) and other words.
     static const char* successorOrder(int selectionMode);

@@ -78,11 +78,13 @@ TEST(DictionaryFiles, NoFileAnywhereCreatesAnEmptyDictionaryInTheDataFolder) {
 
     RawDb db(f.data(""));
     // The statements of a new file, exactly.
-    auto schema = db.rows("SELECT sql FROM sqlite_master WHERE sql NOT NULL ORDER BY rowid");
+    auto schema = db.rows("SELECT sql FROM sqlite_master WHERE sql NOT NULL AND name<>'links_order_idx' ORDER BY rowid");
     EXPECT_EQ(schema, (std::vector<std::string>{kWordsSql, "CREATE INDEX word_idx1 ON words (id)",
                                                 "CREATE INDEX word_idx2 ON words (word)", kLinksSql,
                                                 "CREATE INDEX links_idx ON links (left_id, right_id)", kInfoSql,
                                                 "CREATE INDEX info_idx ON info (key)"}));
+    // Besides them, the ordered index of the successor queries.
+    EXPECT_EQ(db.number("SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"), 1);
     auto info = db.rows("SELECT key, value FROM info WHERE key<>'collation_version' ORDER BY rowid");
     EXPECT_EQ(info, (std::vector<std::string>{"language|", "version|1", "collation|win32"}));
 }

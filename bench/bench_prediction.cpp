@@ -1,0 +1,307 @@
+// Timing of word prediction on a large dictionary: 100 000 words and
+// 500 000 links, generated.  A run of real text is typed key by key through
+// the keyboard's word logic; every key refreshes the proposal keys and the
+// character proposal keys, and every finished word is learned.
+//
+//   bench_prediction [text file] [characters]
+//
+// Prints the median and the 99th percentile of each operation.
+#include <wx/ffile.h>
+#include <wx/filename.h>
+#include <wx/init.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/app/app_state.h"
+#include "core/prediction/collation.h"
+#include "core/prediction/dictionary_builder.h"
+#include "core/prediction/word_logic.h"
+#include "core/prediction/word_prediction.h"
+
+#include <sqlite3.h>
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Series {
+    explicit Series(const char* n) : name(n) {}
+    const char* name;
+    std::vector<double> ms;
+
+    void add(Clock::time_point start) {
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    void print() {
+        if (ms.empty()) {
+            std::printf("%-34s no samples\n", name);
+            return;
+        }
+        std::sort(ms.begin(), ms.end());
+        const double median = ms[ms.size() / 2];
+        const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
+        std::printf("%-34s n=%6zu  median %8.3f ms  p99 %8.3f ms  max %8.3f ms\n", name, ms.size(), median, p99,
+                    ms.back());
+    }
+};
+
+const char* kFallbackText =
+    "The keyboard offers the words that usually follow the word you typed before, and the words that begin "
+    "with the letters you typed so far. When you choose one of them, the rest of the word is typed for you and "
+    "a space follows. Words you use often move to the front of the list, and pairs of words you use together "
+    "are remembered. So the proposals adapt to the way you write: after a while the word you want is often "
+    "offered before you typed more than one or two letters of it. ";
+
+// A keyboard without output: the benchmark measures the prediction only.
+class SilentKeyboard : public WordKeyboard {
+public:
+    WordModifiers modifiers() const override { return WordModifiers(); }
+    void typeText(const wxString&) override {}
+    void typeKey(int) override {}
+    void sendKeyEvent(int, bool) override {}
+    void releaseModifiers() override {}
+    void relatchModifiers() override {}
+    void releaseShift() override {}
+    bool predictionShown() const override { return true; }
+    bool charPredictionShown() const override { return true; }
+    int proposalKeyCount() const override { return 6; }
+    void setProposalTexts(const std::vector<wxString>& texts) override { shown += texts.size(); }
+    int charProposalKeyCount() const override { return 8; }
+    void setCharProposalKeys(const std::vector<CharProposalKey>& keys) override { shown += keys.size(); }
+    std::vector<wxString> macroLabels() const override { return {}; }
+    void showMacroModeKey(bool) override {}
+    void setLanguageKeyLabel(const wxString&) override {}
+    void dictionaryLanguageChanged() override {}
+    void showNotice(const wxString&, const wxString&) override {}
+    size_t shown = 0;
+};
+
+// Pseudo-words from syllables, to fill the dictionary beyond the text's words.
+std::string pseudoWord(std::mt19937& rng) {
+    static const char* syllables[] = {"ba", "be", "bi", "ca", "co", "da", "de", "di", "el", "en", "er", "fa", "ge",
+                                      "ha", "he", "in", "is", "ka", "la", "le", "li", "ma", "me", "mo", "na", "ne",
+                                      "no", "or", "pa", "pe", "ra", "re", "ri", "ro", "sa", "se", "si", "so", "ta",
+                                      "te", "ti", "to", "un", "va", "ve", "wa", "we", "th", "st", "ng", "ck", "sh"};
+    const int n = 2 + static_cast<int>(rng() % 4);
+    std::string w;
+    for (int i = 0; i < n; ++i)
+        w += syllables[rng() % (sizeof syllables / sizeof *syllables)];
+    return w;
+}
+
+bool generateDictionary(const wxString& path, const wxString& text, int wordCount, int linkCount) {
+    // The text's own words first, so that typing it finds them.
+    DictionaryBuilder builder("en");
+    builder.addText(text);
+    builder.finish(DictionaryBuilder::Options());
+    std::set<std::string> seen;
+    std::vector<std::string> words;
+    for (const auto& w : builder.words()) {
+        std::string s(w.first.utf8_str());
+        if (seen.insert(s).second)
+            words.push_back(s);
+    }
+    std::mt19937 rng(12345);
+    while (static_cast<int>(words.size()) < wordCount) {
+        std::string s = pseudoWord(rng);
+        if (rng() % 3 == 0)
+            s[0] = static_cast<char>(s[0] - 'a' + 'A');
+        if (seen.insert(s).second)
+            words.push_back(s);
+    }
+    words.resize(wordCount);
+
+    const std::string locale = collationLocaleFor("en", "en_US");
+    Collation useCase(locale, CollationUseCase), noCase(locale, CollationIgnoreCase);
+    DictionaryDatabase db;
+    if (!db.open(path) || !registerCollations(db.handle(), useCase, noCase))
+        return false;
+    createMissingTables(db, "en");
+    db.execute("INSERT INTO info VALUES('collation', 'win32')");
+    db.executef("INSERT INTO info VALUES('collation_version', '%q')", collatorVersionText(locale));
+    sqlite3* h = db.handle();
+    db.execute("BEGIN");
+    sqlite3_stmt* insWord = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO words VALUES(?, ?, ?, ?, ?)", -1, &insWord, nullptr);
+    // Zipf-like use: the first words of the list are used most.
+    for (int i = 0; i < wordCount; ++i) {
+        sqlite3_bind_int(insWord, 1, i + 1);
+        sqlite3_bind_text(insWord, 2, words[i].c_str(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int(insWord, 3, static_cast<int>(100000 / (i + 1)));
+        sqlite3_bind_int(insWord, 4, (i % 5 == 0) ? 1700000000 + static_cast<int>(rng() % 10000000) : 0);
+        sqlite3_bind_int(insWord, 5, (i % 5 == 0) ? static_cast<int>(5000 / (i + 1)) + 1 : 0);
+        sqlite3_step(insWord);
+        sqlite3_reset(insWord);
+    }
+    sqlite3_finalize(insWord);
+    sqlite3_stmt* insLink = nullptr;
+    sqlite3_prepare_v2(h, "INSERT INTO links VALUES(?, ?, ?, ?, ?)", -1, &insLink, nullptr);
+    std::set<std::pair<int, int>> pairs;
+    while (static_cast<int>(pairs.size()) < linkCount) {
+        // Frequent words have many successors: the left word is drawn by
+        // Zipf's law over the word ranks (the first word precedes about one
+        // link in twelve).
+        const double u = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
+        const int left = std::min(wordCount, static_cast<int>(std::exp(u * std::log(static_cast<double>(wordCount)))));
+        const int right = 1 + static_cast<int>(rng() % wordCount);
+        if (!pairs.insert({left, right}).second)
+            continue;
+        sqlite3_bind_int(insLink, 1, left);
+        sqlite3_bind_int(insLink, 2, right);
+        sqlite3_bind_int(insLink, 3, static_cast<int>(rng() % 50));
+        sqlite3_bind_int(insLink, 4, (rng() % 4 == 0) ? 1700000000 + static_cast<int>(rng() % 10000000) : 0);
+        sqlite3_bind_int(insLink, 5, static_cast<int>(rng() % 20));
+        sqlite3_step(insLink);
+        sqlite3_reset(insLink);
+    }
+    sqlite3_finalize(insLink);
+    return db.execute("END");
+}
+
+// Time spent per kind of statement (its first words), through SQLite's
+// profile hook.
+struct StatementProfile {
+    struct Entry {
+        double ms = 0;
+        long count = 0;
+        double worst = 0;
+    };
+    std::map<std::string, Entry> byKind;
+
+    static int hook(unsigned, void* ctx, void* p, void* x) {
+        auto* self = static_cast<StatementProfile*>(ctx);
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(p));
+        std::string kind = sql ? sql : "";
+        // Up to the first list or quoted text.
+        const size_t cut = kind.find_first_of("('0123456789");
+        kind = kind.substr(0, std::min<size_t>(cut == std::string::npos ? kind.size() : cut, 60));
+        const double ms = static_cast<double>(*static_cast<sqlite3_int64*>(x)) / 1e6;
+        Entry& e = self->byKind[kind];
+        e.ms += ms;
+        ++e.count;
+        e.worst = std::max(e.worst, ms);
+        return 0;
+    }
+    void print() const {
+        std::printf("\nstatements (total ms, count, mean ms, worst ms):\n");
+        for (const auto& e : byKind)
+            std::printf("  %10.1f %7ld %8.3f %8.3f  %s\n", e.second.ms, e.second.count, e.second.ms / e.second.count,
+                        e.second.worst, e.first.c_str());
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    wxInitializer init(argc, argv);
+    if (!init.IsOk())
+        return 1;
+    wxString text;
+    wxString source = "built-in paragraph";
+    const wxString textPath = argc > 1 ? wxString::FromUTF8(argv[1]) : wxString("/usr/share/dasher/training_english_GB.txt");
+    {
+        wxFFile f(textPath, "rb");
+        if (f.IsOpened() && f.ReadAll(&text, wxConvUTF8) && !text.empty())
+            source = textPath;
+        else
+            text.clear();
+    }
+    if (text.empty())
+        for (int i = 0; i < 10; ++i)
+            text += kFallbackText;
+    const size_t typed = argc > 2 ? static_cast<size_t>(std::atol(argv[2])) : 1000;
+
+    char tmpl[] = "/tmp/klavo-bench-XXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir)
+        return 1;
+    const wxString folder = wxString::FromUTF8(dir) + "/";
+    appState().appDir = folder;
+    appState().dataDir = folder;
+    setSystemLocaleOverride("en_US");
+
+    std::printf("text: %s, %zu characters typed\n", static_cast<const char*>(source.utf8_str()),
+                std::min(typed, text.length()));
+    auto t0 = Clock::now();
+    if (!generateDictionary(folder + "klavo-en.db3", text, 100000, 500000)) {
+        std::fprintf(stderr, "could not generate the dictionary\n");
+        return 1;
+    }
+    std::printf("dictionary generated in %.1f s\n",
+                std::chrono::duration<double>(Clock::now() - t0).count());
+
+    Series open("open dictionary"), refresh("refresh proposals + char keys"), proposals("getProposals"),
+        chars("getCharProposals"), press("key press (word logic, learning)"), learn("learnWord");
+    {
+        auto s = Clock::now();
+        WordPrediction wp(PredictionLearning);
+        open.add(s);
+        SilentKeyboard kb;
+        WordLogic logic(wp, kb);
+        StatementProfile profile;
+        sqlite3_trace_v2(wp.database().handle(), SQLITE_TRACE_PROFILE, &StatementProfile::hook, &profile);
+
+        const wxString run = text.Left(typed);
+        for (wxUniChar c : run) {
+            if (c == '\r')
+                continue;
+            CharacterKey key;
+            key.label = (c == '\n') ? wxString("\r") : wxString(c);
+            key.code = (c == ' ') ? WordLogic::VkSpace : (c == '\n') ? WordLogic::VkReturn : 0;
+            if (c >= 'a' && c <= 'z')
+                key.code = static_cast<int>(c.GetValue()) - 'a' + 'A';
+            auto k = Clock::now();
+            logic.beforeCharacterKey(key);
+            logic.afterCharacterKey(key);
+            press.add(k);
+
+            // The refresh alone, on the state the key left.
+            auto r = Clock::now();
+            auto p = Clock::now();
+            wp.getProposals(logic.currentWord(), 6);
+            proposals.add(p);
+            auto q = Clock::now();
+            wp.getCharProposals(logic.currentWord());
+            chars.add(q);
+            refresh.add(r);
+        }
+
+        // learnWord on its own: words of the text, with and without context.
+        std::vector<wxString> sample;
+        for (const auto& w : {"house", "morning", "keyboard", "prediction", "the", "of", "quickly", "Klavo"})
+            sample.push_back(w);
+        for (int i = 0; i < 200; ++i) {
+            const wxString& w = sample[i % sample.size()];
+            auto l = Clock::now();
+            wp.learnWord(w);
+            learn.add(l);
+            if (i % 2)
+                wp.setPreviousWord(w);
+        }
+        sqlite3_trace_v2(wp.database().handle(), 0, nullptr, nullptr);
+        std::printf("keys filled: %zu\n", kb.shown);
+        profile.print();
+    }
+    open.print();
+    press.print();
+    refresh.print();
+    proposals.print();
+    chars.print();
+    learn.print();
+
+    if (std::getenv("KLAVO_BENCH_KEEP"))
+        std::printf("dictionary kept in %s\n", static_cast<const char*>(folder.utf8_str()));
+    else
+        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+    return 0;
+}
