@@ -8,11 +8,13 @@
 
 #include <cmath>
 
+#include "core/access/access_modes.h"
 #include "core/app/app_state.h"
 #include "core/app/debug_log.h"
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/keyboard/mirelboard.h"
+#include "gui/window/wx_access_clock.h"
 
 wxDEFINE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
 
@@ -36,6 +38,17 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(EVT_KLAVO_RELAYOUT, &mainFrame::onRelayout, this);
     Bind(wxEVT_TIMER, &mainFrame::onPollTimer, this, kPollTimerId);
     Bind(wxEVT_ICONIZE, &mainFrame::onIconize, this);
+    Bind(wxEVT_LEFT_DOWN, &mainFrame::onLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &mainFrame::onLeftDown, this);
+    Bind(wxEVT_LEFT_UP, &mainFrame::onLeftUp, this);
+    Bind(wxEVT_RIGHT_DOWN, &mainFrame::onRightDown, this);
+    Bind(wxEVT_RIGHT_DCLICK, &mainFrame::onRightDown, this);
+    Bind(wxEVT_RIGHT_UP, &mainFrame::onRightUp, this);
+    Bind(wxEVT_ENTER_WINDOW, &mainFrame::onEnter, this);
+    Bind(wxEVT_LEAVE_WINDOW, &mainFrame::onLeave, this);
+    Bind(wxEVT_MOTION, &mainFrame::onMotion, this);
+    Bind(wxEVT_MOUSE_CAPTURE_LOST, &mainFrame::onCaptureLost, this);
+    clock_ = std::make_unique<WxAccessClock>();
 
     keyboard_ = std::make_unique<Mirelboard>(*this);
     // Place from the active profile: locked to a screen position, or at the
@@ -48,11 +61,27 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
         Move(profile.posX != -1 ? profile.posX : at.x, profile.posY != -1 ? profile.posY : at.y);
     }
     pollTimer_.Start(500);
+    logKeys();
+}
+
+void mainFrame::logKeys() {
+    DebugLog* log = debugLog();
+    if (!log || !log->enabled() || !keyboard_) return;
+    // One line per shown key, in client pixels: lets a person (or a test)
+    // find a key on the screen.
+    for (const auto& key : keyboard_->keys()) {
+        if (!key->visible || !(key->layerBit & keyboard_->layers().visible)) continue;
+        const wxRect& r = key->rect;
+        log->log(wxString::Format("mainFrame::key code=0x%X x=%d y=%d w=%d h=%d label=%s",
+                                  key->code, r.x, r.y, r.width, r.height, key->label));
+    }
 }
 
 mainFrame::~mainFrame() {
     pollTimer_.Stop();
+    if (HasCapture()) ReleaseMouse();
     writeNow();
+    access_.reset();
     keyboard_.reset();
 }
 
@@ -199,6 +228,7 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     } else {
         moveToPosition(profile.lockPosition, false);
     }
+    logKeys();
 }
 
 void mainFrame::onPollTimer(wxTimerEvent&) {
@@ -264,4 +294,165 @@ void mainFrame::paintInto(const wxRect& area) {
         keyboard_->painter().paintKey(spec, *picture, mdc);
         key.dirty = false;
     }
+}
+
+// ---- pointer -------------------------------------------------------------------
+
+KeyRef mainFrame::keyRefAt(const wxPoint& p) {
+    if (!keyboard_ || !access_) return KeyRef{};
+    KeyboardKey* key = keyboard_->keyAt(p.x, p.y);
+    return key ? access_->keyRef(key->id - 1000) : KeyRef{};
+}
+
+void mainFrame::repaintKey(int index) {
+    if (!keyboard_ || index < 0 || index >= int(keyboard_->keys().size())) return;
+    const KeyboardKey& key = *keyboard_->keys()[index];
+    RefreshRect(keyboard_->paintSpec(key).rect, false);
+}
+
+void mainFrame::onLeftDown(wxMouseEvent& event) {
+    if (freezeCount_ > 0 || !access_) return;
+    access_->onPointerDown(keyRefAt(event.GetPosition()));
+}
+
+void mainFrame::onLeftUp(wxMouseEvent& event) {
+    if (moving_) {
+        setMoveMode(false);
+        event.Skip();
+        return;
+    }
+    if (resizing_) {
+        setResizeMode(false, 0);
+        return;
+    }
+    if (freezeCount_ > 0 || !access_) return;
+    access_->onPointerUp(keyRefAt(event.GetPosition()), false);
+}
+
+void mainFrame::onRightDown(wxMouseEvent& event) {
+    if (freezeCount_ > 0 || !access_) return;
+    access_->onRightPointerDown(keyRefAt(event.GetPosition()));
+}
+
+void mainFrame::onRightUp(wxMouseEvent& event) {
+    if (freezeCount_ > 0 || !access_) return;
+    access_->onPointerUp(keyRefAt(event.GetPosition()), true);
+}
+
+void mainFrame::onEnter(wxMouseEvent& event) {
+    mouseInside_ = true;
+    if (appState().mouseHookAlwaysOn) klavo::platform::get().setPointerFilter(true);
+    onMotion(event);
+}
+
+void mainFrame::onLeave(wxMouseEvent& event) {
+    mouseInside_ = false;
+    if (appState().mouseHookAlwaysOn) klavo::platform::get().setPointerFilter(false);
+    onMotion(event);
+}
+
+void mainFrame::onMotion(wxMouseEvent& event) {
+    event.Skip();
+    if (freezeCount_ > 0) return;
+    const bool buttonHeld = event.LeftIsDown() || event.RightIsDown();
+    if (moving_) {
+        if (!buttonHeld && !event.Dragging() && event.GetEventType() != wxEVT_MOTION) return;
+        const wxPoint pointer = ClientToScreen(event.GetPosition());
+        wxPoint at = pointer - grabOffset_;
+        if (!allowOffscreen()) {
+            const auto& v = appState().virtualScreen;
+            const wxSize size = GetSize();
+            if (at.x + size.x > v.x + v.width) at.x = v.x + v.width - size.x;
+            if (at.y + size.y > v.y + v.height) at.y = v.y + v.height - size.y;
+            if (at.x < v.x) at.x = v.x;
+            if (at.y < v.y) at.y = v.y;
+        }
+        Move(at);
+        return;
+    }
+    if (resizing_) {
+        resizeTo(ClientToScreen(event.GetPosition()));
+        return;
+    }
+    trackHover(event.GetPosition(), buttonHeld);
+}
+
+void mainFrame::trackHover(const wxPoint& p, bool buttonHeld) {
+    if (!access_ || !keyboard_) return;
+    const KeyRef key = mouseInside_ ? keyRefAt(p) : KeyRef{};
+    if (key == hoverKey_) return;
+    if (!hoverKey_.isNull()) access_->onPointerLeave(hoverKey_);
+    UnsetToolTip();
+    hoverKey_ = key;
+    if (key.isNull()) return;
+    access_->onPointerEnter(key, buttonHeld);
+    const KeyboardKey* k = keyboard_->keyAt(p.x, p.y);
+    if (k && !k->description.empty()) SetToolTip(k->description);
+}
+
+void mainFrame::setMoveMode(bool on) {
+    if (on == moving_) return;
+    moving_ = on;
+    if (on) {
+        grabOffset_ = wxGetMousePosition() - GetPosition();
+        if (!HasCapture()) CaptureMouse();
+    } else {
+        if (HasCapture()) ReleaseMouse();
+        if (keyboard_) keyboard_->profile().lockPosition = -1;
+    }
+}
+
+void mainFrame::toggleMoveMode() {
+    if (resizing_) setResizeMode(false, 0);
+    setMoveMode(!moving_);
+}
+
+void mainFrame::setResizeMode(bool on, int edges) {
+    if (on) {
+        resizing_ = true;
+        resizeEdges_ = edges;
+        resizeStartPointer_ = wxGetMousePosition();
+        resizeStartRect_ = GetRect();
+        if (!HasCapture()) CaptureMouse();
+    } else {
+        if (resizing_ && HasCapture()) ReleaseMouse();
+        resizing_ = false;
+        resizeEdges_ = 0;
+    }
+}
+
+void mainFrame::toggleResizeMode() { setResizeMode(!resizing_, 0); }
+
+void mainFrame::minimize() {
+    setNoActivate(false);
+    Iconize(true);
+}
+
+void mainFrame::resizeTo(const wxPoint& pointer) {
+    if (!keyboard_ || resizeEdges_ == 0) return;
+    const int border = Mirelboard::kOuterBorder;
+    const int minW = 2 * border + int(12 * keyboard_->extentX());
+    const int minH = 2 * border + int(12 * keyboard_->extentY());
+    const auto& v = appState().virtualScreen;
+    const int dx = pointer.x - resizeStartPointer_.x, dy = pointer.y - resizeStartPointer_.y;
+    wxRect r = resizeStartRect_;
+    if (resizeEdges_ & 4) {  // left edge: the right edge stays
+        r.x = resizeStartRect_.x + dx;
+        r.width = resizeStartRect_.width - dx;
+        if (r.x < v.x) { r.width -= v.x - r.x; r.x = v.x; }
+        if (r.width < minW) { r.x -= minW - r.width; r.width = minW; }
+    } else if (resizeEdges_ & 8) {
+        r.width = std::min(resizeStartRect_.width + dx, v.x + v.width - 1 - r.x);
+        r.width = std::max(r.width, minW);
+    }
+    if (resizeEdges_ & 1) {  // top edge: the bottom edge stays
+        r.y = resizeStartRect_.y + dy;
+        r.height = resizeStartRect_.height - dy;
+        if (r.y < v.y) { r.height -= v.y - r.y; r.y = v.y; }
+        if (r.height < minH) { r.y -= minH - r.height; r.height = minH; }
+    } else if (resizeEdges_ & 2) {
+        r.height = std::min(resizeStartRect_.height + dy, v.y + v.height - 1 - r.y);
+        r.height = std::max(r.height, minH);
+    }
+    keyboard_->fitToRect(r.x, r.y, r.width, r.height, false, true);
 }

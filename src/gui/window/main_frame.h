@@ -9,16 +9,22 @@
 
 #include <memory>
 
+#include "core/access/access_keyboard.h"
 #include "core/config/config_store.h"
 #include "core/keyboard/keyboard_host.h"
 
+class AccessModes;
 class Mirelboard;
+class WxAccessClock;
 
 // Posted by the keyboard model (through requestRelayout) so that the
 // relayout runs after the current event.
 wxDECLARE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
 
-class mainFrame : public wxFrame, public ConfigWriter, public KeyboardHost {
+class mainFrame : public wxFrame,
+                  public ConfigWriter,
+                  public KeyboardHost,
+                  public AccessWindow {
 public:
     mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
               const wxSize& size);
@@ -29,6 +35,17 @@ public:
     void setNoActivate(bool on);
 
     Mirelboard* keyboard() { return keyboard_.get(); }
+    // The access modes that receive the pointer events of the keys.
+    AccessModes* access() { return access_.get(); }
+
+    // ---- AccessWindow ------------------------------------------------------
+    void repaintKey(int index) override;
+    void setMoveMode(bool on) override;
+    void setResizeMode(bool on, int edges) override;
+    bool resizing() const override { return resizing_; }
+    void toggleMoveMode();
+    void toggleResizeMode();
+    void minimize();
 
     // Moves the window to a screen position (1034..1039) of the work area.
     void moveToPosition(int code, bool animate);
@@ -60,8 +77,33 @@ private:
     void onIconize(wxIconizeEvent& event);
     // Draws the keys that meet the rectangle into the back buffer.
     void paintInto(const wxRect& area);
+    // Pointer events.
+    void onLeftDown(wxMouseEvent& event);
+    void onLeftUp(wxMouseEvent& event);
+    void onRightDown(wxMouseEvent& event);
+    void onRightUp(wxMouseEvent& event);
+    void onEnter(wxMouseEvent& event);
+    void onLeave(wxMouseEvent& event);
+    void onMotion(wxMouseEvent& event);
+    void onCaptureLost(wxMouseCaptureLostEvent&) {}
+    // The key under a client point as the access modes name it.
+    KeyRef keyRefAt(const wxPoint& p);
+    void trackHover(const wxPoint& p, bool buttonHeld);
+    void resizeTo(const wxPoint& screenPointer);
+    // With -debug: the shown keys and their rectangles go to the log.
+    void logKeys();
 
     std::unique_ptr<Mirelboard> keyboard_;
+    std::unique_ptr<WxAccessClock> clock_;
+    std::unique_ptr<AccessModes> access_;
+    KeyRef hoverKey_;
+    bool mouseInside_ = false;
+    bool moving_ = false;
+    wxPoint grabOffset_;
+    bool resizing_ = false;
+    int resizeEdges_ = 0;
+    wxPoint resizeStartPointer_;
+    wxRect resizeStartRect_;
     wxBitmap backBuffer_;
     wxColour background_{0x20, 0x20, 0x20};
     int freezeCount_ = 0;
