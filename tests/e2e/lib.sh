@@ -95,3 +95,81 @@ e2e_finish() {
     echo "$E2E_PASSES passed, $E2E_FAILS failed"
     [ "$E2E_FAILS" -eq 0 ]
 }
+
+# ---- typing into a real application ---------------------------------------------
+
+KEY_SINK="${KLAVO_KEY_SINK:-$(dirname "$KLAVO_BIN")/tests/key_sink}"
+SINK_TEXT="$E2E_TMP/sink-text"
+SINK_KEYS="$E2E_TMP/sink-keys"
+
+# Starts the key sink and gives it the focus; sets SINK_WIN.
+start_sink() {
+    : > "$SINK_TEXT"
+    : > "$SINK_KEYS"
+    "$KEY_SINK" "$SINK_TEXT" "$SINK_KEYS" &
+    E2E_PIDS+=($!)
+    wait_window "Klavo key sink" 10 || return 1
+    SINK_WIN=$(xdotool search --onlyvisible --name '^Klavo key sink$' | head -n1)
+    xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null || xdotool windowfocus --sync "$SINK_WIN"
+    sleep 0.3
+}
+
+sink_text() { cat "$SINK_TEXT"; }
+focus_on_sink() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$SINK_WIN" ]; }
+
+# Settings that make the keys findable: -debug logs every key's rectangle.
+KLAVO_LOG="$DATA_DIR/Klavo-log.txt"
+
+# key_point CODE [NTH]: screen centre of the NTH (default 1) shown key with
+# that code, from the latest key list in the log.
+key_point() {
+    local code="$1" nth="${2:-1}" win geo wx wy line
+    win=$(xdotool search --name "^$TITLE\$" | head -n1)
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    wx=$X; wy=$Y
+    # the latest block of key lines
+    line=$(awk '/mainFrame::key code=/{ if (!inblock) { n = 0; delete keys } inblock = 1; keys[++n] = $0; next } { inblock = 0 } END { for (i = 1; i <= n; i++) print keys[i] }' "$KLAVO_LOG" |
+           grep -i "code=$code " | sed -n "${nth}p")
+    [ -n "$line" ] || { echo "no key with code $code" >&2; return 1; }
+    local x y w h
+    x=$(sed 's/.* x=\([-0-9]*\) .*/\1/' <<< "$line")
+    y=$(sed 's/.* y=\([-0-9]*\) .*/\1/' <<< "$line")
+    w=$(sed 's/.* w=\([0-9]*\) .*/\1/' <<< "$line")
+    h=$(sed 's/.* h=\([0-9]*\) .*/\1/' <<< "$line")
+    echo "$((wx + x + w / 2)) $((wy + y + h / 2))"
+}
+
+# click_key CODE [NTH]: clicks the key with the real pointer.
+click_key() {
+    local p
+    p=$(key_point "$@") || return 1
+    xdotool mousemove $p click 1
+    sleep 0.15
+}
+
+# Clicks a list of key codes in turn.
+click_keys() {
+    local c
+    for c in "$@"; do click_key "$c" || return 1; done
+}
+
+# wait_text TEXT [SECONDS]: the sink received exactly TEXT.
+wait_text() {
+    local want="$1" limit="${2:-5}" i
+    for i in $(seq 1 $((limit * 10))); do
+        [ "$(sink_text)" = "$want" ] && return 0
+        sleep 0.1
+    done
+    echo "sink received: '$(sink_text)', wanted '$want'" >&2
+    return 1
+}
+
+# click_label LABEL: clicks the first shown key whose label is exactly LABEL.
+click_label() {
+    local code
+    code=$(awk '/mainFrame::key code=/{ if (!inblock) { n = 0; delete keys } inblock = 1; keys[++n] = $0; next } { inblock = 0 } END { for (i = 1; i <= n; i++) print keys[i] }' "$KLAVO_LOG" |
+           grep -F -- " label=$1" | awk -v l=" label=$1" 'index($0, l) + length(l) - 1 == length($0)' |
+           head -n1 | sed 's/.*code=\(0x[0-9A-Fa-f]*\) .*/\1/')
+    [ -n "$code" ] || { echo "no key labelled '$1'" >&2; return 1; }
+    click_key "$code"
+}
