@@ -14,6 +14,7 @@
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/keyboard/mirelboard.h"
+#include "gui/app/startup_stages.h"
 #include "gui/window/wx_access_clock.h"
 
 wxDEFINE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
@@ -247,11 +248,14 @@ void mainFrame::onPollTimer(wxTimerEvent&) {
 }
 
 void mainFrame::onIconize(wxIconizeEvent& event) {
+    wxFrame* restore = startup::restoreWindow();
     if (event.IsIconized()) {
         setNoActivate(false);
+        if (appState().showMinimizeFrame && restore) restore->Show();
     } else {
         setNoActivate(true);
         if (lastForegroundWindow_) klavo::platform::get().activate(lastForegroundWindow_);
+        if (restore) restore->Hide();
     }
     event.Skip();
 }
