@@ -116,6 +116,9 @@ bool mirelApp::OnInit() {
     crash.version = s.version.ToStdString();
     klavo::platform::installCrashReporter(crash);
     klavo::platform::installTerminationFlag();
+    // Chained before the handlers above: keys we hold down are released
+    // first, whatever ends the program.
+    get().installEmergencyRelease();
 
     // 11-12.
     g_debugLog->addInfo(wxString::Format("Klavo _app_path: %s", s.appDir));
