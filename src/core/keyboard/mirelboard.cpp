@@ -183,6 +183,7 @@ void Mirelboard::rebuildKeys() {
 
 void Mirelboard::buildKeys(bool redock) {
     keys_.clear();
+    ++keyGeneration_;
     extentX_ = extentY_ = 0.0;
     styles_.clearImageCaches();
 

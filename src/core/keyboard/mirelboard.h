@@ -104,6 +104,9 @@ public:
                 double y, double width, double height, int layer, int scanGroup, int offsetX,
                 int offsetY);
     const std::vector<std::unique_ptr<KeyboardKey>>& keys() const { return keys_; }
+    // Raised every time the keys are replaced, so that a reference to a key
+    // of an earlier set can be told from one of the current set.
+    std::uint64_t keyGeneration() const { return keyGeneration_; }
     int keyCount() const { return int(keys_.size()); }
     KeyboardKey* key(int index) { return index >= 0 && index < keyCount() ? keys_[index].get() : nullptr; }
     // The first key with this code, or null.
@@ -223,6 +226,7 @@ private:
     KeyPainter painter_;
 
     std::vector<std::unique_ptr<KeyboardKey>> keys_;
+    std::uint64_t keyGeneration_ = 0;
     double extentX_ = 0, extentY_ = 0;
 
     // Derived values.
