@@ -19,7 +19,7 @@ bool isKeypad(const fake::FakeKey& k) {
     return (k.vk >= 0x60 && k.vk <= 0x6F) || k.vk == 0x90 || k.scan == 0xE01C;
 }
 
-std::u16string utf16(std::initializer_list<char32_t> cs) {
+std::u16string utf16(const std::u32string& cs) {
     std::u16string out;
     for (char32_t c : cs) {
         if (c >= 0x10000) {
@@ -90,12 +90,12 @@ char32_t FakeKeyboard::produce(const fake::FakeKey& k, const Mods& m, bool* dead
     return k.level[idx];
 }
 
-char32_t FakeKeyboard::composed(char32_t dead, char32_t next, bool nextDead) const {
+const char32_t* FakeKeyboard::composed(char32_t dead, char32_t next, bool nextDead) const {
     for (size_t i = 0; i < layout_->composeCount; ++i) {
         const fake::FakeCompose& c = layout_->compose[i];
         if (c.dead == dead && c.next == next && c.nextDead == nextDead) return c.result;
     }
-    return 0;
+    return nullptr;
 }
 
 KeyText FakeKeyboard::keyToText(int vk, int scan, const KeyState& state) {
@@ -115,8 +115,8 @@ KeyText FakeKeyboard::keyToText(int vk, int scan, const KeyState& state) {
     if (!c) return r;
     if (dead) {
         if (pendingDead_) {
-            char32_t d = composed(pendingDead_, c, true);
-            r.text = d ? utf16({d}) : utf16({pendingDead_, c});
+            const char32_t* d = composed(pendingDead_, c, true);
+            r.text = d ? utf16(d) : utf16({pendingDead_, c});
             pendingDead_ = 0;
             return r;
         }
@@ -126,13 +126,14 @@ KeyText FakeKeyboard::keyToText(int vk, int scan, const KeyState& state) {
         return r;
     }
     if (m.ctrl && !m.alt) {
-        c = toControl(c);
+        // The keypad's key types take Ctrl for a level of their own.
+        c = isKeypad(*k) ? 0 : toControl(c);
         if (c >= 0x20 && c != 0x7F) c = 0;
         if (!c) return r;
     }
     if (pendingDead_) {
-        char32_t d = composed(pendingDead_, c, false);
-        r.text = d ? utf16({d}) : utf16({pendingDead_, c});
+        const char32_t* d = composed(pendingDead_, c, false);
+        r.text = d ? utf16(d) : utf16({pendingDead_, c});
         pendingDead_ = 0;
         return r;
     }

@@ -35,7 +35,7 @@ private:
     const fake::FakeKey* byVk(int vk) const;
     const fake::FakeKey* byScan(int scan) const;
     char32_t produce(const fake::FakeKey& k, const Mods& m, bool* dead) const;
-    char32_t composed(char32_t dead, char32_t next, bool nextDead) const;
+    const char32_t* composed(char32_t dead, char32_t next, bool nextDead) const;
     void buildCharTable();
 
     const fake::FakeLayout* layout_;
