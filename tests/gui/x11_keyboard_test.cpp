@@ -3,6 +3,7 @@
 // notifications and the release of held keys.
 #include <gtest/gtest.h>
 
+#include <glib.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -437,6 +438,66 @@ TEST_F(X11KeyboardTest, SwallowedKeyFollowsAKeymapChange) {
     std::vector<KeySym> keys = target.presses();
     ASSERT_EQ(keys.size(), 1u);
     EXPECT_EQ(keys[0], static_cast<KeySym>(XK_y));
+}
+
+// ---- delivery through the main loop ----------------------------------------------------
+
+// Runs the GLib main context (the GUI main loop) until done() or ms pass.
+bool runMainLoopUntil(const std::function<bool()>& done, int ms) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+TEST_F(X11KeyboardTest, EventsArriveThroughTheMainLoop) {
+    Platform& p = plat();
+    std::vector<ObservedKey> seen;
+    int layoutChanges = 0;
+    p.setLayoutChangeHandler([&] { ++layoutChanges; });
+    ASSERT_TRUE(p.keyboardObserver().start([&](const ObservedKey& k) { seen.push_back(k); }));
+    ASSERT_TRUE(xt::runCommand("xdotool key b"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return seen.size() == 2; }, 3000));
+    ASSERT_TRUE(xt::setKeymap("de"));
+    EXPECT_TRUE(runMainLoopUntil([&] { return layoutChanges == 1; }, 3000));
+    // Events read ahead by a query are not left waiting for the next one.
+    seen.clear();
+    ASSERT_TRUE(xt::runCommand("xdotool key b"));
+    EXPECT_EQ(p.currentLayoutName(), "de");
+    EXPECT_TRUE(runMainLoopUntil([&] { return seen.size() == 2; }, 3000));
+}
+
+// Key codes that carry a keysym of the scratch keys, straight from the server.
+int keycodesWith(Display* d, KeySym sym) {
+    int lo = 0, hi = 0, per = 0, n = 0;
+    XDisplayKeycodes(d, &lo, &hi);
+    KeySym* map = XGetKeyboardMapping(d, lo, hi - lo + 1, &per);
+    for (int i = 0; i < (hi - lo + 1) * per; ++i)
+        if (map[i] == sym) ++n;
+    XFree(map);
+    return n;
+}
+
+TEST_F(X11KeyboardTest, ScratchKeysAreGivenBack) {
+    xt::KeyTarget target;
+    Platform& p = plat();
+    ASSERT_TRUE(p.typeUnmappedChar(U'\u20AC'));
+    EXPECT_GT(keycodesWith(hold_, XK_EuroSign), 0);
+    // The client looks the key up while the scratch key still carries it (a
+    // client that reads its events only after the key is given back would
+    // see nothing, which is why the key is kept for a while).
+    EXPECT_EQ(xt::utf8(target.text()), xt::utf8(U"\u20AC"));
+    // After a quiet spell, from the main loop.
+    EXPECT_TRUE(runMainLoopUntil([&] { return keycodesWith(hold_, XK_EuroSign) == 0; }, 4000));
+    // And at the latest when the backend goes away.
+    ASSERT_TRUE(p.typeUnmappedChar(U'\u2603'));
+    EXPECT_GT(keycodesWith(hold_, 0x1002603), 0);
+    EXPECT_EQ(xt::utf8(target.text()), xt::utf8(U"\u2603"));
+    platform_.reset();
+    EXPECT_EQ(keycodesWith(hold_, 0x1002603), 0);
 }
 
 // ---- layout ---------------------------------------------------------------------------------

@@ -845,13 +845,17 @@ std::pair<std::uint32_t, std::string> Keyboard::layoutOf(unsigned group) {
 std::uint32_t Keyboard::currentLayoutId() {
     if (!open()) return 0;
     processQueued();
-    return layoutOf(currentGroup()).first;
+    std::uint32_t id = layoutOf(currentGroup()).first;
+    scheduleDrain();
+    return id;
 }
 
 std::string Keyboard::currentLayoutName() {
     if (!open()) return std::string();
     processQueued();
-    return layoutOf(currentGroup()).second;
+    std::string name = layoutOf(currentGroup()).second;
+    scheduleDrain();
+    return name;
 }
 
 void Keyboard::setLayoutChangeHandler(std::function<void()> handler) {

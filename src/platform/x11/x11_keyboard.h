@@ -74,6 +74,9 @@ public:
 
     // Delivers every pending event now (after a round trip to the server).
     void pump();
+    // To be called after other code used display(): events that its round
+    // trips read ahead are delivered from the main loop soon.
+    void settle() { scheduleDrain(); }
     bool installEmergencyRelease();
 
     // ---- for tests ---------------------------------------------------------------

@@ -191,15 +191,21 @@ public:
     }
     WindowId foregroundWindow() override {
         Display* d = kb_.display();
-        return d ? x11::activeWindow(d) : 0;
+        WindowId w = d ? x11::activeWindow(d) : 0;
+        kb_.settle();
+        return w;
     }
     bool activate(WindowId w) override {
         Display* d = kb_.display();
-        return d && x11::activateWindow(d, w);
+        bool ok = d && x11::activateWindow(d, w);
+        kb_.settle();
+        return ok;
     }
     WindowId findWindowByTitle(const std::string& title) override {
         Display* d = kb_.display();
-        return d ? x11::findWindowByTitle(d, title) : 0;
+        WindowId w = d ? x11::findWindowByTitle(d, title) : 0;
+        kb_.settle();
+        return w;
     }
     bool sendCopyCommand(const std::string& title, const std::string& text) override {
         Display* d = kb_.display();
