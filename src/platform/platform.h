@@ -189,6 +189,11 @@ public:
     virtual void sleepMs(int ms) = 0;
 
     // ---- keyboard layout of the foreground application -----------------
+    // Identifier of the active layout: the low word is the Windows language
+    // identifier of its language where known (0x0407 for "de"), the high word
+    // the same for the plain layout and another value for a variant (so "de"
+    // is 0x04070407).  0 when unknown.  On X11 the layout is the keyboard
+    // group, which is the same for every application.
     virtual std::uint32_t currentLayoutId() = 0;
     virtual std::string currentLayoutName() = 0;  // e.g. "de", "us"
     // Called (on the GUI thread) when the foreground layout changes.

@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/crash_report.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_platform.h"
 #include "x11_test_support.h"
@@ -317,6 +318,33 @@ INSTANTIATE_TEST_SUITE_P(Signals, X11EmergencyTest, ::testing::Values(SIGTERM, S
                                     : i.param == SIGSEGV ? std::string("Segv")
                                                          : std::string("Abort");
                          });
+
+TEST_F(X11KeyboardTest, CrashReporterCleanUpReleasesHeldKeys) {
+    char dir[] = "/tmp/klavo-crash-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::unique_ptr<Platform> p = createX11Platform();
+        if (!p->installEmergencyRelease()) _exit(3);
+        // A crash reporter installed afterwards takes the signals over; its
+        // clean-up hook still gets the keys up.
+        CrashReportSettings s;
+        s.reportDir = std::string(dir) + "/";
+        s.subject = "test";
+        if (!installCrashReporter(s)) _exit(4);
+        setCrashCleanup(&releaseHeldKeysFromSignal);
+        if (!p->sendKey(kShift, 0x2A, false, 0)) _exit(5);
+        raise(SIGSEGV);
+        _exit(6);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "child exit status " << WEXITSTATUS(status);
+    XSync(hold_, False);
+    EXPECT_FALSE(serverKeyDown(XK_Shift_L));
+    xt::runCommand(std::string("rm -rf ") + dir);
+}
 
 // ---- observer ----------------------------------------------------------------------------
 

@@ -52,6 +52,8 @@ bool g_installed[NSIG];
 const int kFatalSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV,
                              SIGBUS,  SIGFPE, SIGILL, SIGABRT};
 
+}  // namespace
+
 void releaseHeldFromSignal() {
     Display* d = g_emergencyDisplay;
     if (!d) return;
@@ -65,6 +67,8 @@ void releaseHeldFromSignal() {
     }
     if (any) XFlush(d);
 }
+
+namespace {
 
 void onFatalSignal(int sig) {
     releaseHeldFromSignal();
@@ -975,5 +979,8 @@ void Keyboard::ungrabKey(int kc) {
 }
 
 }  // namespace x11
+
+void releaseHeldKeysFromSignal() { x11::releaseHeldFromSignal(); }
+
 }  // namespace platform
 }  // namespace klavo

@@ -43,6 +43,10 @@ namespace x11 {
 
 class Keymap;
 
+// Sends key-up events for every key held down by sendKey(), on the emergency
+// connection; for signal handlers.
+void releaseHeldFromSignal();
+
 class Keyboard {
 public:
     Keyboard();
