@@ -328,8 +328,16 @@ void Keyboard::pumpInternal(bool sync) {
 void Keyboard::processQueued() {
     if (!opened_ || pumping_) return;
     // Keymap, group and layout-name changes are taken in at once so that the
-    // answers are current; key events wait for the next pump.
-    XEventsQueued(dpy_, QueuedAfterReading);
+    // answers are current; key events wait for the next pump.  Look-ups come
+    // in thousands (relabelling a keyboard), so look at the socket first.
+    if (XQLength(dpy_) == 0) {
+        auto now = Clock::now();
+        if (now - lastSocketCheck_ < std::chrono::milliseconds(1)) return;
+        lastSocketCheck_ = now;
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        if (poll(&p, 1, 0) <= 0) return;
+        XEventsQueued(dpy_, QueuedAfterReading);
+    }
     XEvent ev;
     auto isLayoutEvent = +[](Display*, XEvent* e, XPointer self) -> Bool {
         auto* k = reinterpret_cast<Keyboard*>(self);

@@ -188,6 +188,7 @@ private:
     unsigned watchGrab_ = 0;
     unsigned idleDrain_ = 0;
     bool pumping_ = false;
+    std::chrono::steady_clock::time_point lastSocketCheck_;
 };
 
 }  // namespace x11
