@@ -48,6 +48,8 @@ long clientPidOfWindow(Display* dpy, Window w) {
     }
     UnlockDisplay(d);
     SyncHandle();
+    // A server with an older X-Resource (before 1.2) does not know the request.
+    if (trap.sync() == BadRequest) return -1;
     return pid;
 }
 
