@@ -86,7 +86,9 @@ struct OsVersion {
     int minor = 0;
 };
 
-// Observed key event from the global keyboard observer.
+// Observed key event from the global keyboard observer.  Keys of the
+// keyboard carry the left/right distinguishing code of their key (0xA0 for
+// the left Shift); our own events carry the code given to sendKey().
 struct ObservedKey {
     int vk = 0;        // virtual-key code (0..255)
     int scan = 0;      // scan code
@@ -106,7 +108,10 @@ public:
     virtual bool start(Callback cb) = 0;
     virtual void stop() = 0;
     virtual bool running() const = 0;
-    // Virtual-key codes to take away from other applications.
+    // Virtual-key codes to take away from other applications, whatever the
+    // modifiers; our own sendKey() of such a key still reaches the
+    // application.  false when a key could not be taken (another program
+    // holds it, or the layout has no such key).
     virtual bool setSwallowedKeys(const std::vector<int>& vks) = 0;
     // Down state as last seen by the observer (0..255; others false).
     virtual bool isKeyDown(int vk) const = 0;
