@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
             const char* name = sym != NoSymbol ? XKeysymToString(sym) : nullptr;
             std::fprintf(keys, "key %s\n", name ? name : "?");
             std::fflush(keys);
-            if (n > 0) {
+            const bool chars = !ic || status == XLookupChars || status == XLookupBoth;
+            if (n > 0 && chars) {
                 std::fwrite(buf, 1, n, text);
                 std::fflush(text);
             }

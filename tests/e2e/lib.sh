@@ -120,6 +120,13 @@ focus_on_sink() { [ "$(xdotool getwindowfocus 2>/dev/null)" = "$SINK_WIN" ]; }
 # Settings that make the keys findable: -debug logs every key's rectangle.
 KLAVO_LOG="$DATA_DIR/Klavo-log.txt"
 
+# The latest list of shown keys that -debug wrote to the log.
+key_lines() {
+    tr -d '\r' < "$KLAVO_LOG" | awk '/mainFrame::key code=/ { if (!inblock) { n = 0; delete keys }
+        inblock = 1; keys[++n] = $0; next } { inblock = 0 }
+        END { for (i = 1; i <= n; i++) print keys[i] }'
+}
+
 # key_point CODE [NTH]: screen centre of the NTH (default 1) shown key with
 # that code, from the latest key list in the log.
 key_point() {
@@ -128,7 +135,7 @@ key_point() {
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X; wy=$Y
     # the latest block of key lines
-    line=$(awk '/mainFrame::key code=/{ if (!inblock) { n = 0; delete keys } inblock = 1; keys[++n] = $0; next } { inblock = 0 } END { for (i = 1; i <= n; i++) print keys[i] }' "$KLAVO_LOG" |
+    line=$(key_lines |
            grep -i "code=$code " | sed -n "${nth}p")
     [ -n "$line" ] || { echo "no key with code $code" >&2; return 1; }
     local x y w h
@@ -167,7 +174,7 @@ wait_text() {
 # click_label LABEL: clicks the first shown key whose label is exactly LABEL.
 click_label() {
     local code
-    code=$(awk '/mainFrame::key code=/{ if (!inblock) { n = 0; delete keys } inblock = 1; keys[++n] = $0; next } { inblock = 0 } END { for (i = 1; i <= n; i++) print keys[i] }' "$KLAVO_LOG" |
+    code=$(key_lines |
            grep -F -- " label=$1" | awk -v l=" label=$1" 'index($0, l) + length(l) - 1 == length($0)' |
            head -n1 | sed 's/.*code=\(0x[0-9A-Fa-f]*\) .*/\1/')
     [ -n "$code" ] || { echo "no key labelled '$1'" >&2; return 1; }

@@ -49,6 +49,7 @@ stop_keyboard
 setxkbmap us
 
 # ---- dwell: resting on a key types it ----
+xdotool mousemove 0 0
 settings "clickmode=1
 dwelldelayms=700"
 start_sink

@@ -4,6 +4,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/utils.h>
 
 #include <cmath>
@@ -14,10 +15,13 @@
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/keyboard/mirelboard.h"
+#include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
 #include "gui/window/wx_access_clock.h"
 
 wxDEFINE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
+wxDEFINE_EVENT(EVT_KLAVO_SCAN_SELECT, wxCommandEvent);
+wxDEFINE_EVENT(EVT_KLAVO_SCAN_ADVANCE, wxCommandEvent);
 
 namespace {
 constexpr long kFrameStyle = wxSTAY_ON_TOP | wxCLOSE_BOX | wxMINIMIZE_BOX | wxCLIP_CHILDREN |
@@ -49,9 +53,17 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(wxEVT_LEAVE_WINDOW, &mainFrame::onLeave, this);
     Bind(wxEVT_MOTION, &mainFrame::onMotion, this);
     Bind(wxEVT_MOUSE_CAPTURE_LOST, &mainFrame::onCaptureLost, this);
+    Bind(EVT_KLAVO_SCAN_SELECT, &mainFrame::onScanSelect, this);
+    Bind(EVT_KLAVO_SCAN_ADVANCE, &mainFrame::onScanAdvance, this);
     clock_ = std::make_unique<WxAccessClock>();
 
-    keyboard_ = std::make_unique<Mirelboard>(*this);
+    KeyPressOptions options;
+    // Alt plus keypad digits means nothing to X11 applications.
+    options.altCodeFallback = false;
+    keyPress_ = std::make_unique<KeyPress>(*this, *this, options);
+    keyboard_ = &keyPress_->board();
+    access_ = std::make_unique<AccessModes>(keyPress_->accessKeyboard(), *this, *clock_);
+    access_->configureTimers(keyboard_->globals().clickMode);
     // Place from the active profile: locked to a screen position, or at the
     // stored position where one is stored.
     const KeyboardProfile& profile = keyboard_->profile();
@@ -62,8 +74,11 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
         Move(profile.posX != -1 ? profile.posX : at.x, profile.posY != -1 ? profile.posY : at.y);
     }
     pollTimer_.Start(500);
+    startKeyboardObserver();
     logKeys();
 }
+
+Mirelboard* mainFrame::keyboard() { return keyboard_; }
 
 void mainFrame::logKeys() {
     DebugLog* log = debugLog();
@@ -81,9 +96,11 @@ void mainFrame::logKeys() {
 mainFrame::~mainFrame() {
     pollTimer_.Stop();
     if (HasCapture()) ReleaseMouse();
+    klavo::platform::get().keyboardObserver().stop();
     writeNow();
     access_.reset();
-    keyboard_.reset();
+    keyboard_ = nullptr;
+    keyPress_.reset();  // releases the modifiers, writes the keyboard's keys
 }
 
 void mainFrame::setNoActivate(bool on) {
@@ -218,7 +235,9 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     if (!keyboard_) return;
     if (IsIconized()) Iconize(false);
     freeze();
+    if (access_) access_->keysRebuilding();
     keyboard_->applyProfile();
+    if (access_) access_->keysRebuilt();
     thaw();
     keyboard_->markAllDirty();
     Refresh(false);
@@ -430,6 +449,62 @@ void mainFrame::toggleResizeMode() { setResizeMode(!resizing_, 0); }
 void mainFrame::minimize() {
     setNoActivate(false);
     Iconize(true);
+}
+
+bool mainFrame::askYesNo(const wxString& question) {
+    return wxMessageBox(question, "Klavo", wxYES_NO | wxSTAY_ON_TOP | questionIconStyle(), this) ==
+           wxYES;
+}
+
+void mainFrame::closeKeyboard() { Close(); }
+
+// ---- keyboard observer ---------------------------------------------------------
+
+void mainFrame::startKeyboardObserver() {
+    auto& observer = klavo::platform::get().keyboardObserver();
+    observer.start([this](const klavo::platform::ObservedKey& key) { onObservedKey(key); });
+    const GlobalKeyboardSettings& g = keyboard_->globals();
+    observer.setSwallowedKeys({int(g.scancodeAction), int(g.scancodeAdvance)});
+}
+
+void mainFrame::onObservedKey(const klavo::platform::ObservedKey& key) {
+    if (!keyPress_) return;
+    const GlobalKeyboardSettings& g = keyboard_->globals();
+    if (!key.injected && key.vk != keyboard_->modifiers.injectingCode) {
+        // Switch keys: swallowed by the observer; the release is the event.
+        if (key.vk == g.scancodeAction || key.vk == g.scancodeAdvance) {
+            if (key.up)
+                wxQueueEvent(this, new wxCommandEvent(key.vk == g.scancodeAction
+                                                          ? EVT_KLAVO_SCAN_SELECT
+                                                          : EVT_KLAVO_SCAN_ADVANCE));
+            return;
+        }
+    }
+    switch (key.vk) {
+        case 0x10: case 0x11: case 0x12: case 0x14: case 0x5B: case 0x5C:
+        case 0xA0: case 0xA1: case 0xA2: case 0xA3: case 0xA4: case 0xA5: {
+            const ModifierState before = keyboard_->modifiers;
+            keyPress_->output().syncModifiers();
+            const ModifierState& now = keyboard_->modifiers;
+            if (now.shift != before.shift || now.ctrl != before.ctrl || now.alt != before.alt ||
+                now.capsLock != before.capsLock) {
+                keyboard_->showModifierState();
+                keyboard_->markAllDirty();
+                Refresh(false);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void mainFrame::onScanSelect(wxCommandEvent&) {
+    if (access_) access_->switchEvent(SwitchEvent::Select);
+}
+
+void mainFrame::onScanAdvance(wxCommandEvent&) {
+    if (access_) access_->switchEvent(SwitchEvent::Advance);
 }
 
 void mainFrame::resizeTo(const wxPoint& pointer) {

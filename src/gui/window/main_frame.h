@@ -11,7 +11,9 @@
 
 #include "core/access/access_keyboard.h"
 #include "core/config/config_store.h"
+#include "core/input/key_press.h"
 #include "core/keyboard/keyboard_host.h"
+#include "platform/platform.h"
 
 class AccessModes;
 class Mirelboard;
@@ -20,11 +22,15 @@ class WxAccessClock;
 // Posted by the keyboard model (through requestRelayout) so that the
 // relayout runs after the current event.
 wxDECLARE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
+// Posted by the keyboard observer when a switch key is released.
+wxDECLARE_EVENT(EVT_KLAVO_SCAN_SELECT, wxCommandEvent);
+wxDECLARE_EVENT(EVT_KLAVO_SCAN_ADVANCE, wxCommandEvent);
 
 class mainFrame : public wxFrame,
                   public ConfigWriter,
                   public KeyboardHost,
-                  public AccessWindow {
+                  public AccessWindow,
+                  public KeyPressHost {
 public:
     mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
               const wxSize& size);
@@ -34,7 +40,8 @@ public:
     // Keeps clicks from activating the window (on while shown normally).
     void setNoActivate(bool on);
 
-    Mirelboard* keyboard() { return keyboard_.get(); }
+    Mirelboard* keyboard();
+    KeyPress* keyPress() { return keyPress_.get(); }
     // The access modes that receive the pointer events of the keys.
     AccessModes* access() { return access_.get(); }
 
@@ -45,7 +52,14 @@ public:
     bool resizing() const override { return resizing_; }
     void toggleMoveMode();
     void toggleResizeMode();
-    void minimize();
+
+    // ---- KeyPressHost ------------------------------------------------------
+    void toggleSettings() override {}
+    void minimize() override;
+    bool askYesNo(const wxString& question) override;
+    void closeKeyboard() override;
+    bool moving() const override { return moving_; }
+    void refreshSettingsPages(int) override {}
 
     // Moves the window to a screen position (1034..1039) of the work area.
     void moveToPosition(int code, bool animate);
@@ -92,8 +106,15 @@ private:
     void resizeTo(const wxPoint& screenPointer);
     // With -debug: the shown keys and their rectangles go to the log.
     void logKeys();
+    // The global keyboard observer: modifier sync and the switch keys.
+    void startKeyboardObserver();
+    void onObservedKey(const klavo::platform::ObservedKey& key);
+    void onScanSelect(wxCommandEvent& event);
+    void onScanAdvance(wxCommandEvent& event);
 
-    std::unique_ptr<Mirelboard> keyboard_;
+    // Owns the keyboard model; keyboard_ points into it.
+    std::unique_ptr<KeyPress> keyPress_;
+    Mirelboard* keyboard_ = nullptr;
     std::unique_ptr<WxAccessClock> clock_;
     std::unique_ptr<AccessModes> access_;
     KeyRef hoverKey_;
