@@ -99,15 +99,18 @@ e2e_finish() {
 # ---- typing into a real application ---------------------------------------------
 
 KEY_SINK="${KLAVO_KEY_SINK:-$(dirname "$KLAVO_BIN")/tests/key_sink}"
-SINK_TEXT="$E2E_TMP/sink-text"
-SINK_KEYS="$E2E_TMP/sink-keys"
+SINK_COUNT=0
 
-# Starts the key sink and gives it the focus; sets SINK_WIN.
+# Starts a new key sink (ending the one before) and gives it the focus; sets
+# SINK_WIN, SINK_TEXT and SINK_KEYS.
 start_sink() {
-    : > "$SINK_TEXT"
-    : > "$SINK_KEYS"
+    [ -n "${SINK_PID:-}" ] && kill "$SINK_PID" 2>/dev/null && wait "$SINK_PID" 2>/dev/null
+    SINK_COUNT=$((SINK_COUNT + 1))
+    SINK_TEXT="$E2E_TMP/sink-text.$SINK_COUNT"
+    SINK_KEYS="$E2E_TMP/sink-keys.$SINK_COUNT"
     "$KEY_SINK" "$SINK_TEXT" "$SINK_KEYS" &
-    E2E_PIDS+=($!)
+    SINK_PID=$!
+    E2E_PIDS+=($SINK_PID)
     wait_window "Klavo key sink" 10 || return 1
     SINK_WIN=$(xdotool search --onlyvisible --name '^Klavo key sink$' | head -n1)
     xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null || xdotool windowfocus --sync "$SINK_WIN"
