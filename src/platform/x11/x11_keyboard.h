@@ -17,6 +17,15 @@
 // events at once, for code that runs without a main loop (tests, start-up).
 // sendKey() itself waits briefly for the observer's report of the event it
 // injected, so the callback has run when sendKey() returns.
+//
+// Which key sendKey() presses: X11 knows only key codes, and a virtual-key
+// code and a scan code both name one.  The virtual-key code decides when the
+// keymap has it (so the keypad's "*" stays the keypad's "*" even when sent
+// with the extended flag, whose scan code would be Print Screen); the scan
+// code decides for 0 or unknown codes and picks the side of the generic
+// Shift, Ctrl and Alt codes; extended Return is the keypad's Enter.  A keypad
+// digit types the digit whatever the Num Lock state, as on Windows.  Keys the
+// observer swallows are let through for our own press.
 #pragma once
 
 #include <chrono>
