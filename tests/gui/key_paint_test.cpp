@@ -128,16 +128,27 @@ TEST_F(KeyPaintTest, StatesChooseTheirColourSet) {
     }
 }
 
-TEST_F(KeyPaintTest, SquareKeysAndNoOutline) {
+TEST_F(KeyPaintTest, SquareKeysAndHairlineOutline) {
     painter.setKeyRounding(0);
     wxImage img = paint(key());
     EXPECT_TRUE(colourNear(img, 21, 11, kOutline));  // the corner is square
 
-    painter.setOutlineWidth(0);  // borderwidth 0: nothing of the outline shows
+    // borderwidth 0: a zero-width pen, one pixel wide, so that a face of the
+    // background's colour still shows where the key is.
+    painter.setOutlineWidth(0);
     img = paint(key());
-    EXPECT_TRUE(colourNear(img, 20, 35, kFaces[0]));
-    EXPECT_TRUE(colourNear(img, 21, 11, kFaces[0]));
     EXPECT_TRUE(colourNear(img, 19, 35, kBackground));
+    EXPECT_TRUE(colourNear(img, 20, 35, kOutline));   // left edge
+    EXPECT_TRUE(colourNear(img, 21, 35, kFaces[0]));  // and the face right after it
+    EXPECT_TRUE(colourNear(img, 70, 10, kOutline));   // top edge
+    EXPECT_TRUE(colourNear(img, 70, 11, kFaces[0]));
+    // The rectangle (o / 2, o / 2, width - o, height - o) ends one pixel
+    // short of the key's right and bottom edges.
+    EXPECT_TRUE(colourNear(img, 117, 35, kFaces[0]));
+    EXPECT_TRUE(colourNear(img, 118, 35, kOutline));  // right edge
+    EXPECT_TRUE(colourNear(img, 119, 35, kBackground));
+    EXPECT_TRUE(colourNear(img, 70, 58, kOutline));   // bottom edge
+    EXPECT_TRUE(colourNear(img, 70, 59, kBackground));
 }
 
 TEST_F(KeyPaintTest, LabelIsDrawnInTheCentre) {
@@ -169,6 +180,24 @@ TEST_F(KeyPaintTest, LongLabelShrinksIntoItsBox) {
     EXPECT_EQ(countPixels(img, wxRect(99, 18, 14, 34), dark), 0);
     // The shared font keeps its size.
     EXPECT_EQ(painter.fonts().text.GetPointSize(), 14);
+}
+
+TEST_F(KeyPaintTest, LongLabelStaysOffTheOutline) {
+    // The style's label box is the whole key; the label shrinks to the
+    // inside of the outline and one pixel more.  Seven full blocks (ink
+    // from edge to edge) are 98 pixels wide at the common size: they would
+    // fit the key's 100 pixels, over the outline.
+    const wxString blocks(wxUniChar(0x2588), 7);
+    for (int outline : {4, 0}) {
+        painter.setOutlineWidth(outline);
+        const wxImage img = paint(key(blocks));
+        const int inset = std::max(1, outline) + 1;
+        SCOPED_TRACE(testing::Message() << "outline " << outline);
+        EXPECT_GT(countPixels(img, wxRect(30, 14, 80, 42), dark), 10);
+        // Rows clear of the rounded corners, whose smoothed edges are grey.
+        EXPECT_EQ(countPixels(img, wxRect(20, 21, inset, 28), dark), 0);
+        EXPECT_EQ(countPixels(img, wxRect(120 - inset, 21, inset, 28), dark), 0);
+    }
 }
 
 TEST_F(KeyPaintTest, SymbolFontKeysDrawTheirMappedGlyph) {
@@ -236,6 +265,18 @@ TEST_F(KeyPaintTest, KeysWithoutAreaDrawNothing) {
     k.rect = wxRect(20, 10, 50, -3);
     EXPECT_FALSE(painter.paintKey(k, picture, canvas.dc()));
     EXPECT_TRUE(colourNear(canvas.snapshot(), 40, 30, kBackground));
+}
+
+TEST_F(KeyPaintTest, LogoKeyOfAStyleWithoutLogoShowsTheProgramLogo) {
+    KeyPaintSpec k = key();
+    k.code = keypaint::kLogoKey;
+    k.rect = wxRect(20, 10, 120, 60);  // the square logo fitted to 60 x 60, at x 50..109
+    const wxImage img = paint(k);
+    const wxColour logoBlue(44, 111, 183);
+    EXPECT_TRUE(colourNear(img, 56, 40, logoBlue, 12));
+    EXPECT_TRUE(colourNear(img, 103, 40, logoBlue, 12));
+    EXPECT_TRUE(colourNear(img, 30, 40, kBackground));  // beside the logo
+    EXPECT_TRUE(colourNear(img, 130, 40, kBackground));
 }
 
 TEST_F(KeyPaintTest, MoveOverlayTintsTheWholeArea) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "core/keyboard/style_list.h"
+#include "core/text/text_manager.h"
 
 namespace keypaint {
 const char* const kTextFace = "DejaVu Sans";
@@ -36,7 +37,11 @@ const wxFont& KeyFonts::forFlags(std::uint32_t flags) const {
 
 // ---- painter -------------------------------------------------------------------
 
-KeyPainter::KeyPainter(KeyboardStyleList& styles) : styles_(styles) {}
+KeyPainter::KeyPainter(KeyboardStyleList& styles) : styles_(styles) {
+    // The logo key of a style without a logo picture shows the program's
+    // own logo.
+    styles_.setProgramLogo(loadResourceImage("klavologo_png"));
+}
 
 const KeyFonts& KeyPainter::fonts() {
     // Made on first use, so that a keyboard model without a display can
@@ -162,14 +167,15 @@ void KeyPainter::drawFace(wxDC& dc, int stateIndex, const wxSize& size) {
         return;
     }
     const ColourSet& set = style.sets[stateIndex];
-    const int o = outlineWidth_;
+    // An outline width of 0 (borderwidth 0, the default) is a zero-width
+    // pen, which draws one pixel wide: the themes whose key face has the
+    // background's colour ("white", "black_yellow") rely on that line to
+    // show their keys at all.
+    const int o = std::max(1, outlineWidth_);
     dc.SetBrush(wxBrush(set.face));
-    if (o > 0) {
-        wxPen pen(set.outline, o);
-        pen.SetJoin(wxJOIN_MITER);  // square keys keep square corners
-        dc.SetPen(pen);
-    } else
-        dc.SetPen(*wxTRANSPARENT_PEN);
+    wxPen pen(set.outline, o);
+    pen.SetJoin(wxJOIN_MITER);  // square keys keep square corners
+    dc.SetPen(pen);
     const int radius = cornerRadius(size.y);
     if (radius > 0)
         dc.DrawRoundedRectangle(o / 2, o / 2, size.x - o, size.y - o, radius);
@@ -192,7 +198,15 @@ void KeyPainter::drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size
     dc.SetTextBackground(set.face);
     dc.SetBackgroundMode(wxTRANSPARENT);
 
-    const wxRect box = labelBox(size);
+    wxRect box = labelBox(size);
+    if (!styles_.active().hasImages) {
+        // A colour face has its outline drawn around it; the label stays off
+        // that line (a label box of the whole key would reach it).
+        const int inset = std::max(1, outlineWidth_) + 1;
+        const wxRect inside = box.Intersect(wxRect(inset, 0, size.x - 2 * inset, size.y));
+        if (inside.width > 0)
+            box = inside;
+    }
     wxCoord lw = 0, lh = 0;
     dc.GetMultiLineTextExtent(key.label, &lw, &lh);
     int shrunk = shrunkPointSize(points, lw, box.width);

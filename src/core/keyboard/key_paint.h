@@ -91,12 +91,14 @@ struct KeyFonts {
 
 class KeyPainter {
 public:
+    // Gives the style list the program's logo (the built-in "klavologo_png")
+    // for styles without a logo picture of their own.
     explicit KeyPainter(KeyboardStyleList& styles);
 
     // Profile and option values.
     void setKeyRounding(int percent);    // 0..100, default 40
     int keyRounding() const { return keyRounding_; }
-    void setOutlineWidth(int pixels);    // derived from borderwidth; 0: no outline
+    void setOutlineWidth(int pixels);    // derived from borderwidth; 0 draws one pixel
     int outlineWidth() const { return outlineWidth_; }
     void setDwellMode(bool on) { dwellMode_ = on; }  // click mode is dwell
     bool dwellMode() const { return dwellMode_; }
