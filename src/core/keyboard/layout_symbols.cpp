@@ -12,8 +12,10 @@ struct GlyphMap {
 // WingDings: the Windows logo, the menu key, mail and the arrow sets used by
 // the screen-position keys and the resize handles.
 const GlyphMap kWingDings[] = {
-    {0x2A, L"\u2709"},  // envelope
-    {0x2B, L"\u2709"},  // stamped envelope: launch mail
+    // U+2709 is drawn small and boxed by the symbol face; the envelope of
+    // the Miscellaneous Symbols and Pictographs block fills the key.
+    {0x2A, L"\U0001F582"},  // envelope
+    {0x2B, L"\U0001F582"},  // stamped envelope: launch mail
     {0x30, L"\U0001F4C1"},  // folder
     {0x31, L"\U0001F4C2"},  // open folder
     {0x32, L"\U0001F5CB"},  // document
@@ -34,8 +36,10 @@ const GlyphMap kWingDings[] = {
     {0xD6, L"\u2326"},  // erase to the right
     {0xDF, L"\u2190"}, {0xE0, L"\u2192"}, {0xE1, L"\u2191"}, {0xE2, L"\u2193"},  // arrows
     {0xE3, L"\u2196"}, {0xE4, L"\u2197"}, {0xE5, L"\u2199"}, {0xE6, L"\u2198"},
-    {0xE7, L"\u2190"}, {0xE8, L"\u2192"}, {0xE9, L"\u2191"}, {0xEA, L"\u2193"},  // heavy arrows
-    {0xEB, L"\u2196"}, {0xEC, L"\u2197"}, {0xED, L"\u2199"}, {0xEE, L"\u2198"},
+    // Heavy arrows (the screen-position keys and the resize handles): the
+    // black arrows, which stay legible on small keys.
+    {0xE7, L"\u2B05"}, {0xE8, L"\u27A1"}, {0xE9, L"\u2B06"}, {0xEA, L"\u2B07"},
+    {0xEB, L"\u2B09"}, {0xEC, L"\u2B08"}, {0xED, L"\u2B0B"}, {0xEE, L"\u2B0A"},
     {0xEF, L"\u21E6"}, {0xF0, L"\u21E8"}, {0xF1, L"\u21E7"}, {0xF2, L"\u21E9"},  // white arrows
     {0xFB, L"\u2717"},  // ballot x
     {0xFC, L"\u2713"},  // check mark
@@ -66,7 +70,7 @@ const GlyphMap kWebDings[] = {
     {0x57, L"\U0001F508"},  // speaker
     {0x58, L"\U0001F507"},  // speaker, silenced: mute
     {0x61, L"\u2714"},  // check mark
-    {0x71, L"\u27F3"},  // circling arrows: refresh, next page
+    {0x71, L"\u21BB"},  // circling arrows: refresh, next page (U+27F3 is drawn tiny)
     {0x72, L"\u2715"},  // cross: close, quit
     {0x73, L"\u2753"},  // question mark
     {0x78, L"\u270E"},  // learning: the pencil that writes into the dictionary

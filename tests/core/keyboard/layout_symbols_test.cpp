@@ -134,11 +134,13 @@ TEST(LayoutSymbolsTest, MeaningsOfKeyLabels) {
         {0x4040, L"0", L"\U0001F5D5"},           // minimize
         {0x4040, L"r", L"\u2715"},               // quit
         {0x2040, L"\u00E5\u00E4", L"\u2199\u2197"},  // move and resize: both diagonals
-        {0x2040, L"\u00EB", L"\u2196"},          // upper left
-        {0x2040, L"\u00EE", L"\u2198"},          // bottom right
+        {0x2040, L"\u00EB", L"\u2B09"},          // upper left: a heavy arrow
+        {0x2040, L"\u00E9", L"\u2B06"},          // upper centre
+        {0x2040, L"\u00EE", L"\u2B0A"},          // bottom right
+        {0x4040, L"q", L"\u21BB"},               // page toggle: circling arrow
         {0x4000, L"X", L"\U0001F507"},           // mute
         {0x4000, L"4", L"\u25B6"},               // play
-        {0x2000, L"+", L"\u2709"},               // mail
+        {0x2000, L"+", L"\U0001F582"},           // mail: an envelope
         {0, L"Alt", L"Alt"},                     // ordinary labels stay as they are
         {0x200, L"\u00FF", L"\u00FF"},
         {0x4000, L"", L""},
