@@ -157,3 +157,25 @@ TEST(LayoutSymbolsTest, UnknownGlyphIsABoxNotALetter) {
     EXPECT_EQ(SymbolFont::WebDings, symbolFontOf(0x4040));
     EXPECT_EQ(SymbolFont::None, symbolFontOf(0x1040));
 }
+
+TEST(LayoutSymbolsTest, KeypadOperatorsAreLabelledWithSymbols) {
+    // Keypad multiply, add, subtract and divide: the sign, never a letter.
+    const std::pair<const KeyTemplate*, int> tables[] = {
+        {kUniversalKeys, kUniversalKeysSize}, {kUniversalAbcKeys, kUniversalAbcKeysSize},
+        {kTabletKeys, kTabletKeysSize},       {kGermanKeys, kGermanKeysSize},
+        {kEnglishKeys, kEnglishKeysSize},     {kDigitsKeys, kDigitsKeysSize}};
+    int seen = 0;
+    for (const auto& t : tables) {
+        for (int i = 0; i < t.second; ++i) {
+            const KeyTemplate& r = t.first[i];
+            if (r.code != 0x6A && r.code != 0x6B && r.code != 0x6D && r.code != 0x6F)
+                continue;
+            ++seen;
+            for (const wchar_t* s : {r.label, r.labelShift, r.labelAltGr})
+                for (; *s; ++s)
+                    EXPECT_FALSE(*s < 0x80 && std::isalnum(int(*s)))
+                        << "record " << i << " code 0x" << std::hex << r.code << " label " << wxString(r.label);
+        }
+    }
+    EXPECT_GE(seen, 16);
+}
