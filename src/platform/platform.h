@@ -182,6 +182,11 @@ public:
     // Whether the key produces a dead key with shiftState (charToKey's high
     // byte: 1 Shift, 2 Ctrl, 4 Alt, 6 AltGr).
     virtual bool isDeadKey(int vk, int shiftState) = 0;
+    // Whether holding the right Alt key selects the AltGr characters in the
+    // current keymap.  Where it does not (a US keymap on X11), right Alt is a
+    // plain Alt, and holding it would turn the next pointer click into an
+    // Alt+click, which window managers take for themselves.
+    virtual bool rightAltIsAltGr() { return true; }
     // Drops a dead key left pending by keyToText().
     virtual void clearDeadKeyState() {}
     // Types a character that no key of the layout produces.

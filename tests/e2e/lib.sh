@@ -65,6 +65,20 @@ wait_window() {
     return 1
 }
 
+# wait_klavo [SECONDS]: waits until the keyboard started last shows its
+# window (not a window of an instance that is still ending).
+wait_klavo() {
+    local limit="${1:-30}" i
+    for i in $(seq 1 $((limit * 10))); do
+        kill -0 "$KLAVO_PID" 2>/dev/null || return 1
+        if xdotool search --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" >/dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    return 1
+}
+
 # wait_exit PID [SECONDS]: true when the process ended in time; sets EXIT_CODE.
 wait_exit() {
     local pid="$1" limit="${2:-20}" i

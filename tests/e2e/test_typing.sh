@@ -11,7 +11,7 @@ settings() {
 }
 run_keyboard() {
     start_klavo -debug
-    wait_window "$TITLE" 30 && sleep 0.5
+    wait_klavo 30 && sleep 0.5
 }
 stop_keyboard() {
     kill -TERM "$KLAVO_PID"
@@ -47,6 +47,19 @@ check "the dead key ´ and e give é" wait_text "@é"
 check "the focus is still on the target" focus_on_sink
 stop_keyboard
 setxkbmap us
+
+# ---- a character the keymap lacks: € on a US keymap ----
+# The fixed German layout types its printed labels whatever the system's
+# keymap; AltGr+E is € there, which the US keymap has no key for.
+settings "actlayoutname=german-standard"
+start_sink
+run_keyboard
+click_keys 0xA5 0x45
+check "€ arrives on a US keymap" wait_text "€"
+click_keys 0x45
+check "a plain e follows it" wait_text "€e"
+check "the focus is still on the target" focus_on_sink
+stop_keyboard
 
 # ---- dwell: resting on a key types it ----
 xdotool mousemove 0 0

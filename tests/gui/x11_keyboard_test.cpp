@@ -3,6 +3,8 @@
 // notifications and the release of held keys.
 #include <gtest/gtest.h>
 
+#include "core/input/keystroke_output.h"
+
 #include <glib.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -208,6 +210,22 @@ const TypingCase kTypingCases[] = {
          EXPECT_TRUE(p.typeUnmappedChar(U'\U0001F600'));
      },
      U"\u20ACx\u20AC\U0001F600"},
+    {"EuroThroughOutputWithAltGrLatched", "us",
+     [](X11TypingTest&, Platform& p) {
+         // The keyboard holds right Alt for a latched AltGr; a character the
+         // keymap lacks must still arrive, and AltGr stays latched after it.
+         ModifierState state;
+         KeystrokeOutput out(state, &p);
+         out.settings().altCodeFallback = false;
+         out.sendKeyEvent(kRMenu, false, 0, true);
+         state.altGr = true;
+         EXPECT_TRUE(out.typeChar(U'\u20AC'));
+         EXPECT_TRUE(state.altGr);
+         out.sendKeyEvent(kRMenu, true, 0, true);
+         state.altGr = false;
+         EXPECT_TRUE(out.typeChar(U'e'));
+     },
+     U"\u20ACe"},
     {"UnmappedLetterIgnoresCapsLock", "us",
      [](X11TypingTest& t, Platform& p) {
          Display* d = t.holder();

@@ -392,7 +392,11 @@ void KeyPress::latchModifier(KeyboardKey& key) {
         m.win = !m.win;
         break;
     case KF_ALTGR:
-        sendModifier(vkey::RightAlt, m.altGr);
+        // Where right Alt is only Alt, the latch stays the keyboard's own:
+        // the AltGr character of the next key is typed as a character, and
+        // no Alt is held that would turn the next click into an Alt+click.
+        if (klavo::platform::get().rightAltIsAltGr() || m.altGr)
+            sendModifier(vkey::RightAlt, m.altGr);
         m.altGr = !m.altGr;
         break;
     default: return;

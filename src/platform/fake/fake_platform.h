@@ -143,6 +143,8 @@ public:
     int scanToVk(int scan) override;
     int vkToScan(int vk) override;
     bool isDeadKey(int vk, int shiftState) override;
+    // The German table's right Alt is AltGr, the US table's a plain Alt.
+    bool rightAltIsAltGr() override { return layoutName != "us"; }
     void clearDeadKeyState() override { keyboard().clearDeadKey(); }
     bool typeUnmappedChar(char32_t ch) override;
     bool asyncKeyDown(int vk) override { return asyncDown.count(vk) != 0; }

@@ -630,6 +630,11 @@ bool Keyboard::isDeadKey(int vk, int shiftState) {
     return kc && km->isDead(kc, Mods::fromShiftState(shiftState));
 }
 
+bool Keyboard::rightAltIsAltGr() {
+    Keymap* km = keymap();
+    return km && km->rightAltIsAltGr();
+}
+
 void Keyboard::clearDeadKeyState() {
     if (keymap_) keymap_->clearDeadKey();
 }

@@ -73,6 +73,7 @@ public:
     int scanToVk(int scan);
     int vkToScan(int vk);
     bool isDeadKey(int vk, int shiftState);
+    bool rightAltIsAltGr();
     void clearDeadKeyState();
     bool typeUnmappedChar(char32_t ch);
     bool asyncKeyDown(int vk);

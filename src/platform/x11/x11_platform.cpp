@@ -117,6 +117,7 @@ public:
     int scanToVk(int scan) override { return kb_.scanToVk(scan); }
     int vkToScan(int vk) override { return kb_.vkToScan(vk); }
     bool isDeadKey(int vk, int shiftState) override { return kb_.isDeadKey(vk, shiftState); }
+    bool rightAltIsAltGr() override { return kb_.rightAltIsAltGr(); }
     void clearDeadKeyState() override { kb_.clearDeadKeyState(); }
     bool typeUnmappedChar(char32_t ch) override { return kb_.typeUnmappedChar(ch); }
     bool asyncKeyDown(int vk) override { return kb_.asyncKeyDown(vk); }

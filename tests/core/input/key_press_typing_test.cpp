@@ -230,3 +230,15 @@ TEST_F(KeyPressTest, ToggleKeyFlipsItsLook) {
 }
 
 }  // namespace
+
+// A character the system's keymap lacks, behind a latched AltGr: the
+// German layout's € on a US keymap goes through the platform's way of
+// typing unmapped characters, and AltGr is released afterwards.
+TEST_F(KeyPressTest, AltGrThenEOnGermanLayoutWithUsKeymapTypesEuro) {
+    makeOnLayout("german-standard", "us");
+    press(kAltGr);
+    fake().clearRecords();
+    press(0x45);
+    EXPECT_EQ(fake().unmappedTyped, std::vector<char32_t>{U'\u20AC'});
+    EXPECT_FALSE(shownLatched(kAltGr));
+}
