@@ -457,8 +457,8 @@ namespace {
 // them decodes (PNG through the toolkit, TGA through our reader).
 TEST(ShippedStylesTest, LoadWithAllTheirPictures) {
     KeyboardStyleList list;
-    ASSERT_EQ(list.loadStyles(KLAVO_SOURCE_DIR "/share/styles"), 2);
-    for (const char* name : {"glass", "slate"}) {
+    ASSERT_EQ(list.loadStyles(KLAVO_SOURCE_DIR "/share/styles"), 3);
+    for (const char* name : {"glass", "slate", "titanium"}) {
         SCOPED_TRACE(name);
         const int index = list.styleIndexByName(name, -1);
         ASSERT_GE(index, KeyboardStyleList::kBuiltinCount);
