@@ -42,13 +42,14 @@ export LANG=C.UTF-8 LC_ALL=C.UTF-8 GDK_SCALE=1 GDK_DPI_SCALE=1 GTK_THEME=Adwaita
 # An X server of our own: Xvfb picks a free display number and tells us.
 exec 9> >(cat > "$tmp/displayfd")
 Xvfb -displayfd 9 -screen 0 1600x1000x24 -dpi 96 -nolisten tcp > "$tmp/xvfb.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 for _ in $(seq 1 100); do [ -s "$tmp/displayfd" ] && break; sleep 0.1; done
 [ -s "$tmp/displayfd" ] || { echo "Xvfb did not start" >&2; cat "$tmp/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$tmp/displayfd")"
+DISPLAY=":$(head -n1 "$tmp/displayfd")"
+export DISPLAY
 for _ in $(seq 1 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > "$tmp/openbox.log" 2>&1 &
-pids+=($!)
+pids+=("$!")
 sleep 0.5
 
 # shot NAME SETTINGS...: starts the program with a settings file of these
@@ -79,7 +80,7 @@ shot() {
 
   XDG_DATA_HOME="$data" "$klavo" > "$tmp/$name.log" 2>&1 &
   local pid=$!
-  pids+=($pid)
+  pids+=("$pid")
   local win=""
   for _ in $(seq 1 150); do
     win=$(xdotool search --onlyvisible --name '^Klavo [0-9][0-9.]*$' 2>/dev/null | head -n1 || true)
