@@ -247,12 +247,12 @@ TEST(BuiltInTranslationFiles, KeyLabelsOfRealKeyboards) {
         const char* german;
     } cases[] = {
         {"KB_BACKSPACE", "Backspace", "R\xC3\xBC" "cktaste"},
-        {"KB_DELETE", "Delete", "Entf"},
-        {"KB_INSERT", "Insert", "Einfg"},
+        {"KB_DELETE", "Del", "Entf"},
+        {"KB_INSERT", "Ins", "Einfg"},
         {"KB_HOME", "Home", "Pos1"},
         {"KB_END", "End", "Ende"},
-        {"KB_PRIOR", "Page Up", "Bild auf"},
-        {"KB_NEXT", "Page Down", "Bild ab"},
+        {"KB_PRIOR", "PgUp", "Bild\xE2\x86\x91"},
+        {"KB_NEXT", "PgDn", "Bild\xE2\x86\x93"},
         {"KB_CTRL", "Ctrl", "Strg"},
         {"KB_SPACE", "Space", "Leertaste"},
     };
