@@ -28,10 +28,25 @@ e2e_setup() {
     done
     export DISPLAY=":$(head -n1 "$fifo")"
     for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    ensure_wm
+    trap e2e_teardown EXIT
+}
+
+# Starts the window manager again if it is not running (openbox may end at
+# start-up when the server is still settling).
+ensure_wm() {
+    local i
+    wmctrl -m >/dev/null 2>&1 && return 0
     openbox > "$E2E_TMP/openbox.log" 2>&1 &
     E2E_PIDS+=($!)
-    for i in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.1; done
-    trap e2e_teardown EXIT
+    for i in $(seq 1 50); do wmctrl -m >/dev/null 2>&1 && return 0; sleep 0.1; done
+    return 1
+}
+
+# close_window TITLE: the window manager's close request (as a close box).
+close_window() {
+    ensure_wm
+    wmctrl -c "$1" 2>/dev/null || { sleep 0.5; ensure_wm; wmctrl -c "$1"; }
 }
 
 e2e_teardown() {

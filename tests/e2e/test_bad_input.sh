@@ -10,7 +10,7 @@ printf 'displaysplash=0\nthis line has no equals sign\n[UI\nmainx=abc\n\xff\xfe\
 cp "$DATA_DIR/Klavo.ini" "$E2E_TMP/original.ini"
 start_klavo
 check "starts with a malformed Klavo.ini" wait_window "$TITLE" 30
-wmctrl -c "$TITLE"
+close_window "$TITLE"
 check "ends normally" wait_exit "$KLAVO_PID" 20
 kept=no
 for f in "$DATA_DIR"/Klavo.ini*; do cmp -s "$f" "$E2E_TMP/original.ini" && kept=yes; done
@@ -48,7 +48,7 @@ printf 'displaysplash=0\nlanguage=en\n' > "$DATA_DIR/Klavo.ini"
 KLAVO_BIN="$APP/klavo"
 start_klavo
 check "starts with a broken translation file" wait_window "$TITLE" 30
-wmctrl -c "$TITLE"
+close_window "$TITLE"
 check "ends normally" wait_exit "$KLAVO_PID" 20
 check "keeps the language" grep -qx 'language=en' "$DATA_DIR/Klavo.ini"
 

@@ -20,7 +20,7 @@ latch_and_end() {
     click_key 0x42   # B, typed with the latched Shift
     click_key $SHIFT # latched again, and left latched
     case "$how" in
-        close) wmctrl -c "$TITLE" ;;
+        close) close_window "$TITLE" ;;
         term) kill -TERM "$KLAVO_PID" ;;
         crash) kill -SEGV "$KLAVO_PID" ;;
         none) ;;

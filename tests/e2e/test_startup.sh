@@ -28,7 +28,7 @@ check "SIGTERM ends the program normally" wait_exit "$RESTARTED" 20
 check "a normal end after SIGTERM exits with 0" test "${EXIT_CODE:-1}" -eq 0
 
 # The window manager's close request ends the program through the normal shutdown.
-wmctrl -c "$TITLE"
+close_window "$TITLE"
 check "closing the window ends the program" wait_exit "$FIRST" 20
 INI="$DATA_DIR/Klavo.ini"
 check "Klavo.ini is written" test -s "$INI"

@@ -43,6 +43,8 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(EVT_KLAVO_RELAYOUT, &mainFrame::onRelayout, this);
     Bind(wxEVT_TIMER, &mainFrame::onPollTimer, this, kPollTimerId);
     Bind(wxEVT_ICONIZE, &mainFrame::onIconize, this);
+    Bind(wxEVT_MOVE, &mainFrame::onGeometryChanged, this);
+    Bind(wxEVT_SIZE, &mainFrame::onGeometryChanged, this);
     Bind(wxEVT_LEFT_DOWN, &mainFrame::onLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &mainFrame::onLeftDown, this);
     Bind(wxEVT_LEFT_UP, &mainFrame::onLeftUp, this);
@@ -108,10 +110,22 @@ void mainFrame::setNoActivate(bool on) {
     klavo::platform::get().setTopmost(GetHandle(), true);
 }
 
+void mainFrame::onGeometryChanged(wxEvent& event) {
+    // The toolkit forgets the position of a hidden window (the frame is
+    // hidden before it is destroyed at the end), so the last position shown
+    // is kept for writing the settings.
+    if (IsShown() && !IsIconized()) shownRect_ = GetRect();
+    event.Skip();
+}
+
+wxRect mainFrame::currentRect() const {
+    return IsShown() || shownRect_.IsEmpty() ? GetRect() : shownRect_;
+}
+
 bool mainFrame::WriteConfig(wxConfigBase* config) {
     if (!config) return true;
     debugLine("Klavo mainFrame::WriteConfig");
-    const wxRect r = GetRect();
+    const wxRect r = currentRect();
     if (IsIconized() ||
         !checkWindowInsideScreenRect({r.x, r.y, r.width, r.height}, appState().virtualScreen,
                                      allowOffscreen())) {
@@ -190,7 +204,7 @@ void mainFrame::setClientSize(int width, int height) {
 }
 
 klavo::platform::Rect mainFrame::windowRect() const {
-    const wxRect r = GetRect();
+    const wxRect r = currentRect();
     return {r.x, r.y, r.width, r.height};
 }
 

@@ -89,6 +89,9 @@ private:
     void onRelayout(wxCommandEvent& event);
     void onPollTimer(wxTimerEvent& event);
     void onIconize(wxIconizeEvent& event);
+    void onGeometryChanged(wxEvent& event);
+    // The window's rectangle, or the last one it had while shown.
+    wxRect currentRect() const;
     // Draws the keys that meet the rectangle into the back buffer.
     void paintInto(const wxRect& area);
     // Pointer events.
@@ -128,6 +131,7 @@ private:
     wxBitmap backBuffer_;
     wxColour background_{0x20, 0x20, 0x20};
     int freezeCount_ = 0;
+    wxRect shownRect_;
     wxTimer pollTimer_;
     klavo::platform::WindowId lastForegroundWindow_ = 0;
     int pollTicks_ = 0;
