@@ -266,6 +266,7 @@ void mainFrame::onRelayout(wxCommandEvent&) {
 }
 
 void mainFrame::onPollTimer(wxTimerEvent&) {
+    if (IsShown() && !IsIconized()) shownRect_ = GetRect();
     if (!keyboard_) return;
     keyboard_->pollCapsLock();
     if (++pollTicks_ % 6 == 0) {
@@ -295,6 +296,7 @@ void mainFrame::onIconize(wxIconizeEvent& event) {
 
 void mainFrame::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
+    if (IsShown() && !IsIconized()) shownRect_ = GetRect();
     if (freezeCount_ > 0 || !keyboard_) return;
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
