@@ -21,7 +21,9 @@ stop_keyboard() {
 SHIFT=0xA1
 # ---- US keymap: text with Shift latched by a click ----
 setxkbmap us
-settings ""
+# With the click sound on: typing must not wait for (or fail without) a
+# sound service.
+settings "playsound=1"
 start_sink
 run_keyboard
 check "the sink keeps the focus when the keyboard starts" focus_on_sink

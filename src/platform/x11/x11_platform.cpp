@@ -11,6 +11,7 @@
 #include <wx/display.h>
 
 #include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_sound.h"
 #include "platform/x11/x11_system.h"
 #include "platform/x11/x11_windows.h"
 
@@ -100,8 +101,10 @@ public:
     bool openFolder(const std::string& path) override { return sys::startProcess("/usr/bin/xdg-open", {path}); }
     bool sendMail(const std::string&, const std::string&, const std::string&,
                   const std::vector<std::string>&) override { return false; }
-    bool playSoundFile(const std::string&) override { return false; }
-    bool playSoundData(const std::vector<std::uint8_t>&) override { return false; }
+    bool playSoundFile(const std::string& path) override { return sound::playFile(path); }
+    bool playSoundData(const std::vector<std::uint8_t>& wav) override {
+        return sound::playData(wav);
+    }
     bool verifySignature(const std::string&, const std::string&) override { return false; }
 
     bool readSystemValue(const std::string&, std::string&) override { return false; }
