@@ -196,12 +196,7 @@ bool mainFrame::keepInsideVirtualScreen(bool force) {
 
 wxSize mainFrame::clientSize() const { return GetClientSize(); }
 
-void mainFrame::setClientSize(int width, int height) {
-    SetClientSize(width, height);
-    // A window that is not shown yet reports its new size only once mapped;
-    // the model asks again right away, so keep the minimum in step too.
-    SetMinClientSize(wxSize(1, 1));
-}
+void mainFrame::setClientSize(int width, int height) { SetClientSize(width, height); }
 
 klavo::platform::Rect mainFrame::windowRect() const {
     const wxRect r = currentRect();
