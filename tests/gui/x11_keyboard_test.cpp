@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "platform/crash_report.h"
 #include "platform/platform.h"
@@ -544,6 +546,47 @@ TEST_F(X11KeyboardTest, ScratchKeysAreGivenBack) {
     EXPECT_EQ(xt::utf8(target.text()), xt::utf8(U"\u2603"));
     platform_.reset();
     EXPECT_EQ(keycodesWith(hold_, 0x1002603), 0);
+}
+
+// An application that reads its events a little late translates each key
+// with the keymap of the moment it reads it.  More different characters than
+// there are scratch codes, in quick succession: each one must still be the
+// keysym of its code when the application gets to it.
+TEST_F(X11KeyboardTest, ScratchKeysKeepTheirSymbolUntilALateReaderHasSeenThem) {
+    xt::KeyTarget target;
+    Platform& p = plat();
+    const std::u32string text =
+        U"\u03B1\u03B2\u03B3\u03B4\u03B5\u03B6\u03B7\u03B8\u03B9\u03BA\u03BB\u03BC"
+        U"\u03BD\u03BE\u03BF\u03C0\u03C1\u03C3\u03C4\u03C5\u03C6\u03C7\u03C8\u03C9"
+        U"\u2713\u2717\u2190\u2192";
+    // The reader: every 20 ms, the keysym that each key press's code has
+    // on the server at that moment.
+    std::atomic<bool> done{false};
+    std::u32string seen;
+    std::thread reader([&] {
+        Display* d = target.display();
+        for (bool last = false; !last;) {
+            last = done;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            XSync(d, False);
+            while (XPending(d)) {
+                XEvent ev;
+                XNextEvent(d, &ev);
+                if (ev.type != KeyPress) continue;
+                int per = 0;
+                KeySym* syms = XGetKeyboardMapping(d, ev.xkey.keycode, 1, &per);
+                if (syms && per > 0) seen += xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(syms[0]));
+                if (syms) XFree(syms);
+            }
+        }
+    });
+    bool typed = true;
+    for (int round = 0; round < 2; ++round)
+        for (char32_t c : text) typed = p.typeUnmappedChar(c) && typed;
+    done = true;
+    reader.join();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(xt::utf8(seen), xt::utf8(text + text));
 }
 
 // ---- layout ---------------------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/x11/x11_keymap.h"
 #include "platform/x11/x11_util.h"
@@ -33,7 +34,12 @@ constexpr auto kInjectionWait = std::chrono::milliseconds(200);
 constexpr auto kPendingLifetime = std::chrono::seconds(1);
 // Scratch key codes are given back after this much quiet.
 constexpr auto kScratchQuiet = std::chrono::seconds(2);
-constexpr size_t kScratchKeys = 8;
+constexpr size_t kScratchKeys = 16;
+// A scratch code keeps its keysym at least this long after it typed a
+// character, and two scratch codes get new keysyms at least kScratchSpacing
+// apart (see scratchKeycodeFor()).
+constexpr auto kScratchHold = std::chrono::milliseconds(100);
+constexpr auto kScratchSpacing = std::chrono::milliseconds(10);
 
 // ---- emergency release ------------------------------------------------------
 //
@@ -701,9 +707,15 @@ RepeatSettings Keyboard::repeatSettings() {
 // ---- typing characters no key has ------------------------------------------------------------
 //
 // The technique of xdotool: a key code without symbols is given the wanted
-// keysym, pressed and released.  Several scratch codes are used in turn, and
-// they keep their symbol for a while, because an application may translate
-// the key event only after it has fetched the changed keymap.
+// keysym, pressed and released.  An application translates a key event only
+// when it reads it, with the keymap as it fetches it then, so:
+//   - a code keeps its keysym for kScratchHold after its last character, and
+//     the code whose last character lies furthest back is the one given a new
+//     keysym; the codes keep their keysyms until a quiet spell;
+//   - new keysyms are kScratchSpacing apart.  Xlib fetches the changed key
+//     codes when it translates the next key event, and forgets keymap change
+//     notices that arrive while that fetch is under way; the code of such a
+//     notice would keep its old symbol (or none) in that application.
 
 int Keyboard::scratchKeycodeFor(unsigned long keysym) {
     if (!scratchScanned_) {
@@ -730,17 +742,31 @@ int Keyboard::scratchKeycodeFor(unsigned long keysym) {
         if (cur) XFree(cur);
         if (still) return m.first;
     }
-    for (size_t tries = 0; tries < scratchCandidates_.size(); ++tries) {
-        int kc = scratchCandidates_[scratchNext_++ % scratchCandidates_.size()];
-        if (held_[kc]) continue;
-        KeySym syms[2] = {keysym, keysym};
-        ErrorTrap trap(dpy_);
-        XChangeKeyboardMapping(dpy_, kc, 2, syms, 1);
-        if (trap.sync() != 0) return 0;
-        scratchMapped_[kc] = keysym;
-        return kc;
+    int kc = 0;
+    auto lastUse = Clock::time_point::max();
+    for (int c : scratchCandidates_) {
+        if (held_[c]) continue;
+        auto it = scratchUsed_.find(c);
+        auto used = it == scratchUsed_.end() ? Clock::time_point::min() : it->second;
+        if (used < lastUse) {
+            kc = c;
+            lastUse = used;
+        }
     }
-    return 0;
+    if (!kc) return 0;
+    auto waitUntil = [](Clock::time_point t) {
+        auto left = t - Clock::now();
+        if (left > Clock::duration::zero()) std::this_thread::sleep_for(left);
+    };
+    if (lastUse != Clock::time_point::min()) waitUntil(lastUse + kScratchHold);
+    waitUntil(scratchLastChange_ + kScratchSpacing);
+    KeySym syms[2] = {keysym, keysym};
+    ErrorTrap trap(dpy_);
+    XChangeKeyboardMapping(dpy_, kc, 2, syms, 1);
+    if (trap.sync() != 0) return 0;
+    scratchMapped_[kc] = keysym;
+    scratchLastChange_ = Clock::now();
+    return kc;
 }
 
 bool Keyboard::typeUnmappedChar(char32_t ch) {
@@ -757,6 +783,7 @@ bool Keyboard::typeUnmappedChar(char32_t ch) {
     bool lifted = cased && lock && (lockedMods() & lock);
     if (lifted) XkbLockModifiers(dpy_, XkbUseCoreKbd, lock, 0);
     bool ok = inject(kc, false, 0, 0) && inject(kc, true, 0, 0);
+    scratchUsed_[kc] = Clock::now();
     if (lifted) {
         XkbLockModifiers(dpy_, XkbUseCoreKbd, lock, lock);
         XSync(dpy_, False);

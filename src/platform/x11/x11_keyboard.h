@@ -188,7 +188,10 @@ private:
     // scratch key codes of typeUnmappedChar()
     std::vector<int> scratchCandidates_;
     bool scratchScanned_ = false;
-    size_t scratchNext_ = 0;
+    // When each scratch code last typed a character, and when the last one
+    // was given a keysym.
+    std::map<int, std::chrono::steady_clock::time_point> scratchUsed_;
+    std::chrono::steady_clock::time_point scratchLastChange_;
     std::map<int, unsigned long> scratchMapped_;
     std::chrono::steady_clock::time_point scratchLastUse_;
     unsigned scratchTimer_ = 0;
