@@ -84,8 +84,8 @@ void paintArea(Mirelboard& board, wxBitmap& buffer, const wxRect& area) {
         KeyboardKey& key = *keyPtr;
         if (!key.visible || !(key.layerBit & visibleLayers))
             continue;
-        const KeyPaintSpec spec = board.paintSpec(key);
-        if (!spec.rect.Intersects(area))
+        const KeyPaintSpec look = board.paintSpec(key);
+        if (!look.rect.Intersects(area))
             continue;
         auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
         if (!picture) {
@@ -94,7 +94,7 @@ void paintArea(Mirelboard& board, wxBitmap& buffer, const wxRect& area) {
         }
         if (key.dirty)
             picture->markDirty();
-        board.painter().paintKey(spec, *picture, mdc);
+        board.painter().paintKey(look, *picture, mdc);
         key.dirty = false;
     }
 }

@@ -32,7 +32,7 @@ public:
 };
 
 struct BenchKey {
-    KeyPaintSpec spec;
+    KeyPaintSpec look;
     KeyPicture picture;
 };
 
@@ -65,11 +65,11 @@ std::vector<BenchKey> makeKeyboard(int width, int* height) {
         double x = 0;
         for (const K& k : row) {
             BenchKey key;
-            key.spec.rect = wxRect(int(x * unit) + gap, y, int(k.units * unit) - 2 * gap, rowHeight - 2 * gap);
-            key.spec.label = wxString::FromUTF8(k.label);
-            key.spec.code = 0x41;
+            key.look.rect = wxRect(int(x * unit) + gap, y, int(k.units * unit) - 2 * gap, rowHeight - 2 * gap);
+            key.look.label = wxString::FromUTF8(k.label);
+            key.look.code = 0x41;
             if (std::strcmp(k.label, "\xE2\x9A\x99") == 0)
-                key.spec.flags = keypaint::kFlagSymbolFont1;
+                key.look.flags = keypaint::kFlagSymbolFont1;
             keys.push_back(std::move(key));
             x += k.units;
         }
@@ -88,7 +88,7 @@ double msSince(Clock::time_point start) {
 void paintAll(KeyPainter& painter, std::vector<BenchKey>& keys, wxMemoryDC& dc, const wxSize& size) {
     painter.paintBackground(dc, size);
     for (BenchKey& k : keys)
-        painter.paintKey(k.spec, k.picture, dc);
+        painter.paintKey(k.look, k.picture, dc);
 }
 
 void run(KeyboardStyleList& styles, int index, int iterations, const wxString& save) {
@@ -135,12 +135,12 @@ void run(KeyboardStyleList& styles, int index, int iterations, const wxString& s
     const int repeats = iterations * 20;
     t = Clock::now();
     for (int i = 0; i < repeats; ++i) {
-        one.spec.hover = !one.spec.hover;
+        one.look.hover = !one.look.hover;
         one.picture.markDirty();
-        dc.SetClippingRegion(one.spec.rect);
+        dc.SetClippingRegion(one.look.rect);
         painter.paintBackground(dc, size);
         dc.DestroyClippingRegion();
-        painter.paintKey(one.spec, one.picture, dc);
+        painter.paintKey(one.look, one.picture, dc);
     }
     const double single = msSince(t) / repeats * 1000.0;
 

@@ -8,13 +8,13 @@
 //
 //   for (KeyboardKey& key : keys) {
 //       if (!key.visible || !(key.layerBit & actlayer_mask_visible)) continue;
-//       KeyPaintSpec spec;
-//       spec.rect = key.pixelRect();   // the whole client area for 0x41B
-//       spec.label = currentLabel(key);
-//       spec.code = key.code;  spec.flags = key.flags;
-//       spec.hover = key.hover;  spec.pressed = key.pressed;  spec.latched = key.latched;
-//       spec.dwellProgress = key.dwellProgress;
-//       painter.paintKey(spec, key.picture, backBuffer);
+//       KeyPaintSpec look;
+//       look.rect = key.pixelRect();   // the whole client area for 0x41B
+//       look.label = currentLabel(key);
+//       look.code = key.code;  look.flags = key.flags;
+//       look.hover = key.hover;  look.pressed = key.pressed;  look.latched = key.latched;
+//       look.dwellProgress = key.dwellProgress;
+//       painter.paintKey(look, key.picture, backBuffer);
 //   }
 #pragma once
 

@@ -134,19 +134,19 @@ void Mirelboard::selectStyleByName(const wxString& name) {
 }
 
 KeyPaintSpec Mirelboard::paintSpec(const KeyboardKey& key) const {
-    KeyPaintSpec spec;
+    KeyPaintSpec look;
     if (key.code == PK_MOVE_OVERLAY)
-        spec.rect = wxRect(wxPoint(0, 0), host_.clientSize());
+        look.rect = wxRect(wxPoint(0, 0), host_.clientSize());
     else
-        spec.rect = key.rect;
-    spec.label = displayLabel(key.flags, currentLabel(key));
-    spec.code = key.code;
-    spec.flags = key.flags;
-    spec.hover = key.hover;
-    spec.pressed = key.pressed;
-    spec.latched = key.latched;
-    spec.dwellProgress = key.dwellProgress;
-    return spec;
+        look.rect = key.rect;
+    look.label = displayLabel(key.flags, currentLabel(key));
+    look.code = key.code;
+    look.flags = key.flags;
+    look.hover = key.hover;
+    look.pressed = key.pressed;
+    look.latched = key.latched;
+    look.dwellProgress = key.dwellProgress;
+    return look;
 }
 
 void Mirelboard::applyProfile() {

@@ -317,15 +317,15 @@ void mainFrame::paintInto(const wxRect& area) {
     for (const auto& keyPtr : keyboard_->keys()) {
         KeyboardKey& key = *keyPtr;
         if (!key.visible || !(key.layerBit & visibleLayers)) continue;
-        const KeyPaintSpec spec = keyboard_->paintSpec(key);
-        if (!spec.rect.Intersects(area)) continue;
+        const KeyPaintSpec look = keyboard_->paintSpec(key);
+        if (!look.rect.Intersects(area)) continue;
         auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
         if (!picture) {
             picture = std::make_shared<KeyPicture>();
             key.picture = picture;
         }
         if (key.dirty) picture->markDirty();
-        keyboard_->painter().paintKey(spec, *picture, mdc);
+        keyboard_->painter().paintKey(look, *picture, mdc);
         key.dirty = false;
     }
 }

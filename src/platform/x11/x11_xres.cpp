@@ -28,9 +28,9 @@ long clientPidOfWindow(Display* dpy, Window w) {
         req->reqType = static_cast<CARD8>(opcode);
         req->XResReqType = X_XResQueryClientIds;
         req->numSpecs = 1;
-        auto* spec = reinterpret_cast<xXResClientIdSpec*>(req + 1);
-        spec->client = static_cast<CARD32>(w);
-        spec->mask = X_XResLocalClientPIDMask;
+        auto* idSpec = reinterpret_cast<xXResClientIdSpec*>(req + 1);
+        idSpec->client = static_cast<CARD32>(w);
+        idSpec->mask = X_XResLocalClientPIDMask;
         xXResQueryClientIdsReply rep;
         if (_XReply(d, reinterpret_cast<xReply*>(&rep), 0, xFalse)) {
             std::vector<unsigned char> body(static_cast<size_t>(rep.length) * 4);

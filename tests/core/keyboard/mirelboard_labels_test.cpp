@@ -60,10 +60,10 @@ TEST_F(LabelsTest, PaintSpecShowsSymbolFontLabelsAsUnicode) {
     Mirelboard& b = makeBoard();
     const KeyboardKey* handle = b.findKey(PK_RESIZE_UL);
     ASSERT_NE(handle, nullptr);
-    const KeyPaintSpec spec = b.paintSpec(*handle);
-    EXPECT_EQ(spec.label, displayLabel(0x2040, wxString(L"\u00EB")));
-    EXPECT_EQ(spec.rect, handle->rect);
-    EXPECT_EQ(spec.code, PK_RESIZE_UL);
+    const KeyPaintSpec look = b.paintSpec(*handle);
+    EXPECT_EQ(look.label, displayLabel(0x2040, wxString(L"\u00EB")));
+    EXPECT_EQ(look.rect, handle->rect);
+    EXPECT_EQ(look.code, PK_RESIZE_UL);
 }
 
 TEST_F(LabelsTest, FixedKeysGetTranslatedLabels) {
