@@ -19,7 +19,7 @@ e2e_setup() {
     # A display number of our own: Xvfb picks a free one and tells us.
     local fifo="$E2E_TMP/displayfd"
     exec 9> >(cat > "$fifo")
-    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp > "$E2E_TMP/xvfb.log" 2>&1 &
+    Xvfb -displayfd 9 -screen 0 1280x1024x24 -nolisten tcp -noreset > "$E2E_TMP/xvfb.log" 2>&1 &
     E2E_PIDS+=($!)
     local i
     for i in $(seq 1 100); do

@@ -38,9 +38,9 @@ check "the focus is still on the target after navigation keys" focus_on_sink
 stop_keyboard
 
 # ---- German keymap: AltGr and a dead key ----
-setxkbmap de
 settings ""
 start_sink
+setxkbmap de
 run_keyboard
 click_keys 0xA5 0x51
 check "AltGr+q gives @ on a German keymap" wait_text "@"
