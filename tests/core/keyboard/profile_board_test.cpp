@@ -2,6 +2,7 @@
 // saving with the global keys, switching, the conversion of older files, and
 // the fixed logon-screen variant.
 #include "mirelboard_test_support.h"
+#include "support/ini_text.h"
 
 #include "core/config/global_settings.h"
 #include "core/config/sv_manager.h"
@@ -10,26 +11,6 @@ using namespace boardtest;
 
 namespace {
 
-// The keys of one group ("" = the root) of an INI text, in file order.
-std::vector<std::string> groupKeys(const std::string& text, const std::string& group) {
-    std::vector<std::string> keys;
-    std::string current;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            current = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (current == group && eq != std::string::npos && line[0] != ';') keys.push_back(line.substr(0, eq));
-    }
-    return keys;
-}
 
 // The value of key in group, "" when absent.
 std::string valueOf(const std::string& text, const std::string& group, const std::string& key) {

@@ -8,30 +8,10 @@
 #include "core/config/config_store.h"
 #include "core/keyboard/layout_tables.h"
 #include "core/keyboard/profile.h"
+#include "support/ini_text.h"
 #include "support/temp_dir.h"
 
 namespace {
-
-// The keys of one group ("" = the root) of an INI text, in file order.
-std::vector<std::string> groupKeys(const std::string& text, const std::string& group) {
-    std::vector<std::string> keys;
-    std::string current;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (!line.empty() && line[0] == '[') {
-            current = line.substr(1, line.find(']') - 1);
-            continue;
-        }
-        const size_t eq = line.find('=');
-        if (current == group && eq != std::string::npos && line[0] != ';') keys.push_back(line.substr(0, eq));
-    }
-    return keys;
-}
 
 std::vector<std::string> expectedOrder(bool withPosition) {
     std::vector<std::string> keys;
