@@ -35,7 +35,11 @@ bool allowOffscreen() {
 
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
                      const wxSize& size)
-    : wxFrame(parent, id, title, pos, size, kFrameStyle, "frame"), pollTimer_(this, kPollTimerId) {
+    // The frame starts without a size of its own: wxGTK shows a frame without
+    // a resize border as 1x1 when it got a size at creation and then a client
+    // size of the same value.  The keyboard sizes the window below.
+    : wxFrame(parent, id, title, pos, wxDefaultSize, kFrameStyle, "frame"),
+      pollTimer_(this, kPollTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_CLOSE_WINDOW, &mainFrame::onClose, this);
     Bind(wxEVT_ERASE_BACKGROUND, &mainFrame::onEraseBackground, this);
@@ -64,6 +68,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     options.altCodeFallback = false;
     keyPress_ = std::make_unique<KeyPress>(*this, *this, options);
     keyboard_ = &keyPress_->board();
+    if (!clientSized_ && size.IsFullySpecified()) SetSize(size);
     access_ = std::make_unique<AccessModes>(keyPress_->accessKeyboard(), *this, *clock_);
     access_->configureTimers(keyboard_->globals().clickMode);
     // Place from the active profile: locked to a screen position, or at the
@@ -196,7 +201,13 @@ bool mainFrame::keepInsideVirtualScreen(bool force) {
 
 wxSize mainFrame::clientSize() const { return GetClientSize(); }
 
-void mainFrame::setClientSize(int width, int height) { SetClientSize(width, height); }
+void mainFrame::setClientSize(int width, int height) {
+    if (DebugLog* log = debugLog(); log && log->enabled())
+        log->log(wxString::Format("mainFrame::setClientSize %d x %d (now %d x %d)", width, height,
+                                  GetClientSize().x, GetClientSize().y));
+    clientSized_ = true;
+    SetClientSize(width, height);
+}
 
 klavo::platform::Rect mainFrame::windowRect() const {
     const wxRect r = currentRect();
@@ -266,10 +277,9 @@ void mainFrame::onPollTimer(wxTimerEvent&) {
     keyboard_->pollCapsLock();
     if (++pollTicks_ % 6 == 0) {
         // Every 3 s: follow the keyboard layout of the foreground application.
-        static std::uint32_t lastLayout = 0;
         const std::uint32_t layout = klavo::platform::get().currentLayoutId();
-        if (layout != lastLayout) {
-            lastLayout = layout;
+        if (layout != lastLayout_) {
+            lastLayout_ = layout;
             keyboard_->relabelFromForegroundLayout(true);
         }
     }

@@ -3,6 +3,8 @@
 // pointer input to it.
 #pragma once
 
+#include <cstdint>
+
 #include <wx/bitmap.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
@@ -132,6 +134,10 @@ private:
     wxColour background_{0x20, 0x20, 0x20};
     int freezeCount_ = 0;
     wxRect shownRect_;
+    // Set once the keyboard gave the window its client size.
+    bool clientSized_ = false;
+    // Keyboard layout of the foreground application at the last poll.
+    std::uint32_t lastLayout_ = 0;
     wxTimer pollTimer_;
     klavo::platform::WindowId lastForegroundWindow_ = 0;
     int pollTicks_ = 0;
