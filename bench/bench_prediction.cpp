@@ -79,6 +79,8 @@ public:
     int charProposalKeyCount() const override { return 8; }
     void setCharProposalKeys(const std::vector<CharProposalKey>& keys) override { shown += keys.size(); }
     std::vector<wxString> macroLabels() const override { return {}; }
+    const MacroKey* macroRecord(int) const override { return nullptr; }
+    void postAfterPress(std::function<void()>) override {}
     void showMacroModeKey(bool) override {}
     void setLanguageKeyLabel(const wxString&) override {}
     void dictionaryLanguageChanged() override {}

@@ -25,7 +25,8 @@ wxString capitalizeFirst(const wxString& s) {
 }  // namespace
 
 WordLogic::WordLogic(WordPrediction& prediction, WordKeyboard& keyboard)
-    : prediction_(prediction), keyboard_(keyboard) {}
+    : prediction_(prediction), keyboard_(keyboard), clock_([] { return wxDateTime::Now(); }),
+      alive_(std::make_shared<char>(0)) {}
 
 bool WordLogic::isWordSeparator(wxUniChar c) { return inSet(c, L"/\\={}#<>()[]!?.,;:\""); }
 bool WordLogic::isSentenceEnd(wxUniChar c) { return inSet(c, L"!?.:"); }
@@ -39,6 +40,8 @@ void WordLogic::setProposalMode(int mode) {
     proposalMode_ = mode == 1 ? 1 : 0;
     updateProposalKeys(true);
 }
+
+void WordLogic::toggleMacroMode() { setProposalMode(proposalMode_ == 1 ? 0 : 1); }
 
 bool WordLogic::takeCapitalFor(int vk, const WordModifiers& m) {
     if (!capitalizeNext_ || vk < 'A' || vk > 'Z' || m.ctrl || m.alt)
@@ -119,14 +122,19 @@ void WordLogic::afterCharacterKey(const CharacterKey& key) {
     updateProposalKeys();
 }
 
-void WordLogic::proposalKeyPressed(const wxString& text, bool rightClick) {
+void WordLogic::proposalKeyPressed(const wxString& text, bool rightClick, int keyIndex) {
     if (text.empty())
         return;
-    wxString word = text;
-    bool modified = false;
-    if (options_.autoSpace)
-        prediction_.learnWord(text);
+    if (proposalMode_ == 1) {
+        if (keyIndex >= 0)
+            macroKeyPressed(keyIndex, text, rightClick);
+        return;
+    }
+    wordProposalPressed(text, rightClick);
+}
 
+bool WordLogic::typeProposal(wxString& word, bool rightClick) {
+    bool modified = false;
     const WordModifiers m = keyboard_.modifiers();
     if (rightClick && options_.rightClickCapitalize) {
         word = capitalizeFirst(word);
@@ -151,23 +159,20 @@ void WordLogic::proposalKeyPressed(const wxString& text, bool rightClick) {
     }
 
     bool typedAll = true;
+    wxString typed = word;
     if (!currentWord_.empty() && toUpperSimple(word).StartsWith(toUpperSimple(currentWord_))) {
-        keyboard_.typeText(word.Mid(currentWord_.length()));
+        typed = word.Mid(currentWord_.length());
         typedAll = false;
-    } else {
-        keyboard_.typeText(word);
     }
+    if (!typed.empty())
+        keyboard_.typeText(typed);
 
     if (keyboard_.modifiers().shift)
         keyboard_.releaseShift();
+    return typedAll;
+}
 
-    if (!rightClick && !options_.autoSpace) {
-        currentWord_ = typedAll ? currentWord_ + word : word;
-        urlMode_ = false;
-        updateProposalKeys();
-        return;
-    }
-
+void WordLogic::typeProposalEnd(bool rightClick) {
     if (rightClick && options_.rightClickReturn) {
         keyboard_.typeKey(VkReturn);
     } else {
@@ -175,7 +180,67 @@ void WordLogic::proposalKeyPressed(const wxString& text, bool rightClick) {
         if (options_.autoSpaceRemove)
             autoSpaceTyped_ = true;
     }
+}
+
+void WordLogic::wordProposalPressed(const wxString& text, bool rightClick) {
+    if (options_.autoSpace)
+        prediction_.learnWord(text);
+    wxString word = text;
+    const bool typedAll = typeProposal(word, rightClick);
+
+    if (!rightClick && !options_.autoSpace) {
+        currentWord_ = typedAll ? currentWord_ + word : word;
+        urlMode_ = false;
+        updateProposalKeys();
+        return;
+    }
+    typeProposalEnd(rightClick);
     prediction_.setPreviousWord(text);
+    currentWord_.clear();
+    updateProposalKeys();
+}
+
+void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightClick) {
+    // An empty key cannot be pressed, and a layout offers only as many
+    // macros as it has proposal keys.
+    if (text.empty() || keyIndex < 0 || keyIndex >= keyboard_.proposalKeyCount())
+        return;
+    const MacroKey* macro = keyboard_.macroRecord(keyIndex);
+    if (!macro)
+        return;
+    const bool autoSpace = macro->autospace;
+    const bool switchBack = macro->autoswitchback;
+
+    wxString word = expandMacroText(macro->text, clock_ ? clock_() : wxDateTime::Now());
+    // Every line break becomes one Return; a CR LF pair is one line break.
+    word.Replace("\r\n", "\r", true);
+    word.Replace("\n", "\r", true);
+    const bool hasBlank = word.Find(' ') != wxNOT_FOUND;
+
+    if (switchBack) {
+        const std::weak_ptr<char> alive = alive_;
+        keyboard_.postAfterPress([this, alive] {
+            if (!alive.expired())
+                setProposalMode(0);
+        });
+    }
+
+    const bool typedAll = typeProposal(word, rightClick);
+
+    if (!rightClick && !autoSpace) {
+        if (hasBlank) {
+            prediction_.resetContext();
+            currentWord_.clear();
+        } else {
+            currentWord_ = typedAll ? currentWord_ + word : word;
+        }
+        urlMode_ = false;
+        updateProposalKeys();
+        return;
+    }
+    typeProposalEnd(rightClick);
+    if (!hasBlank)
+        prediction_.setPreviousWord(text);
     currentWord_.clear();
     updateProposalKeys();
 }

@@ -2,16 +2,22 @@
 // the user types, the automatic space after a chosen proposal and its removal
 // before punctuation, capitals at the start of a sentence, typing a chosen
 // proposal, Backspace and "delete last word", the quick language switch and
-// the learning key, and filling the proposal keys.
+// the learning key, filling the proposal keys, and the text macros that the
+// proposal keys offer instead of words in macro mode.
 //
 // WordLogic owns no window.  It talks to the keyboard through WordKeyboard,
 // which the keyboard model implements (and tests fake).
 #pragma once
 
+#include <wx/datetime.h>
 #include <wx/string.h>
 
+#include <functional>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "core/macros/macro_key_list.h"
 #include "core/prediction/word_prediction.h"
 
 // Latched modifier state of the keyboard.
@@ -60,6 +66,15 @@ public:
     virtual void setCharProposalKeys(const std::vector<CharProposalKey>& keys) = 0;
     // Labels of the ten text macros, in order.
     virtual std::vector<wxString> macroLabels() const = 0;
+    // Macro k (0 to 9) of the same list as macroLabels(); null for any
+    // other k.
+    virtual const MacroKey* macroRecord(int k) const = 0;
+    // Runs request once, after the key press being handled has been handled
+    // completely (for example queued to the keyboard window's event loop),
+    // never inside this call.  The keyboard may drop requests still pending
+    // when it goes away; a request of a WordLogic that has ended does
+    // nothing.
+    virtual void postAfterPress(std::function<void()> request) = 0;
     // The macro mode key (code 0x414) shown pressed or not.
     virtual void showMacroModeKey(bool pressed) = 0;
     // The label of the quick language switch key.
@@ -101,6 +116,8 @@ public:
     };
 
     WordLogic(WordPrediction& prediction, WordKeyboard& keyboard);
+    WordLogic(const WordLogic&) = delete;
+    WordLogic& operator=(const WordLogic&) = delete;
 
     WordOptions& options() { return options_; }
     const WordOptions& options() const { return options_; }
@@ -109,8 +126,23 @@ public:
     void beforeCharacterKey(const CharacterKey& key);
     void afterCharacterKey(const CharacterKey& key);
 
-    // Proposal key (0x401) pressed with a non-empty text, proposal mode 0.
-    void proposalKeyPressed(const wxString& text, bool rightClick);
+    // Proposal key (0x401) pressed with a non-empty text.  keyIndex is the
+    // key's position among the proposal keys of the layout (0 for the
+    // first).  In proposal mode 0 the word on the key is typed; in mode 1
+    // the macro of that position (macroKeyPressed), and nothing happens
+    // without an index.
+    void proposalKeyPressed(const wxString& text, bool rightClick, int keyIndex = -1);
+    // The proposal key at keyIndex, showing text (the macro's label), pressed
+    // in proposal mode 1: types the macro's text with its date and time
+    // placeholders replaced and line breaks turned into carriage returns,
+    // then a Space when the macro's autospace is on, or a Return on a right
+    // click (with "macro_right_click_return").  A macro is never learned.
+    // With autoswitchback the proposal keys show words again once the press
+    // has been handled.  Nothing happens for an empty text or a position
+    // that is not a proposal key of the layout.
+    void macroKeyPressed(int keyIndex, const wxString& text, bool rightClick);
+    // Key 0x414: proposal keys between words (mode 0) and macros (mode 1).
+    void toggleMacroMode();
     // After a Backspace has been typed (also the remote command "backspace").
     void backspaceInWord();
     // Key 0x410.
@@ -136,7 +168,13 @@ public:
     bool autoSpaceTyped() const { return autoSpaceTyped_; }
     bool urlMode() const { return urlMode_; }
     int proposalMode() const { return proposalMode_; }
+    // Sets the mode (0 or 1) and refreshes the proposal keys and the macro
+    // mode key.
     void setProposalMode(int mode);
+
+    // Source of the current local time for the date and time placeholders
+    // of macros; tests install a fixed one.
+    void setClock(std::function<wxDateTime()> clock) { clock_ = std::move(clock); }
 
     static bool isWordSeparator(wxUniChar c);
     static bool isSentenceEnd(wxUniChar c);
@@ -146,6 +184,14 @@ public:
 
 private:
     void wordBoundary();
+    void wordProposalPressed(const wxString& text, bool rightClick);
+    // Types a chosen proposal or macro text: capitals from a right click,
+    // Caps Lock and Shift (word is changed accordingly), erasing a typed
+    // prefix that a capitalised word replaces, typing the rest of the word
+    // or all of it, releasing Shift.  True when all of word was typed.
+    bool typeProposal(wxString& word, bool rightClick);
+    // The Return (right click) or Space that ends a chosen proposal or macro.
+    void typeProposalEnd(bool rightClick);
 
     WordPrediction& prediction_;
     WordKeyboard& keyboard_;
@@ -156,6 +202,10 @@ private:
     bool autoSpaceTyped_ = false;
     bool urlMode_ = false;
     int proposalMode_ = 0;
+    std::function<wxDateTime()> clock_;
+    // Requests posted with postAfterPress hold a weak reference: they do
+    // nothing once this object has ended.
+    std::shared_ptr<char> alive_;
 
     // Between beforeCharacterKey and afterCharacterKey.
     bool pendingSpace_ = false;
