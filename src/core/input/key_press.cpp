@@ -129,7 +129,7 @@ void KeyPress::pressKey(KeyboardKey* key, bool rightClick) {
 
     if (board.globals().playSound && !(flags & KF_PROGRAM) && clickSound_.loaded()) clickSound_.play();
 
-    if (key->code == PK_WORD && !label.empty() && words_) words_->proposalKeyPressed(label, rightClick);
+    if (key->code == PK_WORD && !label.empty() && words_) words_->proposalKeyPressed(*key, label, rightClick);
 
     if (flags & KF_PROGRAM) runProgramKey(*key);
     // A program function may have replaced the keys; the key is gone then.
@@ -139,7 +139,10 @@ void KeyPress::pressKey(KeyboardKey* key, bool rightClick) {
         // Toggle keys flip their look; a modifier key's look (Caps Lock is
         // one) already follows the modifier state, flipping it again would
         // show the opposite.
-        if ((flags & KF_TOGGLE) && !isModifierKey(flags)) {
+        // The macro mode key shows the proposal mode, which word
+        // prediction sets when it is installed.
+        const bool wordsShowIt = key->code == PK_MACRO_MODE && words_;
+        if ((flags & KF_TOGGLE) && !isModifierKey(flags) && !wordsShowIt) {
             key->latched = !key->latched;
             board.invalidateKey(*key);
         }

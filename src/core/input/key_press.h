@@ -73,7 +73,7 @@ public:
 
     // Word prediction key (0x401) with a non-empty text: the proposal (word
     // mode) or the text macro (macro mode) is typed.
-    virtual void proposalKeyPressed(const wxString& text, bool rightClick) = 0;
+    virtual void proposalKeyPressed(const KeyboardKey& key, const wxString& text, bool rightClick) = 0;
     // Around typing a character key; label is the key's label in the
     // modifier state of the press.  Before: word boundary, automatic
     // capitals, removal of an automatic space before punctuation.  After: a

@@ -190,6 +190,9 @@ public:
     void markAllDirty();
     // Marks the key dirty and repaints its rectangle.
     void invalidateKey(KeyboardKey& key);
+    // Gives all five labels of a key the same text (proposal, language and
+    // profile keys); a changed key is redrawn.
+    void setKeyLabels(KeyboardKey& key, const wxString& text);
 
 private:
     struct BuildFrame {
@@ -208,7 +211,6 @@ private:
     void addExtraKeys();
     void layoutKey(KeyboardKey& key) const;
     void setKeyShown(KeyboardKey* key, bool shown);
-    void setKeyLabels(KeyboardKey& key, const wxString& text);
     void applyAutomaticCodes();
     void applyAutomaticLabels();
     void runStartupConversion(wxConfigBase* config);

@@ -17,6 +17,8 @@
 #include "core/keyboard/mirelboard.h"
 #include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
+#include "gui/ui/messages/dictionary_messages.h"
+#include "gui/ui/messages/notice.h"
 #include "gui/window/wx_access_clock.h"
 
 wxDEFINE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
@@ -63,11 +65,15 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(EVT_KLAVO_SCAN_ADVANCE, &mainFrame::onScanAdvance, this);
     clock_ = std::make_unique<WxAccessClock>();
 
+    dictionaryUi_ = std::make_unique<GuiDictionaryUi>(this);
+    words_ = std::make_unique<KeyboardWords>(*this, dictionaryUi_.get(), appState().onLogonScreen);
     KeyPressOptions options;
     // Alt plus keypad digits means nothing to X11 applications.
     options.altCodeFallback = false;
+    options.wordHooks = words_.get();
     keyPress_ = std::make_unique<KeyPress>(*this, *this, options);
     keyboard_ = &keyPress_->board();
+    words_->attach(*keyPress_);
     if (!clientSized_ && size.IsFullySpecified()) SetSize(size);
     access_ = std::make_unique<AccessModes>(keyPress_->accessKeyboard(), *this, *clock_);
     access_->configureTimers(keyboard_->globals().clickMode);
@@ -108,6 +114,17 @@ mainFrame::~mainFrame() {
     access_.reset();
     keyboard_ = nullptr;
     keyPress_.reset();  // releases the modifiers, writes the keyboard's keys
+    words_.reset();     // closes the dictionary, writes the macros
+}
+
+// ---- WordsHost ------------------------------------------------------------------
+
+void mainFrame::postAfterPress(std::function<void()> request) {
+    CallAfter([request = std::move(request)]() { request(); });
+}
+
+void mainFrame::showNotice(const wxString& title, const wxString& text) {
+    showTransientNotice(this, title, text, wxGetMousePosition());
 }
 
 void mainFrame::setNoActivate(bool on) {

@@ -14,10 +14,12 @@
 #include "core/access/access_keyboard.h"
 #include "core/config/config_store.h"
 #include "core/input/key_press.h"
+#include "core/input/keyboard_words.h"
 #include "core/keyboard/keyboard_host.h"
 #include "platform/platform.h"
 
 class AccessModes;
+class GuiDictionaryUi;
 class Mirelboard;
 class WxAccessClock;
 
@@ -32,7 +34,8 @@ class mainFrame : public wxFrame,
                   public ConfigWriter,
                   public KeyboardHost,
                   public AccessWindow,
-                  public KeyPressHost {
+                  public KeyPressHost,
+                  public WordsHost {
 public:
     mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
               const wxSize& size);
@@ -46,6 +49,15 @@ public:
     KeyPress* keyPress() { return keyPress_.get(); }
     // The access modes that receive the pointer events of the keys.
     AccessModes* access() { return access_.get(); }
+    // Word prediction and text macros of the keyboard.
+    KeyboardWords* words() { return words_.get(); }
+    // Null while the word services do not exist.
+    WordLogic* wordLogic() { return words_ ? words_->logic() : nullptr; }
+
+    // ---- WordsHost ---------------------------------------------------------
+    void postAfterPress(std::function<void()> request) override;
+    void showNotice(const wxString& title, const wxString& text) override;
+    void dictionaryLanguageChanged() override {}
 
     // ---- AccessWindow ------------------------------------------------------
     void repaintKey(int index) override;
@@ -117,6 +129,10 @@ private:
     void onScanSelect(wxCommandEvent& event);
     void onScanAdvance(wxCommandEvent& event);
 
+    // The dictionary's messages, and the word services the keyboard model
+    // calls while it lives: both outlive keyPress_.
+    std::unique_ptr<GuiDictionaryUi> dictionaryUi_;
+    std::unique_ptr<KeyboardWords> words_;
     // Owns the keyboard model; keyboard_ points into it.
     std::unique_ptr<KeyPress> keyPress_;
     Mirelboard* keyboard_ = nullptr;
