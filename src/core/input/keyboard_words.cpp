@@ -69,7 +69,10 @@ CharacterKey KeyboardWords::characterKey(const KeyboardKey& key, const wxString&
         deadIndex_ = -1;
         return ck;
     }
-    if (key.flags & (KF_CHARPRED | KF_AUTO_LABEL)) return ck;
+    // Proposed characters and the printed characters of fixed layouts are
+    // typed as text, never as a dead key.
+    const bool fixedLabel = (key.flags & KF_AUTO_LABEL) && !board_->layout().automatic;
+    if ((key.flags & KF_CHARPRED) || fixedLabel) return ck;
     for (int i = 0; i < dead.count(); ++i) {
         if (dead.deadKey(i) != key.code) continue;
         // A dead key in this state has keys to compose with.

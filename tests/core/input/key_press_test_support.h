@@ -61,7 +61,7 @@ class RecordingWordSteps : public KeyWordSteps {
 public:
     std::vector<std::string> calls;
 
-    void proposalKeyPressed(const wxString& text, bool rightClick) override {
+    void proposalKeyPressed(const KeyboardKey&, const wxString& text, bool rightClick) override {
         calls.push_back("proposal " + text.ToStdString() + (rightClick ? " right" : ""));
     }
     void beforeTyping(const KeyboardKey&, const wxString& label) override {
