@@ -11,6 +11,10 @@ KeyboardWords::KeyboardWords(WordsHost& host, DictionaryUi* ui, bool logonScreen
     : host_(host), ui_(ui), logonScreen_(logonScreen) {}
 
 KeyboardWords::~KeyboardWords() {
+    // The keyboard's settings are written when it goes, before the store
+    // writes the file: the prediction settings go with them (the macro list
+    // writes its own when it goes).
+    if (prediction_) prediction_->writeNow();
     // The word logic refers to the prediction engine: it goes first.
     logic_.reset();
     prediction_.reset();

@@ -250,6 +250,19 @@ TEST_F(KeyboardWordsTest, LearningKeySwitchesToReadOnlyWithANotice) {
     EXPECT_EQ(db.number("SELECT usage_counter FROM words WHERE word = 'hat'"), 2);
 }
 
+TEST_F(KeyboardWordsTest, PredictionAndMacroSettingsAreWrittenWhenTheKeyboardGoes) {
+    makeWithWords("prediction_enabled=1\nprediction_pos=1\ndblanguage=en\nprediction_mode=2\n");
+    words_->macros()->setText(3, "four");
+    store_->config()->DeleteEntry("/dblanguage");
+    store_->config()->DeleteEntry("/prediction_mode");
+    keyPress_.reset();
+    words_.reset();
+    wxConfigBase* config = store_->config();
+    EXPECT_EQ(config->Read("/dblanguage", "?"), "en");
+    EXPECT_EQ(config->Read("/prediction_mode", -1L), 2);
+    EXPECT_EQ(config->Read("/macrokeys/text_03", "?"), "four");
+}
+
 TEST_F(KeyboardWordsTest, PredictionOffInTheProfileLeavesTheKeysEmptyAndTheDictionaryUntouched) {
     makeWithWords("prediction_enabled=0\nprediction_pos=1\ndblanguage=en\n");
     EXPECT_EQ(words_->prediction()->getMode(), PredictionHidden);
