@@ -171,6 +171,13 @@ bool FakePlatform::setCopyCommandHandler(NativeWindow w, CopyCommandHandler hand
     return true;
 }
 
+std::unique_ptr<LocalServer> FakePlatform::createLocalServer(const std::string& name,
+                                                            LocalServer::Handler handler) {
+    localServerNames.push_back(name);
+    if (localServerFails) return nullptr;
+    return std::make_unique<FakeLocalServer>(name, std::move(handler), &localServer);
+}
+
 bool FakePlatform::deliverCopyCommand(NativeWindow w, const std::string& text) {
     auto it = copyHandlers.find(w);
     if (it == copyHandlers.end()) return false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/fake/fake_keyboard.h"
+#include "platform/fake/fake_local_server.h"
 #include "platform/platform.h"
 
 namespace klavo {
@@ -174,6 +175,14 @@ public:
     bool sendCopyCommand(const std::string& title, const std::string& text) override;
     bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) override;
     std::set<std::string> windowTitles;
+
+    // The local command service: the one created last while it lives;
+    // names asked for, in order; localServerFails makes creation fail.
+    std::unique_ptr<LocalServer> createLocalServer(const std::string& name,
+                                                   LocalServer::Handler handler) override;
+    FakeLocalServer* localServer = nullptr;
+    std::vector<std::string> localServerNames;
+    bool localServerFails = false;
 
     void pumpEvents() override { ++pumps; }
     bool installEmergencyRelease() override {

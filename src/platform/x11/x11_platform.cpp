@@ -10,6 +10,7 @@
 
 #include <wx/display.h>
 
+#include "platform/x11/posix_local_server.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_sound.h"
 #include "platform/x11/x11_system.h"
@@ -259,6 +260,11 @@ public:
             raw);
         if (gtk_widget_get_realized(top)) attachReceiver(raw);
         return true;
+    }
+
+    std::unique_ptr<LocalServer> createLocalServer(const std::string& name,
+                                                   LocalServer::Handler handler) override {
+        return sys::createPosixLocalServer(name, std::move(handler));
     }
 
     void pumpEvents() override { kb_.pump(); }

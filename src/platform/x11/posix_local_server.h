@@ -1,0 +1,33 @@
+// The local command service on Linux: a Unix-domain stream socket in the
+// user's private runtime folder, watched from the GLib main loop.
+//
+// Safety rests on three checks, each enough on its own against another user:
+//   - the folder: $XDG_RUNTIME_DIR when it is ours and closed to group and
+//     others, else /tmp/klavo-<uid> created with mode 0700 and refused when
+//     it exists as anything but our own folder of mode 0700;
+//   - the socket file: mode 0600; a file of that name that is not our own
+//     socket is left alone and the service does not start;
+//   - the peer: every accepted connection's credentials (SO_PEERCRED) must
+//     name our user, else it is closed before anything is read.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/platform.h"
+
+namespace klavo {
+namespace platform {
+namespace sys {
+
+// The private runtime folder described above; empty when none is safe.
+std::string privateRuntimeDir();
+
+// Creates the service "<folder>/<name>.sock"; null when it cannot be made
+// safely (see Platform::createLocalServer).
+std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name,
+                                                    LocalServer::Handler handler);
+
+}  // namespace sys
+}  // namespace platform
+}  // namespace klavo
