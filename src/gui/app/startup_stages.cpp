@@ -6,6 +6,8 @@
 
 #include "core/config/config_store.h"
 #include "core/text/text_manager.h"
+#include "gui/app/mirel_app.h"
+#include "gui/ipc/command_server.h"
 #include "gui/window/minimize_frame.h"
 #include "platform/platform.h"
 
@@ -65,8 +67,8 @@ void placeAtBottomRight(wxFrame* frame) {
 
 void createTrayIcon(const wxString&) {}
 void destroyTrayIcon() {}
-void startCommandServer() {}
-void stopCommandServer() {}
+void startCommandServer() { ipc::startRemoteCommands(wxGetApp().mainWindow); }
+void stopCommandServer() { ipc::stopRemoteCommands(); }
 
 void runExitAction(const AppState& s) {
     auto& p = klavo::platform::get();

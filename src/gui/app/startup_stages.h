@@ -23,6 +23,7 @@ wxFrame* restoreWindow();
 void placeAtBottomRight(wxFrame* frame);
 void createTrayIcon(const wxString& version);
 void destroyTrayIcon();
+// The remote command channels of the keyboard window and the command service.
 void startCommandServer();
 void stopCommandServer();
 // The exit action after shutdown: backup, restore, update or a plain restart.

@@ -1,0 +1,41 @@
+#include "gui/ipc/command_server.h"
+
+#include <memory>
+
+#include "core/services/command_service.h"
+#include "core/services/remote_commands.h"
+#include "gui/app/command_target.h"
+#include "gui/window/main_frame.h"
+#include "platform/platform.h"
+
+namespace ipc {
+
+namespace {
+std::shared_ptr<AppCommandTarget> g_target;
+std::unique_ptr<MyServer> g_server;
+}  // namespace
+
+void runRemoteCommand(const wxString& command) {
+    if (g_target) processCommand(*g_target, command);
+}
+
+void startRemoteCommands(mainFrame* frame) {
+    if (!frame) return;
+    auto& platform = klavo::platform::get();
+    g_target = std::make_shared<AppCommandTarget>(frame);
+    // The handler keeps its own reference: it may run until the window is
+    // destroyed, after the service has ended.
+    std::shared_ptr<AppCommandTarget> target = g_target;
+    platform.setCopyCommandHandler(frame->GetHandle(), [target](const std::string& text) {
+        processCommand(*target, wxString::FromUTF8(text));
+    });
+    g_server = std::make_unique<MyServer>([](const wxString& command) { runRemoteCommand(command); });
+    if (!g_server->create(platform.displayName())) g_server.reset();
+}
+
+void stopRemoteCommands() {
+    g_server.reset();
+    g_target.reset();
+}
+
+}  // namespace ipc
