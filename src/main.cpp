@@ -1,3 +1,18 @@
-#include "gui/app/mirel_app.h"
+#include <wx/string.h>
 
-wxIMPLEMENT_APP(mirelApp);
+#include <vector>
+
+#include "gui/app/mirel_app.h"
+#include "gui/app/remote_send.h"
+
+wxIMPLEMENT_APP_NO_MAIN(mirelApp);
+
+int main(int argc, char** argv) {
+    // "--send" hands a command to the running keyboard without starting the
+    // toolkit or anything else of the program.
+    std::vector<wxString> args;
+    for (int i = 0; i < argc; ++i) args.push_back(wxString::FromUTF8(argv[i]));
+    const CommandLine commandLine = parseCommandLine(args);
+    if (commandLine.send) return sendToRunningKeyboard(commandLine);
+    return wxEntry(argc, argv);
+}

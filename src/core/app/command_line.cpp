@@ -23,6 +23,12 @@ CommandLine parseCommandLine(const std::vector<wxString>& args) {
         if (first == "-restart") c.restart = true;
         else if (first == "-debug") c.debug = true;
         else if (first == "-crash") c.crash = true;
+        else if (first == "--send") {
+            c.send = true;
+            c.sendValid = args.size() == 3;
+            if (args.size() >= 3) c.sendText = args[2];
+            return c;
+        }
     }
     for (size_t i = 1; i < args.size(); ++i) {
         long v;
