@@ -1,5 +1,7 @@
 #include "core/input/keyboard_words.h"
 
+#include <algorithm>
+
 #include "core/app/debug_log.h"
 #include "core/config/config_store.h"
 #include "core/config/sv_manager.h"
@@ -30,13 +32,9 @@ void KeyboardWords::attach(KeyPress& keyPress) {
 // ---- classification ----------------------------------------------------------------------
 
 int KeyboardWords::proposalIndex(const KeyboardKey& key) const {
-    if (!board_ || key.code != PK_WORD) return -1;
-    int index = 0;
-    for (const auto& k : board_->keys()) {
-        if (k.get() == &key) return index;
-        if (k->code == PK_WORD) ++index;
-    }
-    return -1;
+    const std::vector<KeyboardKey*> keys = keysWhere(isProposalKey);
+    const auto it = std::find(keys.begin(), keys.end(), &key);
+    return it == keys.end() ? -1 : int(it - keys.begin());
 }
 
 bool KeyboardWords::producesText(const KeyboardKey& key) {
@@ -262,20 +260,21 @@ bool KeyboardWords::predictionShown() const {
     return board_ && board_->profile().predictionEnabled && board_->profile().predictionPos != 0;
 }
 
-bool KeyboardWords::charPredictionShown() const {
-    if (!board_) return false;
+std::vector<KeyboardKey*> KeyboardWords::keysWhere(bool (*wanted)(const KeyboardKey&)) const {
+    std::vector<KeyboardKey*> out;
+    if (!board_) return out;
     for (const auto& k : board_->keys())
-        if (k->flags & KF_CHARPRED) return true;
-    return false;
+        if (wanted(*k)) out.push_back(k.get());
+    return out;
 }
 
-int KeyboardWords::proposalKeyCount() const {
-    if (!board_) return 0;
-    int n = 0;
-    for (const auto& k : board_->keys())
-        if (k->code == PK_WORD) ++n;
-    return n;
-}
+bool KeyboardWords::isProposalKey(const KeyboardKey& key) { return key.code == PK_WORD; }
+
+bool KeyboardWords::isCharProposalKey(const KeyboardKey& key) { return (key.flags & KF_CHARPRED) != 0; }
+
+bool KeyboardWords::charPredictionShown() const { return charProposalKeyCount() > 0; }
+
+int KeyboardWords::proposalKeyCount() const { return int(keysWhere(isProposalKey).size()); }
 
 void KeyboardWords::setProposalTexts(const std::vector<wxString>& texts) {
     if (!board_) return;
@@ -285,26 +284,18 @@ void KeyboardWords::setProposalTexts(const std::vector<wxString>& texts) {
         log->log(line);
     }
     size_t i = 0;
-    for (const auto& k : board_->keys()) {
-        if (k->code != PK_WORD) continue;
+    for (KeyboardKey* k : keysWhere(isProposalKey)) {
         board_->setKeyLabels(*k, i < texts.size() ? texts[i] : wxString());
         ++i;
     }
 }
 
-int KeyboardWords::charProposalKeyCount() const {
-    if (!board_) return 0;
-    int n = 0;
-    for (const auto& k : board_->keys())
-        if (k->flags & KF_CHARPRED) ++n;
-    return n;
-}
+int KeyboardWords::charProposalKeyCount() const { return int(keysWhere(isCharProposalKey).size()); }
 
 void KeyboardWords::setCharProposalKeys(const std::vector<CharProposalKey>& keys) {
     if (!board_) return;
     size_t i = 0;
-    for (const auto& k : board_->keys()) {
-        if (!(k->flags & KF_CHARPRED)) continue;
+    for (KeyboardKey* k : keysWhere(isCharProposalKey)) {
         const CharProposalKey empty;
         const CharProposalKey& p = i < keys.size() ? keys[i] : empty;
         ++i;

@@ -116,6 +116,10 @@ private:
     void capitalToOutput();
     void capitalFromOutput();
     CharacterKey characterKey(const KeyboardKey& key, const wxString& label);
+    // The keys of the board that pass the test, in key order.
+    std::vector<KeyboardKey*> keysWhere(bool (*wanted)(const KeyboardKey&)) const;
+    static bool isProposalKey(const KeyboardKey& key);
+    static bool isCharProposalKey(const KeyboardKey& key);
 
     WordsHost& host_;
     DictionaryUi* ui_;
