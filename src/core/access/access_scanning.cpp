@@ -6,6 +6,8 @@
 
 #include <algorithm>
 
+#include "core/app/debug_log.h"
+
 namespace {
 
 constexpr int kMinScanStepMs = 100;
@@ -26,6 +28,11 @@ void AccessModes::scanReset() {
 void AccessModes::updateScanHighlight() {
     const std::uint32_t layers = keyboard_.visibleLayerMask();
     const int n = keyboard_.keyCount();
+    if (DebugLog* log = debugLog(); log && log->enabled()) {
+        const AccessKey* key = scanIndex_ != -1 ? keyboard_.accessKey(scanIndex_) : nullptr;
+        log->log(wxString::Format("AccessModes::updateScanHighlight: group=%d index=%d code=0x%X",
+                                  activeScanGroup_, scanIndex_, key ? key->keyCode() : 0));
+    }
     for (int i = 0; i < n; ++i) {
         AccessKey* k = keyboard_.accessKey(i);
         if (!k || !participates(*k, layers)) continue;
