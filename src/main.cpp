@@ -5,9 +5,12 @@
 #include "gui/app/mirel_app.h"
 #include "gui/app/remote_send.h"
 
+wxIMPLEMENT_WX_THEME_SUPPORT
 wxIMPLEMENT_APP_NO_MAIN(mirelApp);
 
 int main(int argc, char** argv) {
+    // As the toolkit's own main does: no assertion dialogs in release builds.
+    wxDISABLE_DEBUG_SUPPORT();
     // "--send" hands a command to the running keyboard without starting the
     // toolkit or anything else of the program.
     std::vector<wxString> args;
