@@ -12,5 +12,5 @@ $SUDO apt-get install -y --no-install-recommends \
   libcanberra-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-symbola \
-  xvfb xauth openbox xdotool wmctrl xterm x11-xkb-utils x11-utils imagemagick sqlite3 \
+  xvfb xauth openbox xdotool wmctrl xterm x11-xkb-utils x11-utils imagemagick sqlite3 python3 \
   dasher-data
