@@ -17,5 +17,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args.push_back(wxString::FromUTF8(argv[i]));
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.send) return sendToRunningKeyboard(commandLine);
+    // As the toolkit's own main does: a release build shows no assertion
+    // dialogs (they would block a keyboard nobody can click away).
+    wxDISABLE_DEBUG_SUPPORT();
     return wxEntry(argc, argv);
 }

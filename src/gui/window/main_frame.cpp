@@ -165,12 +165,13 @@ bool mainFrame::WriteConfig(wxConfigBase* config) {
     return true;
 }
 
-void mainFrame::onClose(wxCloseEvent& event) {
+void mainFrame::onClose(wxCloseEvent&) {
     setNoActivate(false);
     // The toolkit destroys the window during shutdown; the application
     // leaves its main loop now.
+    // Not skipped: the window stays until then.  A forced close cannot be
+    // vetoed, and there is nothing to veto here anyway.
     if (wxTheApp) wxTheApp->ExitMainLoop();
-    event.Veto(false);
 }
 
 // ---- placement -----------------------------------------------------------------
