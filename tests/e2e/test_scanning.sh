@@ -47,6 +47,16 @@ press_until() {
     echo "highlight: '$(highlight)', wanted '$want'" >&2
     return 1
 }
+# The application has the focus (asked again for up to a second, so that a
+# failed query of the X server does not count as a lost focus; a keyboard
+# that took the focus would keep it).  On failure: who has it.
+focus_stayed() {
+    local i
+    for i in $(seq 1 10); do focus_on_sink && return 0; sleep 0.1; done
+    echo "focus on: $(xdotool getwindowfocus getwindowname 2>&1)" >&2
+    tail -n 5 "$SINK_KEYS" >&2
+    return 1
+}
 switch_keys_seen() { grep -Ec '^key (F11|F12)$' "$SINK_KEYS"; }
 
 # The letter a (0x41) is in scanning group 6 of the default layout.
@@ -72,7 +82,7 @@ xdotool key F11
 check "the next select types a into the application" wait_text "a"
 check "scanning goes on from group 0" wait_highlight '^group=0 index=-1 ' 3
 check "neither switch key reached the application" test "$(switch_keys_seen)" -eq 0
-check "the focus stayed on the application" focus_on_sink
+check "the focus stayed on the application" focus_stayed
 check "after the last group the highlight goes" wait_highlight '^group=-1 index=-1 ' 60
 check "the keyboard ends" stop_keyboard
 
@@ -97,7 +107,7 @@ check "the keyboard's F11 key reaches the application" \
     bash -c 'for i in $(seq 1 30); do grep -qx "key F11" "$1" && exit 0; sleep 0.1; done; exit 1' _ "$SINK_KEYS"
 check "only that one F11 arrived" test "$(grep -cx 'key F11' "$SINK_KEYS")" -eq 1
 check "no F12 arrived" test "$(grep -cx 'key F12' "$SINK_KEYS")" -eq 0
-check "the focus stayed on the application" focus_on_sink
+check "the focus stayed on the application" focus_stayed
 stop_keyboard
 
 e2e_finish
