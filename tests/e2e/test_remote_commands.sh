@@ -86,6 +86,7 @@ PY
 }
 
 settings ""
+start_sink
 run_keyboard
 FIRST=$KLAVO_PID
 check "the keyboard is shown" shown
@@ -106,6 +107,13 @@ start_klavo
 SECOND=$KLAVO_PID
 check "a second start exits while the keyboard is minimised" wait_exit "$SECOND" 10
 check "the second start restored the minimised keyboard" wait_for 5 shown
+click_key 0x405
+wait_for 5 iconic
+send hide
+check "a minimised keyboard can be hidden" wait_for 5 hidden
+send show
+check "show brings back a keyboard hidden while minimised" wait_for 5 shown
+check "the application kept the focus through all of it" focus_on_sink
 
 # ---- exact commands ----
 send HIDE
@@ -115,7 +123,6 @@ send "hide "
 check "\"hide \" does nothing" stays_shown
 
 # ---- click delay ----
-start_sink
 p=$(key_point 0x4A)
 xdotool mousemove $p click 1 sleep 0.1 click 1
 check "without a click delay both clicks count" wait_text "jj"

@@ -21,12 +21,14 @@ void AppCommandTarget::hideKeyboard() {
 void AppCommandTarget::showKeyboard() {
     mainFrame* f = frame_;
     if (!f) return;
-    if (f->IsIconized()) {
-        // Restoring gives the window its no-activate style back.
-        f->Iconize(false);
-    } else {
+    if (!f->IsShown()) {
         f->Show(true);
         f->setNoActivate(true);
+        // A window hidden while it was minimised comes back minimised.
+        f->Iconize(false);
+    } else if (f->IsIconized()) {
+        // Restoring gives the window its no-activate style back.
+        f->Iconize(false);
     }
 }
 
