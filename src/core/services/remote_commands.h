@@ -12,8 +12,6 @@
 
 #include <wx/string.h>
 
-#include <cstdint>
-
 // What the commands act on: the running keyboard (tests use a recording
 // target).
 class CommandTarget {

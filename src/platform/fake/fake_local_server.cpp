@@ -1,7 +1,5 @@
 #include "platform/fake/fake_local_server.h"
 
-#include <algorithm>
-
 namespace klavo {
 namespace platform {
 
