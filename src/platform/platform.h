@@ -259,6 +259,10 @@ public:
     virtual bool setNoActivate(NativeWindow w, bool on) = 0;
     virtual bool setAlpha(NativeWindow w, int alpha) = 0;  // 0..255
     virtual bool setTopmost(NativeWindow w, bool on) = 0;
+    // Asks the window system to put a top-level window's outer top-left
+    // corner at (x, y) in screen pixels, whatever position the toolkit
+    // believes the window has.  false where that cannot be asked.
+    virtual bool moveWindow(NativeWindow w, int x, int y) { return false; }
     virtual Rect workArea() = 0;
     virtual std::vector<Rect> displays() = 0;
     virtual Rect primaryScreen() = 0;

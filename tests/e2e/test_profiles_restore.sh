@@ -18,6 +18,18 @@ geometry() {
     done
     echo "$best"
 }
+# Waits until the keyboard stops moving (a locked keyboard glides to its
+# place) and prints where it stopped.
+settled_geometry() {
+    local last="" now i
+    for i in $(seq 1 60); do
+        now=$(geometry)
+        [ -n "$now" ] && [ "$now" = "$last" ] && break
+        last="$now"
+        sleep 0.25
+    done
+    echo "$now"
+}
 wait_geometry_change() {
     local before="$1" i
     for i in $(seq 1 50); do
@@ -38,12 +50,11 @@ INI
 start_sink
 start_klavo -debug
 wait_klavo 30 && sleep 0.5
-g0=$(geometry)
+g0=$(settled_geometry)
 echo "profile 1: $g0"
 click_key 0x413
 check "the profile key changes the keyboard" wait_geometry_change "$g0"
-sleep 0.5
-g1=$(geometry)
+g1=$(settled_geometry)
 echo "profile 2: $g1"
 check "the second profile sits in the upper left" bash -c "[[ '$g1' == 0,* ]]"
 check "the second profile is smaller" bash -c "[ ${g1##*x} -lt ${g0##*x} ]"
@@ -54,9 +65,9 @@ check "the active profile is stored" grep -qx "act_profile=1" "$DATA_DIR/Klavo.i
 cp "$DATA_DIR/Klavo.ini" /tmp/e2e-ini
 start_klavo -debug
 wait_klavo 30 && sleep 0.8
-for i in $(seq 1 50); do [ "$(geometry)" = "$g1" ] && break; sleep 0.1; done
-echo "after restart: $(geometry)"
-check "after a restart the second profile's size and place are back" test "$(geometry)" = "$g1"
+g_restart=$(settled_geometry)
+echo "after restart: $g_restart"
+check "after a restart the second profile's size and place are back" test "$g_restart" = "$g1"
 
 # Minimise with the keyboard's own key; the restore window brings it back.
 click_key 0x405
@@ -75,8 +86,7 @@ check "typing goes on into the target" wait_text "h"
 g2=$(geometry)
 click_key 0x413
 check "the profile key wraps to the first profile" wait_geometry_change "$g2"
-sleep 0.5
-check "the first profile's size and place are back" test "$(geometry)" = "$g0"
+check "the first profile's size and place are back" test "$(settled_geometry)" = "$g0"
 kill -TERM "$KLAVO_PID"
 wait_exit "$KLAVO_PID" 20
 

@@ -84,7 +84,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
         moveToPosition(profile.lockPosition, false);
     } else {
         const wxPoint at = GetPosition();
-        Move(profile.posX != -1 ? profile.posX : at.x, profile.posY != -1 ? profile.posY : at.y);
+        placeAt(profile.posX != -1 ? profile.posX : at.x, profile.posY != -1 ? profile.posY : at.y);
     }
     pollTimer_.Start(500);
     startKeyboardObserver();
@@ -182,8 +182,10 @@ void mainFrame::moveToPosition(int code, bool animate) {
         positionForCode(code, klavo::platform::get().workArea(), size.x, size.y);
     const wxPoint start = GetPosition();
     const double distance = std::hypot(target.x - start.x, target.y - start.y);
+    debugLine(wxString::Format("mainFrame::moveToPosition(%d): from %d, %d to %d, %d", code, start.x, start.y,
+                               target.x, target.y));
     if (!animate) {
-        Move(target.x, target.y);
+        placeAt(target.x, target.y);
         return;
     }
     if (distance < 1) return;
@@ -193,12 +195,12 @@ void mainFrame::moveToPosition(int code, bool animate) {
     for (;;) {
         const long elapsed = (wxGetLocalTimeMillis() - begin).ToLong();
         const double f = std::min(1.0, double(elapsed) / duration);
-        Move(start.x + int(f * (target.x - start.x)), start.y + int(f * (target.y - start.y)));
+        placeAt(start.x + int(f * (target.x - start.x)), start.y + int(f * (target.y - start.y)));
         if (elapsed > duration) break;
         wxTheApp->SafeYieldFor(nullptr, wxEVT_CATEGORY_UI);
         wxMilliSleep(10);
     }
-    Move(target.x, target.y);
+    placeAt(target.x, target.y);
 }
 
 bool mainFrame::keepInsideVirtualScreen(bool force) {
@@ -211,7 +213,7 @@ bool mainFrame::keepInsideVirtualScreen(bool force) {
     if (r.x < v.x) r.x = v.x;
     if (r.y < v.y) r.y = v.y;
     if (r.GetPosition() == before) return false;
-    Move(r.x, r.y);
+    placeAt(r.x, r.y);
     return true;
 }
 
@@ -232,7 +234,7 @@ klavo::platform::Rect mainFrame::windowRect() const {
     return {r.x, r.y, r.width, r.height};
 }
 
-void mainFrame::moveWindow(int x, int y) { Move(x, y); }
+void mainFrame::moveWindow(int x, int y) { placeAt(x, y); }
 
 wxSize mainFrame::screenSize() const {
     const int index = wxDisplay::GetFromWindow(this);
@@ -247,6 +249,17 @@ void mainFrame::refreshAll() { Refresh(false); }
 void mainFrame::requestRelayout() {
     wxQueueEvent(this, new wxCommandEvent(EVT_KLAVO_RELAYOUT));
 }
+
+void mainFrame::placeAt(int x, int y) {
+    Move(x, y);
+    // The toolkit skips a move to where it believes the window already is,
+    // and after a resize under some window managers it believes the window
+    // sits at 0, 0 until the next configure notice: the window system is
+    // asked directly as well.
+    klavo::platform::get().moveWindow(GetHandle(), x, y);
+}
+
+void mainFrame::placeAt(const wxPoint& p) { placeAt(p.x, p.y); }
 
 void mainFrame::placeAtLockPosition(int positionCode) { moveToPosition(positionCode, false); }
 
@@ -282,7 +295,7 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     keyboard_->checkSize();
     const KeyboardProfile& profile = keyboard_->profile();
     if (profile.lockPosition == -1) {
-        if (profile.posX != -1 && profile.posY != -1) Move(profile.posX, profile.posY);
+        if (profile.posX != -1 && profile.posY != -1) placeAt(profile.posX, profile.posY);
     } else {
         moveToPosition(profile.lockPosition, false);
     }
@@ -429,7 +442,7 @@ void mainFrame::onMotion(wxMouseEvent& event) {
             if (at.x < v.x) at.x = v.x;
             if (at.y < v.y) at.y = v.y;
         }
-        Move(at);
+        placeAt(at);
         return;
     }
     if (resizing_) {

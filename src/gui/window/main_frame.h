@@ -150,6 +150,9 @@ private:
     wxColour background_{0x20, 0x20, 0x20};
     int freezeCount_ = 0;
     wxRect shownRect_;
+    // Moves the window's outer top-left corner to a screen point.
+    void placeAt(int x, int y);
+    void placeAt(const wxPoint& p);
     // Set once the keyboard gave the window its client size.
     bool clientSized_ = false;
     // Keyboard layout of the foreground application at the last poll.

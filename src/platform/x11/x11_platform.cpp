@@ -161,6 +161,12 @@ public:
         gtk_widget_set_opacity(GTK_WIDGET(win), alpha / 255.0);
         return true;
     }
+    bool moveWindow(NativeWindow w, int x, int y) override {
+        GtkWindow* win = gtkWindowOf(w);
+        if (!win) return false;
+        gtk_window_move(win, x, y);
+        return true;
+    }
     bool setTopmost(NativeWindow w, bool on) override {
         GtkWindow* win = gtkWindowOf(w);
         if (!win) return false;
