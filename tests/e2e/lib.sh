@@ -63,6 +63,22 @@ quiet_settings() {
     printf 'displaysplash=0\n' > "$DATA_DIR/Klavo.ini"
 }
 
+# settings LINE...: a fresh settings file of these lines that skips the
+# splash wait; the previous log goes.
+settings() {
+    mkdir -p "$DATA_DIR"
+    rm -f "$KLAVO_LOG"
+    printf 'displaysplash=0\n%s\n' "$*" > "$DATA_DIR/Klavo.ini"
+}
+
+# run_keyboard: starts the keyboard with -debug (its keys go to the log) and
+# waits until it shows; sets KLAVO_WIN to its window.
+run_keyboard() {
+    start_klavo -debug
+    wait_klavo 30 && sleep 0.5
+    KLAVO_WIN=$(xdotool search --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
+}
+
 # start_klavo ARGS...: starts the program in the background; sets KLAVO_PID.
 start_klavo() {
     "$KLAVO_BIN" "$@" > "$E2E_TMP/klavo.$$.$RANDOM.log" 2>&1 &

@@ -5,22 +5,12 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-settings() {
-    mkdir -p "$DATA_DIR"
-    rm -f "$KLAVO_LOG"
-    printf 'displaysplash=0\n%s\n' "$*" > "$DATA_DIR/Klavo.ini"
-}
-run_keyboard() {
-    start_klavo -debug
-    wait_klavo 30 && sleep 0.5
-    WIN=$(xdotool search --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
-}
 INI="$DATA_DIR/Klavo.ini"
 SOCKET="$XDG_RUNTIME_DIR/Klavo-$DISPLAY.sock"
 
 # ---- window state ----
-viewable() { xwininfo -id "$WIN" 2>/dev/null | grep -q 'Map State: IsViewable'; }
-iconic() { xprop -id "$WIN" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
+viewable() { xwininfo -id "$KLAVO_WIN" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+iconic() { xprop -id "$KLAVO_WIN" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
 # wait_for SECONDS COMMAND...: the command succeeds within the time.
 wait_for() {
     local limit="$1" i
@@ -36,7 +26,7 @@ stays_hidden() { sleep 1; hidden; }
 # geometry_is X Y W H: the keyboard window's place and size on the screen.
 geometry_is() {
     local info x y w h
-    info=$(xwininfo -id "$WIN")
+    info=$(xwininfo -id "$KLAVO_WIN")
     x=$(awk '/Absolute upper-left X/ { print $NF }' <<< "$info")
     y=$(awk '/Absolute upper-left Y/ { print $NF }' <<< "$info")
     w=$(awk '/Width:/ { print $NF }' <<< "$info")

@@ -4,15 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-settings() {
-    mkdir -p "$DATA_DIR"
-    rm -f "$KLAVO_LOG"
-    printf 'displaysplash=0\n%s\n' "$*" > "$DATA_DIR/Klavo.ini"
-}
-run_keyboard() {
-    start_klavo -debug
-    wait_klavo 30 && sleep 0.5
-}
 stop_keyboard() {
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
