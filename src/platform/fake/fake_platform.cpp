@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/open_target.h"
+
 namespace klavo {
 namespace platform {
 
@@ -67,12 +69,15 @@ std::unique_ptr<InstanceLock> FakePlatform::createInstanceLock(const std::string
     return std::make_unique<FakeInstanceLock>(heldLocks, name);
 }
 
+// Refuses what the real backends refuse, so callers see the same answers.
 bool FakePlatform::openUrl(const std::string& url) {
+    if (!isSafeOpenTarget(url)) return false;
     openedUrls.push_back(url);
     return true;
 }
 
 bool FakePlatform::openFolder(const std::string& path) {
+    if (!isSafeOpenTarget(path)) return false;
     openedUrls.push_back(path);
     return true;
 }

@@ -10,6 +10,7 @@
 
 #include <wx/display.h>
 
+#include "platform/open_target.h"
 #include "platform/x11/posix_local_server.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_sound.h"
@@ -98,8 +99,14 @@ public:
         return std::make_unique<sys::FileInstanceLock>(name);
     }
 
-    bool openUrl(const std::string& url) override { return sys::startProcess("/usr/bin/xdg-open", {url}); }
-    bool openFolder(const std::string& path) override { return sys::startProcess("/usr/bin/xdg-open", {path}); }
+    // The target is one argument of xdg-open, never shell text; targets it
+    // could read as an option or that carry control characters are refused.
+    bool openUrl(const std::string& url) override {
+        return isSafeOpenTarget(url) && sys::startProcess("/usr/bin/xdg-open", {url});
+    }
+    bool openFolder(const std::string& path) override {
+        return isSafeOpenTarget(path) && sys::startProcess("/usr/bin/xdg-open", {path});
+    }
     bool sendMail(const std::string&, const std::string&, const std::string&,
                   const std::vector<std::string>&) override { return false; }
     bool playSoundFile(const std::string& path) override { return sound::playFile(path); }
