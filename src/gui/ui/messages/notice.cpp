@@ -38,15 +38,20 @@ public:
     TransientNotice(wxWindow* parent, const wxString& title, const wxString& text, int ms)
         : wxPopupWindow(parent, wxBORDER_SIMPLE), timer_(this) {
         SetName("transientNotice");
+        // The tooltip colours of the theme, both of them: a light text on a
+        // dark tooltip background in some themes.
         SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
+        SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
                  0, wxALL, 8);
         auto* column = new wxBoxSizer(wxVERTICAL);
         auto* heading = new wxStaticText(this, wxID_ANY, title);
         heading->SetFont(heading->GetFont().Bold());
+        heading->SetForegroundColour(GetForegroundColour());
         column->Add(heading, 0, wxBOTTOM, 4);
         auto* body = new wxStaticText(this, wxID_ANY, text);
+        body->SetForegroundColour(GetForegroundColour());
         body->Wrap(360);
         column->Add(body, 0);
         row->Add(column, 1, wxTOP | wxRIGHT | wxBOTTOM, 8);
