@@ -85,6 +85,10 @@ check "the pair of the two words is counted" test "$(link_count "$first_word" "$
 check "the program folder's starter dictionary is unchanged" \
     test "$(sqlite3 "$(dirname "$KLAVO_BIN")/klavo-en.db3" "SELECT COUNT(*) FROM words WHERE usage_counter > 0;")" = 0
 
+# A text macro of two lines, set while the keyboard is not running.
+check "the macros were written at the end" grep -qx "label_00=Text 1" "$DATA_DIR/Klavo.ini"
+sed -i 's/^label_00=.*/label_00=Address/; s/^text_00=.*/text_00=Main Street 1\\nSpringfield/' "$DATA_DIR/Klavo.ini"
+
 # After a restart the learned word comes first for its prefix.
 start_sink
 start_klavo -debug
@@ -95,6 +99,12 @@ check "after a restart the learned word is the first proposal for th" wait_first
 click_key 0x401 1
 check "the learned word is typed again" wait_text "$first_word "
 check "the word that followed it is proposed first" wait_first "$second_word"
+# The macro mode key shows the macros; the first types its two lines and a space.
+click_key 0x414
+check "the macro mode key shows the macro labels" wait_first "Address"
+click_key 0x401 1
+check "the macro types its lines with a Return between them" wait_text "$first_word Main Street 1"$'\r'"Springfield "
+check "the focus stayed on the target after the macro" focus_on_sink
 kill -TERM "$KLAVO_PID"
 wait_exit "$KLAVO_PID" 20
 
