@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/log.h>
 
+#include "core/app/settings_archive.h"
 #include "core/config/config_store.h"
 #include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
@@ -82,8 +83,15 @@ void runExitAction(const AppState& s) {
             return;
         }
     }
-    // "backup" and "restore" run their archive action before the restart
-    // once settings backup exists; any other word only restarts.
+    // The settings archive is written or read now that every owner has
+    // written its files; the restart then reads what the folder holds.
+    // Nothing is reported: the log is closed by now, and the restarted
+    // program shows whatever the folder holds.
+    if (s.exitAction == "backup") {
+        backupToArchive(s.dataDir, s.exitArgument);
+    } else if (s.exitAction == "restore") {
+        restoreFromArchive(s.dataDir, s.exitArgument);
+    }
     p.startProcess(program, {"-restart"});
 }
 
