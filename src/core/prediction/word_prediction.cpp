@@ -172,11 +172,11 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
             prefix.empty()
                 ? db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
                              "links.left_id=%d AND links.right_id=words.id ORDER BY %s LIMIT %d",
-                             successorIds_, previousWordId_, successorOrder(selectionMode_), n)
+                             successorSet(), previousWordId_, successorOrder(selectionMode_), n)
                 : db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
                              "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' AND word NOT "
                              "LIKE '%q' ORDER BY %s LIMIT %d",
-                             successorIds_, previousWordId_, prefix, prefix, successorOrder(selectionMode_), n);
+                             successorSet(), previousWordId_, prefix, prefix, successorOrder(selectionMode_), n);
         for (int r = 0; r < t.rowCount(); ++r)
             proposals_.push_back(t.text(r, 0));
     }
@@ -185,7 +185,7 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
         ResultTable t = db_.queryf(
             "SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q' AND id NOT IN (%s) ORDER BY %s "
             "LIMIT 20",
-            prefix, prefix, successorIds_, wordOrder(selectionMode_));
+            prefix, prefix, successorSet(), wordOrder(selectionMode_));
         for (int r = 0; r < t.rowCount() && static_cast<int>(proposals_.size()) < n; ++r) {
             const wxString& w = t.text(r, 0);
             const bool known = std::any_of(proposals_.begin(), proposals_.end(),
@@ -225,7 +225,7 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
             t = db_.queryf(
                 "SELECT substr(words.word, 1, 1), count(*) FROM words,links WHERE words.id IN (%s) AND "
                 "links.left_id=%d AND links.right_id=words.id GROUP BY 1",
-                successorIds_, previousWordId_);
+                successorSet(), previousWordId_);
         for (int r = 0; r < t.rowCount(); ++r)
             if (!t.text(r, 0).empty())
                 count(t.text(r, 0)[0], static_cast<int>(t.number(r, 1)));
@@ -237,7 +237,7 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
             t = db_.queryf(
                 "SELECT words.word FROM words,links WHERE words.id IN (%s) AND links.left_id=%d AND "
                 "links.right_id=words.id ORDER BY %s",
-                successorIds_, previousWordId_, successorOrder(selectionMode_));
+                successorSet(), previousWordId_, successorOrder(selectionMode_));
         for (int r = 0; r < t.rowCount(); ++r) {
             const wxString& w = t.text(r, 0);
             if (w.length() > pos)
@@ -343,6 +343,18 @@ void WordPrediction::updateSuccessors() {
             successorIds_ += ",";
         successorIds_ += wxString::Format("%ld", succ.number(r, 0));
     }
+    if (successorTable_) {
+        // The same ids as the list, as a set.
+        if (!(db_.execute("DELETE FROM temp.klavo_successors") &&
+              db_.executef("INSERT OR IGNORE INTO temp.klavo_successors SELECT right_id FROM links WHERE "
+                           "left_id=%d OR left_id=%d",
+                           previousWordId_, secondId)))
+            successorTable_ = false;
+    }
+}
+
+wxString WordPrediction::successorSet() const {
+    return successorTable_ && fastPaths() ? wxString("SELECT id FROM temp.klavo_successors") : successorIds_;
 }
 
 void WordPrediction::setPreviousWord(const wxString& word) {
@@ -372,6 +384,8 @@ void WordPrediction::resetContext() {
     previousWord_.clear();
     successorIds_.clear();
     previousWordId_ = -1;
+    if (successorTable_ && db_.isOpen() && !db_.execute("DELETE FROM temp.klavo_successors"))
+        successorTable_ = false;
 }
 
 // ---- languages ---------------------------------------------------------------------
@@ -529,6 +543,13 @@ int WordPrediction::prepareDatabase() {
         db_.execute(
             "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used DESC, "
             "score DESC, right_id)");
+    // The successor ids of the previous word, kept in a table of the
+    // connection (never in the file) beside their list: after a frequent
+    // word the list holds tens of thousands of ids, which every query would
+    // otherwise parse again.
+    successorTable_ = fastPaths() &&
+                      db_.execute("CREATE TEMP TABLE IF NOT EXISTS klavo_successors (id INTEGER PRIMARY KEY)") &&
+                      db_.execute("DELETE FROM temp.klavo_successors");
 
     const long words = db_.queryNumber("SELECT count(*) FROM words", 0);
     info(wxString::Format("words: %d", static_cast<int>(words)));

@@ -147,6 +147,9 @@ public:
 
 private:
     void updateSuccessors();
+    // What the queries put in "IN (...)" for the successors: the id list, or
+    // a select of the connection's successor table when it is kept.
+    wxString successorSet() const;
     bool dictionaryReady() const { return mode_ >= PredictionReadOnly && db_.isOpen(); }
     void endTransaction();
     bool convertSixColumnWords();
@@ -171,6 +174,7 @@ private:
     int languageIndex_ = -1;
     int previousWordId_ = -1;
     wxString successorIds_;
+    bool successorTable_ = false;
     wxString previousWord_;
     wxString dbPath_;
 
