@@ -179,6 +179,8 @@ public:
     virtual std::string displayName() = 0;       // e.g. ":0"; empty without a display
     virtual OsVersion osVersion() = 0;
     virtual std::string osDescription() = 0;
+    // Free physical memory in bytes; negative when unknown.
+    virtual double freeMemoryBytes() { return -1; }
     virtual std::vector<std::string> processNames() = 0;
     // Starts a program with the given arguments (no shell); false on failure.
     virtual bool startProcess(const std::string& path,

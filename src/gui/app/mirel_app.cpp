@@ -15,6 +15,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/data_files.h"
 #include "core/app/debug_log.h"
+#include "core/app/os_report.h"
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/text/text_manager.h"
@@ -124,7 +125,8 @@ bool mirelApp::OnInit() {
     g_debugLog->addInfo(wxString::Format("Klavo _app_path: %s", s.appDir));
     g_debugLog->addInfo(wxString::Format("Klavo _data_dir: %s", s.dataDir));
     g_debugLog->addInfo(wxString::Format("Klavo version: %s", s.version));
-    g_debugLog->addInfo(wxString::FromUTF8(get().osDescription()));
+    // The operating-system block; its last line end is addInfo's.
+    g_debugLog->addInfo(osReport().BeforeLast('\n'));
     const wxString iniPath = s.dataDir + "Klavo.ini";
     if (wxFileExists(iniPath)) klavo::platform::addCrashReportFile(iniPath.ToStdString(wxConvUTF8));
     // 13: the window message id names the command channel.

@@ -123,6 +123,8 @@ public:
     std::string displayName() override { return display; }
     OsVersion osVersion() override { return os; }
     std::string osDescription() override { return "Fake OS"; }
+    double freeMemory = 512.0 * 1048576;
+    double freeMemoryBytes() override { return freeMemory; }
     std::vector<std::string> processNames() override { return processes; }
     bool startProcess(const std::string& path, const std::vector<std::string>& args) override;
     std::unique_ptr<InstanceLock> createInstanceLock(const std::string& name) override;

@@ -91,6 +91,7 @@ public:
     }
     OsVersion osVersion() override { return sys::osVersion(); }
     std::string osDescription() override { return sys::osDescription(); }
+    double freeMemoryBytes() override { return sys::freeMemoryBytes(); }
     std::vector<std::string> processNames() override { return sys::processNames(); }
     bool startProcess(const std::string& path, const std::vector<std::string>& args) override {
         return sys::startProcess(path, args);

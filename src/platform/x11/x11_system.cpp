@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysinfo.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -95,6 +96,12 @@ std::string osDescription() {
     if (!pretty.empty()) out << pretty << ", ";
     if (uname(&u) == 0) out << u.sysname << " " << u.release << " " << u.machine;
     return out.str();
+}
+
+double freeMemoryBytes() {
+    struct sysinfo info {};
+    if (sysinfo(&info) != 0) return -1;
+    return static_cast<double>(info.freeram) * static_cast<double>(info.mem_unit);
 }
 
 std::vector<std::string> processNames() {

@@ -18,6 +18,8 @@ std::string runtimeDir();
 OsVersion osVersion();
 std::string osDescription();
 std::vector<std::string> processNames();
+// Free physical memory in bytes (sysinfo); negative when unknown.
+double freeMemoryBytes();
 bool startProcess(const std::string& path, const std::vector<std::string>& args);
 
 // Single-instance lock: an flock()ed file in the user's runtime folder.  The
