@@ -167,10 +167,8 @@ bool mainFrame::WriteConfig(wxConfigBase* config) {
 
 void mainFrame::onClose(wxCloseEvent&) {
     setNoActivate(false);
-    // The toolkit destroys the window during shutdown; the application
-    // leaves its main loop now.
-    // Not skipped: the window stays until then.  A forced close cannot be
-    // vetoed, and there is nothing to veto here anyway.
+    // The application leaves its main loop now; the event is not skipped, so
+    // the window stays until the toolkit destroys it during shutdown.
     if (wxTheApp) wxTheApp->ExitMainLoop();
 }
 
@@ -222,9 +220,8 @@ bool mainFrame::keepInsideVirtualScreen(bool force) {
 wxSize mainFrame::clientSize() const { return GetClientSize(); }
 
 void mainFrame::setClientSize(int width, int height) {
-    if (DebugLog* log = debugLog(); log && log->enabled())
-        log->log(wxString::Format("mainFrame::setClientSize %d x %d (now %d x %d)", width, height,
-                                  GetClientSize().x, GetClientSize().y));
+    debugLine(wxString::Format("mainFrame::setClientSize %d x %d (now %d x %d)", width, height, GetClientSize().x,
+                               GetClientSize().y));
     clientSized_ = true;
     SetClientSize(width, height);
 }
