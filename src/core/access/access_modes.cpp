@@ -24,17 +24,6 @@ bool isMoveKey(int code) {
     return code == PK_MOVE || code == PK_QUICK_MOVE || code == PK_MOVE_COMPACT || code == PK_MOVE_OVERLAY;
 }
 
-// Window edges dragged by a resize handle (1 top, 2 bottom, 4 left, 8 right).
-int resizeEdges(int code) {
-    switch (code) {
-    case PK_RESIZE_UL: return 1 | 4;
-    case PK_RESIZE_UR: return 1 | 8;
-    case PK_RESIZE_BL: return 2 | 4;
-    case PK_RESIZE_BR: return 2 | 8;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 AccessModes::AccessModes(AccessKeyboard& keyboard, AccessWindow& window, AccessClock& clock)

@@ -31,17 +31,6 @@ bool isModifierKey(std::uint32_t flags) {
     }
 }
 
-// Window edges a resize handle drags (1 top, 2 bottom, 4 left, 8 right).
-int resizeEdges(int code) {
-    switch (code) {
-    case PK_RESIZE_UL: return 1 | 4;
-    case PK_RESIZE_UR: return 1 | 8;
-    case PK_RESIZE_BL: return 2 | 4;
-    case PK_RESIZE_BR: return 2 | 8;
-    default: return 0;
-    }
-}
-
 }  // namespace
 
 KeyPress::KeyPress(KeyboardHost& keyboardHost, KeyPressHost& host, KeyPressOptions options)
