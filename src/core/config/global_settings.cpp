@@ -2,10 +2,12 @@
 
 #include "core/config/config_store.h"
 
-SnappedValue snapToList(long value, const std::vector<long>& list) {
+SnappedValue snapToList(long value, const std::vector<long>& list, long fallback) {
+    if (list.empty()) return {value < 0 ? fallback : value, -1};
+    if (value < 0) value = fallback;
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i] >= value) return {list[i], static_cast<int>(i)};
-    return {value, -1};
+    return {list.back(), static_cast<int>(list.size() - 1)};
 }
 
 const std::vector<long>& keyboardEventDelayList() {
@@ -32,8 +34,8 @@ const std::vector<long>& scanAutoDelayList() {
 namespace {
 
 // Snaps one timing value and remembers its position.
-void snapInto(int& value, int& index, const std::vector<long>& list) {
-    const SnappedValue snapped = snapToList(value, list);
+void snapInto(int& value, int& index, const std::vector<long>& list, long fallback) {
+    const SnappedValue snapped = snapToList(value, list, fallback);
     value = static_cast<int>(snapped.value);
     index = snapped.index;
 }
@@ -60,10 +62,12 @@ const std::vector<wxString>& GlobalKeyboardSettings::keyOrder() {
 }
 
 void GlobalKeyboardSettings::snapTimings() {
-    snapInto(keyboardEventDelayMs, keyboardEventDelayIndex, keyboardEventDelayList());
-    snapInto(dwellDelayMs, dwellDelayIndex, dwellDelayList());
-    snapInto(clickDelayMs, clickDelayIndex, clickDelayList());
-    snapInto(scanAutoDelayMs, scanAutoDelayIndex, scanAutoDelayList());
+    const GlobalKeyboardSettings defaults;
+    snapInto(keyboardEventDelayMs, keyboardEventDelayIndex, keyboardEventDelayList(),
+             defaults.keyboardEventDelayMs);
+    snapInto(dwellDelayMs, dwellDelayIndex, dwellDelayList(), defaults.dwellDelayMs);
+    snapInto(clickDelayMs, clickDelayIndex, clickDelayList(), defaults.clickDelayMs);
+    snapInto(scanAutoDelayMs, scanAutoDelayIndex, scanAutoDelayList(), defaults.scanAutoDelayMs);
 }
 
 void GlobalKeyboardSettings::read(wxConfigBase* config) {

@@ -12,12 +12,14 @@
 // A timing value after snapping, with the position of its list entry.
 struct SnappedValue {
     long value;
-    int index;  // position in the list; -1 when the value is larger than every entry
+    int index;  // position in the list
 };
 
 // The first entry of list that is greater than or equal to value; a value
-// larger than every entry stays as it is.
-SnappedValue snapToList(long value, const std::vector<long>& list);
+// larger than every entry becomes the last entry, so that no wait grows
+// beyond what the list offers.  A negative value stands for nothing the
+// user chose and becomes fallback (snapped the same way).
+SnappedValue snapToList(long value, const std::vector<long>& list, long fallback);
 
 // The allowed values of "/keyboardevent_delay_ms", "/dwelldelayms",
 // "/clickdelayms" and "/scanautodelayms", in the order the settings pages
@@ -55,14 +57,15 @@ struct GlobalKeyboardSettings {
     bool autoCapitalize = true;        // "/autocapitalize"
 
     // Positions of the four timing values in their lists (for the settings
-    // pages); -1 when a value is larger than every entry.
+    // pages).
     int keyboardEventDelayIndex = 0;
     int dwellDelayIndex = 8;
     int clickDelayIndex = 0;
     int scanAutoDelayIndex = 5;
 
     // Reads every key (absent or unreadable keys keep the default), snaps the
-    // timing values to their lists and remembers their positions.  A switch
+    // timing values to their lists (see snapToList; a negative one takes the
+    // default) and remembers their positions.  A switch
     // is true only when stored as exactly 1.  An active profile other than 0
     // or 1, or an access mode outside 0..3, falls back to 0.  Null config:
     // nothing changes.

@@ -1,6 +1,9 @@
 #include "core/input/keystroke_output.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "core/config/global_settings.h"
 
 #include "platform/platform.h"
 
@@ -91,8 +94,16 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
             emit(vkey::Shift, shiftScan, !shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
         state_.capitalizeNext = false;
     }
-    if (settings_.keyboardEventDelayMs > 0) p.sleepMs(settings_.keyboardEventDelayMs);
+    pauseBetweenEvents();
     return ok;
+}
+
+void KeystrokeOutput::pauseBetweenEvents() {
+    // The pause runs on the user-interface thread: never longer than the
+    // longest pause the settings offer, whatever the caller set.
+    const long longest = keyboardEventDelayList().back();
+    const long ms = std::min<long>(settings_.keyboardEventDelayMs, longest);
+    if (ms > 0) platform().sleepMs(static_cast<int>(ms));
 }
 
 // ---- modifier events ----------------------------------------------------------------
@@ -217,7 +228,7 @@ void KeystrokeOutput::altCodeEntry(char16_t unit) {
 UnmappedPath KeystrokeOutput::typeUnmapped(char32_t ch) {
     Platform& p = platform();
     if (p.typeUnmappedChar(ch)) {
-        if (settings_.keyboardEventDelayMs > 0) p.sleepMs(settings_.keyboardEventDelayMs);
+        pauseBetweenEvents();
         return UnmappedPath::Platform;
     }
     if (!settings_.altCodeFallback) return UnmappedPath::None;

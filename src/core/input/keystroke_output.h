@@ -170,6 +170,8 @@ public:
 private:
     klavo::platform::Platform& platform();
     void emit(int vk, int scan, bool up, unsigned flags);
+    // The pause of settings.keyboardEventDelayMs after an injected event.
+    void pauseBetweenEvents();
     unsigned flagsFor(int code, int scan, bool extended) const;
     // Modifier events that also record the state they give.
     void shiftKey(bool down);

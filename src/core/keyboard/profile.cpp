@@ -4,7 +4,9 @@
 #include "core/config/config_store.h"
 #include "core/keyboard/layout_tables.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace {
 
@@ -28,21 +30,34 @@ double readDouble(wxConfigBase* config, const wxString& key, double defaultValue
     return value;
 }
 
+// A size value: one that is not a finite number takes the default, one
+// outside [low, high] the nearest bound.  A lying file must not make the
+// keyboard compute keys of absurd sizes (or overflow while it does).
+double bounded(double value, double low, double high, double defaultValue) {
+    if (!std::isfinite(value)) return defaultValue;
+    return std::clamp(value, low, high);
+}
+
 // The size values, read the same way by both variants.
 void readSizes(wxConfigBase* config, KeyboardProfile& p) {
     const KeyboardProfile defaults;
     p.scaleRatio = readDouble(config, "scale_ratio", defaults.scaleRatio);
     if (!(p.scaleRatio > 0.0)) p.scaleRatio = defaults.scaleRatio;
+    p.scaleRatio = bounded(p.scaleRatio, 0.0, KeyboardProfile::kMaxRatio, defaults.scaleRatio);
     p.spacingX = readDouble(config, "spacing_x", defaults.spacingX);
     if (!(p.spacingX >= 0.0)) p.spacingX = 0.0;
+    p.spacingX = bounded(p.spacingX, 0.0, KeyboardProfile::kMaxSpacingX, defaults.spacingX);
     p.spacingRatio = readDouble(config, "spacing_ratio", defaults.spacingRatio);
     if (!(p.spacingRatio > 0.0)) p.spacingRatio = defaults.spacingRatio;
-    p.fontSize = readDouble(config, "font_size", defaults.fontSize);
-    p.borderWidth = readDouble(config, "borderwidth", defaults.borderWidth);
+    p.spacingRatio = bounded(p.spacingRatio, 0.0, KeyboardProfile::kMaxRatio, defaults.spacingRatio);
+    p.fontSize = bounded(readDouble(config, "font_size", defaults.fontSize), 0.0, 1.0, defaults.fontSize);
+    p.borderWidth =
+        bounded(readDouble(config, "borderwidth", defaults.borderWidth), 0.0, 1.0, defaults.borderWidth);
 }
 
 void raiseScale(KeyboardProfile& p) {
     if (!(p.scaleX >= KeyboardProfile::kMinScaleX)) p.scaleX = KeyboardProfile::kMinScaleX;
+    if (p.scaleX > KeyboardProfile::kMaxScaleX) p.scaleX = KeyboardProfile::kMaxScaleX;
 }
 
 }  // namespace
@@ -105,8 +120,8 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
                                p.posY, p.scaleX));
     raiseScale(p);
     readSizes(config, p);
-    p.transparency = readInt(config, "transparency", d.transparency);
-    p.keyRounding = readInt(config, "keyrounding", d.keyRounding);
+    p.transparency = std::clamp(readInt(config, "transparency", d.transparency), 0, 90);
+    p.keyRounding = std::clamp(readInt(config, "keyrounding", d.keyRounding), 0, 100);
     p.styleName = readText(config, "actstyle_name", d.styleName);
     const int storedIndex = readInt(config, "actlayout", 0);
     // Without "actlayoutname" the index an older version stored decides.

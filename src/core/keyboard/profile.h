@@ -12,6 +12,12 @@
 
 struct KeyboardProfile {
     static constexpr double kMinScaleX = 12.0;
+    // Upper bounds of the size values read from a file: "scalex" (far above
+    // any screen; the keyboard shrinks to the screen anyway), "spacing_x"
+    // (a key keeps a face) and the two ratios.
+    static constexpr double kMaxScaleX = 1024.0;
+    static constexpr double kMaxSpacingX = 0.45;
+    static constexpr double kMaxRatio = 10.0;
 
     int posX = -1;                 // "posx": -1 lets the window choose
     int posY = -1;                 // "posy"
@@ -50,7 +56,10 @@ const std::vector<wxString>& profileKeyOrder();
 // Reads a profile.  Absent or unreadable keys take their defaults; booleans
 // are true only when stored as 1; "scalex" is raised to 12; a non-positive
 // "scale_ratio" or "spacing_ratio" keeps its default and a negative
-// "spacing_x" becomes 0.  The layout index comes from "actlayoutname" when a
+// "spacing_x" becomes 0.  Size values that are not finite take their
+// defaults, larger ones the upper bounds above ("font_size" and
+// "borderwidth" at most 1); "transparency" stays in 0..90 and "keyrounding"
+// in 0..100.  The layout index comes from "actlayoutname" when a
 // layout of that id exists (with "german-kioskmode" read as
 // "universal-kioskmode"), else from "actlayout" (also when "actlayoutname"
 // is absent), an index outside the list giving 0.  On the logon screen a fixed variant is used: only position and

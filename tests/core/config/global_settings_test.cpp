@@ -24,39 +24,67 @@ GlobalKeyboardSettings readFrom(const TempDir& dir, const std::string& text) {
 
 struct SnapCase {
     const char* key;
-    long stored;
+    const char* stored;
     int value;
     int index;
 };
 
 class TimingSnap : public ::testing::TestWithParam<SnapCase> {};
 
-TEST_P(TimingSnap, StoredValueIsSnappedUpToItsList) {
+TEST_P(TimingSnap, StoredValueIsSnappedIntoItsList) {
     const SnapCase& c = GetParam();
     TempDir dir;
-    const GlobalKeyboardSettings s = readFrom(dir, std::string(c.key) + "=" + std::to_string(c.stored) + "\n");
+    const GlobalKeyboardSettings s = readFrom(dir, std::string(c.key) + "=" + c.stored + "\n");
     const std::string key = c.key;
     int value = 0, index = 0;
     if (key == "dwelldelayms") value = s.dwellDelayMs, index = s.dwellDelayIndex;
     if (key == "clickdelayms") value = s.clickDelayMs, index = s.clickDelayIndex;
     if (key == "keyboardevent_delay_ms") value = s.keyboardEventDelayMs, index = s.keyboardEventDelayIndex;
     if (key == "scanautodelayms") value = s.scanAutoDelayMs, index = s.scanAutoDelayIndex;
-    EXPECT_EQ(value, c.value);
-    EXPECT_EQ(index, c.index);
+    EXPECT_EQ(value, c.value) << c.key << "=" << c.stored;
+    EXPECT_EQ(index, c.index) << c.key << "=" << c.stored;
 }
 
+// Below, on, between and above each list, the largest numbers, negative
+// numbers and junk.  Above the list: the last entry (a raw 100000 ms pause
+// between key events froze the keyboard with a key held down); negative or
+// junk: the default.
 INSTANTIATE_TEST_SUITE_P(
     Lists, TimingSnap,
-    ::testing::Values(SnapCase{"dwelldelayms", 101, 150, 1}, SnapCase{"dwelldelayms", 10000, 10000, -1},
-                      SnapCase{"dwelldelayms", 650, 700, 8}, SnapCase{"dwelldelayms", 0, 100, 0},
-                      SnapCase{"dwelldelayms", -30, 100, 0}, SnapCase{"dwelldelayms", 5000, 5000, 19},
-                      SnapCase{"dwelldelayms", 1001, 1500, 12}, SnapCase{"clickdelayms", 1, 100, 1},
-                      SnapCase{"clickdelayms", 0, 0, 0}, SnapCase{"clickdelayms", 2500, 3000, 7},
-                      SnapCase{"clickdelayms", 3001, 3001, -1}, SnapCase{"keyboardevent_delay_ms", 3, 5, 3},
-                      SnapCase{"keyboardevent_delay_ms", 50, 50, 6},
-                      SnapCase{"keyboardevent_delay_ms", 51, 51, -1}, SnapCase{"scanautodelayms", 299, 300, 0},
-                      SnapCase{"scanautodelayms", 1001, 1200, 6}, SnapCase{"scanautodelayms", 2000, 2000, 10},
-                      SnapCase{"scanautodelayms", 2001, 2001, -1}));
+    ::testing::Values(
+        SnapCase{"dwelldelayms", "0", 100, 0}, SnapCase{"dwelldelayms", "101", 150, 1},
+        SnapCase{"dwelldelayms", "650", 700, 8}, SnapCase{"dwelldelayms", "1001", 1500, 12},
+        SnapCase{"dwelldelayms", "5000", 5000, 19}, SnapCase{"dwelldelayms", "5001", 5000, 19},
+        SnapCase{"dwelldelayms", "10000", 5000, 19}, SnapCase{"dwelldelayms", "2147483647", 5000, 19},
+        SnapCase{"dwelldelayms", "99999999999", 700, 8}, SnapCase{"dwelldelayms", "-30", 700, 8},
+        SnapCase{"dwelldelayms", "nan", 700, 8}, SnapCase{"dwelldelayms", "1e9", 700, 8},
+        SnapCase{"dwelldelayms", "abc", 700, 8},
+        SnapCase{"clickdelayms", "0", 0, 0}, SnapCase{"clickdelayms", "1", 100, 1},
+        SnapCase{"clickdelayms", "2500", 3000, 7}, SnapCase{"clickdelayms", "3001", 3000, 7},
+        SnapCase{"clickdelayms", "2147483647", 3000, 7}, SnapCase{"clickdelayms", "-1", 0, 0},
+        SnapCase{"clickdelayms", "NaN", 0, 0}, SnapCase{"clickdelayms", "x", 0, 0},
+        SnapCase{"keyboardevent_delay_ms", "0", 0, 0}, SnapCase{"keyboardevent_delay_ms", "3", 5, 3},
+        SnapCase{"keyboardevent_delay_ms", "50", 50, 6}, SnapCase{"keyboardevent_delay_ms", "51", 50, 6},
+        SnapCase{"keyboardevent_delay_ms", "100000", 50, 6},
+        SnapCase{"keyboardevent_delay_ms", "2147483647", 50, 6},
+        SnapCase{"keyboardevent_delay_ms", "-2147483648", 0, 0},
+        SnapCase{"keyboardevent_delay_ms", "nan", 0, 0}, SnapCase{"keyboardevent_delay_ms", "", 0, 0},
+        SnapCase{"scanautodelayms", "299", 300, 0}, SnapCase{"scanautodelayms", "1001", 1200, 6},
+        SnapCase{"scanautodelayms", "2000", 2000, 10}, SnapCase{"scanautodelayms", "2001", 2000, 10},
+        SnapCase{"scanautodelayms", "2147483647", 2000, 10}, SnapCase{"scanautodelayms", "-5", 1000, 5},
+        SnapCase{"scanautodelayms", "inf", 1000, 5}, SnapCase{"scanautodelayms", "1 000", 1000, 5}));
+
+TEST(TimingSnap, EveryListHasAnEntryForEveryValue) {
+    for (const std::vector<long>* list :
+         {&keyboardEventDelayList(), &dwellDelayList(), &clickDelayList(), &scanAutoDelayList()}) {
+        for (long value : {0L, 1L, list->back() - 1, list->back(), list->back() + 1, 0x7FFFFFFFL}) {
+            const SnappedValue s = snapToList(value, *list, list->front());
+            ASSERT_GE(s.index, 0);
+            EXPECT_EQ(s.value, (*list)[s.index]);
+            EXPECT_LE(s.value, list->back());
+        }
+    }
+}
 
 TEST(TimingSnap, DefaultsSitOnTheirListEntries) {
     GlobalKeyboardSettings s;

@@ -178,6 +178,12 @@ TEST_F(KeyEventsTest, DelayPausesOncePerEventThroughThePlatform) {
     EXPECT_EQ(fake.sleeps, std::vector<int>(6, 20));
 }
 
+TEST_F(KeyEventsTest, APauseNeverExceedsTheLongestOneOfferedWhateverTheCallerSet) {
+    out.settings().keyboardEventDelayMs = 100000;
+    out.typeText(u"a");
+    EXPECT_EQ(fake.sleeps, (std::vector<int>{50, 50}));
+}
+
 TEST_F(KeyEventsTest, NoDelayNoPause) {
     out.typeText(u"ab");
     out.sendShortcut(u'c', MOD_CTRL);

@@ -197,6 +197,39 @@ TEST_F(ProfileValuesTest, StoredValuesAreCheckedWhenRead) {
     }
 }
 
+// Size values far out of range or no finite numbers: the keyboard must not
+// compute keys of absurd sizes from them (or overflow while it does).
+TEST_F(ProfileValuesTest, SizeValuesAreBounded) {
+    struct Case {
+        const char* ini;
+        double scalex, ratio, spacing, spacingRatio, font, border;
+        int transparency, rounding;
+    };
+    const Case cases[] = {
+        {"scalex=1e300\nscale_ratio=1e9\nspacing_x=7\nspacing_ratio=500\nfont_size=40\nborderwidth=9\n"
+         "transparency=100000\nkeyrounding=-5\n",
+         1024.0, 10.0, 0.45, 10.0, 1.0, 1.0, 90, 0},
+        {"scalex=inf\nscale_ratio=nan\nspacing_x=nan\nspacing_ratio=inf\nfont_size=nan\nborderwidth=-inf\n",
+         1024.0, 0.6, 0.0, 1.0, 0.6, 0.0, 0, 40},
+        {"font_size=-1\nborderwidth=-0.5\ntransparency=-3\nkeyrounding=101\n", 38.0, 0.6, 0.04, 1.0, 0.0, 0.0, 0, 100},
+        {"scalex=128\nscale_ratio=1.5\nspacing_x=0.3\nfont_size=0.75\nborderwidth=0.1\ntransparency=90\n",
+         128.0, 1.5, 0.3, 1.0, 0.75, 0.1, 90, 40},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ini);
+        store_.reset();
+        const KeyboardProfile p = readKeyboardProfile(open(c.ini), 0, false, 768);
+        EXPECT_DOUBLE_EQ(p.scaleX, c.scalex);
+        EXPECT_DOUBLE_EQ(p.scaleRatio, c.ratio);
+        EXPECT_DOUBLE_EQ(p.spacingX, c.spacing);
+        EXPECT_DOUBLE_EQ(p.spacingRatio, c.spacingRatio);
+        EXPECT_DOUBLE_EQ(p.fontSize, c.font);
+        EXPECT_DOUBLE_EQ(p.borderWidth, c.border);
+        EXPECT_EQ(p.transparency, c.transparency);
+        EXPECT_EQ(p.keyRounding, c.rounding);
+    }
+}
+
 TEST_F(ProfileValuesTest, LayoutNameWinsOverTheOldIndex) {
     struct Case {
         const char* ini;
