@@ -1,5 +1,6 @@
 #include "core/config/config_store.h"
 
+#include <wx/arrstr.h>
 #include <wx/convauto.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -10,6 +11,8 @@
 #include <wx/strconv.h>
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 // How the store uses wxFileConfig, and why:
 //
@@ -22,7 +25,10 @@
 //   without "=", an unclosed "[group") or make it assert (a line "=value"
 //   with an empty key).  They are turned into comments before parsing, so
 //   nothing is lost from the file and no assertion dialog appears; a copy of
-//   the file as it was is kept beside it ("Klavo.ini.broken").
+//   the file as it was is kept beside it ("Klavo.ini.broken").  Lines of
+//   more than 64 KiB, and lines past the first 2 MiB, are dropped the same
+//   way, and a group or key that appears twice is merged (see
+//   mergeRepeatedGroups()).
 // * The file is written here as well: wxTempFile::Commit() in wxWidgets 3.2
 //   deletes the old file before it renames the new one into place and never
 //   syncs, so a crash at the wrong moment leaves no configuration at all.
@@ -110,27 +116,167 @@ wxString decodeConfigBytes(const std::string& bytes, bool& guessed) {
     return decodeWith(wxConvISO8859_1, bytes.data() + skip, bytes.size() - skip, ok);
 }
 
+// Lines longer than this are no setting the program writes; the INI reader
+// would take seconds over a few of them.  They are dropped (the copy of the
+// original file keeps them).
+constexpr size_t kMaxConfigLineLength = 64 * 1024;
+// Nor does the program write more than this: lines past it are dropped the
+// same way, so that a huge file cannot hold up the start for seconds.
+constexpr size_t kMaxConfigText = 2 * 1024 * 1024;
+
+bool startsWithUtf16Or32Mark(const std::string& bytes) {
+    return bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ||
+                                 (static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) ||
+                                 (bytes.size() >= 4 && bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0));
+}
+
+// The lines of an 8-bit file that the reader gets at all: without the
+// over-long ones and without those past the size limit.  Works on the bytes,
+// before anything is decoded.  Files in UTF-16 or UTF-32 come back whole
+// (neutraliseBadLines() drops their long lines after decoding).
+std::string withinLimits(const std::string& bytes, bool& dropped) {
+    dropped = false;
+    if (startsWithUtf16Or32Mark(bytes) || (bytes.size() <= kMaxConfigText && bytes.size() <= kMaxConfigLineLength))
+        return bytes;
+    std::string kept;
+    kept.reserve(std::min(bytes.size(), kMaxConfigText));
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        const size_t length = end - start;
+        if (length > kMaxConfigLineLength || kept.size() + length + 1 > kMaxConfigText) {
+            dropped = true;
+        } else {
+            kept.append(bytes, start, length);
+            kept += '\n';
+        }
+        start = end + 1;
+    }
+    return kept;
+}
+
 // Splits the text into lines (LF, CR LF), turns the lines the INI reader does
-// not understand into comments and joins them with LF again.
-wxString neutraliseBadLines(const wxString& text, bool& damaged) {
+// not understand into comments, drops over-long lines and returns the rest.
+std::vector<wxString> neutraliseBadLines(const wxString& text, bool& damaged) {
     damaged = false;
-    wxString out;
-    out.reserve(text.length() + 16);
+    std::vector<wxString> out;
     size_t start = 0;
     while (start < text.length()) {
         size_t end = text.find('\n', start);
         const bool last = end == wxString::npos;
         if (last) end = text.length();
-        wxString line = text.substr(start, end - start);
+        const size_t length = end - start;
+        if (length > kMaxConfigLineLength) {
+            damaged = true;
+            start = end + 1;
+            continue;
+        }
+        wxString line = text.substr(start, length);
         if (!line.empty() && line.Last() == '\r') line.RemoveLast();
         if (!configLineIsUnderstood(line)) {
             damaged = true;
             line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
             line = "; " + line;
         }
-        out << line << '\n';
+        out.push_back(std::move(line));
         start = end + 1;
     }
+    return out;
+}
+
+// The group a "[...]" line opens, as the INI reader resolves it: escapes
+// taken out, empty and "." parts dropped, ".." going up.  Empty for the
+// root group.
+wxString groupPathOf(const wxString& header) {
+    size_t i = header.find('[');
+    wxString name;
+    for (++i; i < header.length() && header[i] != ']'; ++i) {
+        if (header[i] == '\\' && i + 1 < header.length()) ++i;
+        name += header[i];
+    }
+    std::vector<wxString> parts;
+    for (const wxString& part : wxSplit(name, '/', '\0')) {
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(part);
+    }
+    wxString path;
+    for (const wxString& part : parts) path << '/' << part;
+    return path;
+}
+
+// The key of a "key=value" line as the INI reader compares it; empty for
+// blank lines, comments and group lines.
+wxString entryKeyOf(const wxString& line) {
+    size_t i = 0;
+    while (i < line.length() && wxIsspace(line[i])) ++i;
+    if (i == line.length() || line[i] == ';' || line[i] == '#' || line[i] == '[') return wxString();
+    wxString key;
+    for (; i < line.length() && line[i] != '='; ++i) {
+        if (line[i] == '\\' && i + 1 < line.length()) ++i;
+        key += line[i];
+    }
+    return key.Trim(true);
+}
+
+// A group that appears twice makes the INI reader assert; a key that appears
+// twice in a group keeps its first value there.  People who edit the file by
+// hand add a group again or a key again and expect the later text to count:
+// the lines of a repeated group join the group where it first appeared, and
+// of a repeated key only the last line stays.  changed tells whether
+// anything moved or went.
+wxString mergeRepeatedGroups(std::vector<wxString> lines, bool& changed) {
+    changed = false;
+    using Index = std::unordered_map<wxString, size_t, wxStringHash, wxStringEqual>;
+    struct Section {
+        std::vector<size_t> lines;  // positions in lines
+        Index lastOfKey;            // key -> its last position in lines
+    };
+    std::vector<Section> sections(1);  // the root group, before any "[...]"
+    Index sectionOf{{wxString(), 0}};
+    std::vector<bool> dropped(lines.size(), false);
+    size_t current = 0, textLength = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const wxString& line = lines[i];
+        textLength += line.length() + 1;
+        const size_t first = line.find_first_not_of(" \t");
+        if (first != wxString::npos && line[first] == '[') {
+            const wxString path = groupPathOf(line);
+            const auto found = sectionOf.find(path);
+            if (found != sectionOf.end()) {
+                current = found->second;
+                // The root group has no header of its own to repeat.
+                if (!path.empty()) {
+                    dropped[i] = changed = true;
+                    continue;
+                }
+            } else {
+                current = sectionOf[path] = sections.size();
+                sections.emplace_back();
+            }
+            sections[current].lines.push_back(i);
+            continue;
+        }
+        Section& section = sections[current];
+        const wxString key = entryKeyOf(line);
+        if (!key.empty()) {
+            const auto [it, added] = section.lastOfKey.emplace(key, i);
+            if (!added) {
+                dropped[it->second] = changed = true;
+                it->second = i;
+            }
+        }
+        section.lines.push_back(i);
+    }
+    wxString out;
+    out.reserve(textLength);
+    for (const Section& section : sections)
+        for (size_t i : section.lines)
+            if (!dropped[i]) out << lines[i] << '\n';
     return out;
 }
 
@@ -276,9 +422,13 @@ ConfigStore::ConfigStore(const wxString& appName, const wxString& vendorName, co
         readOnly_ = true;
         setProblem(configproblem::kCouldNotRead, path_, detail);
         break;
-    case FileState::Read:
-        text = neutraliseBadLines(decodeConfigBytes(bytes, guessed), damaged);
+    case FileState::Read: {
+        bool dropped = false, merged = false;
+        text = mergeRepeatedGroups(neutraliseBadLines(decodeConfigBytes(withinLimits(bytes, dropped), guessed), damaged),
+                                   merged);
+        damaged = damaged || dropped;
         break;
+    }
     }
 
     wxStringInputStream in(text);

@@ -378,6 +378,102 @@ TEST(ConfigStore, DamagedLinesBecomeCommentsAfterACopyOfTheFileIsKept) {
     EXPECT_FALSE(wxFileExists(path + ".broken2"));
 }
 
+// A group written twice (a hand-edited file) makes the INI reader assert;
+// every value stays, a later value of the same key wins.
+struct RepeatCase {
+    const char* name;
+    const char* text;
+    const char* key;
+    const char* want;
+};
+
+class RepeatedGroups : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatedGroups, AreMergedWithoutAssertionAndTheLaterValueWins) {
+    const RepeatCase& c = GetParam();
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, c.text);
+    AssertCounter asserts;
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(readText(store.config(), c.key, "absent"), c.want) << c.name;
+        EXPECT_EQ(readText(store.config(), "/UI/mainx", "absent"), "10") << c.name;
+        EXPECT_TRUE(store.problem().empty()) << c.name;
+        store.config()->Write("/UI/touched", 1L);
+    }
+    EXPECT_EQ(asserts.failures(), 0) << c.name;
+    // The file written back holds each group once, and nothing was lost.
+    const std::string saved = readFile(path);
+    EXPECT_EQ(saved.find("[UI]"), saved.rfind("[UI]")) << saved;
+    ConfigStore again("Klavo", "Norvex", path);
+    EXPECT_EQ(readText(again.config(), c.key, "absent"), c.want) << c.name;
+    EXPECT_EQ(readText(again.config(), "/UI/touched", "absent"), "1") << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RepeatedGroups,
+    ::testing::Values(
+        RepeatCase{"new key in the repeated group", "[UI]\nmainx=10\n[macrokeys]\nlabel_00=A\n[UI]\nmainy=20\n",
+                   "/UI/mainy", "20"},
+        RepeatCase{"same key again", "[UI]\nmainx=5\nmainw=1\n[UI]\nmainx=10\n", "/UI/mainw", "1"},
+        RepeatCase{"other group kept", "[UI]\nmainx=10\n[macrokeys]\ntext_00=Hi\n[UI]\n[macrokeys]\ntext_01=Ho\n",
+                   "/macrokeys/text_00", "Hi"},
+        RepeatCase{"spelled differently", "[UI]\nmainx=1\n[/UI]\nmainx=10\n[ x ]\n[./UI/]\nmainh=3\n", "/UI/mainh",
+                   "3"},
+        RepeatCase{"root key twice", "mainx=1\ndwelldelayms=200\ndwelldelayms=900\n[UI]\nmainx=10\n",
+                   "/dwelldelayms", "900"},
+        RepeatCase{"escaped name", "[U\\I]\nmainx=10\n[UI]\nmainx=10\n[U\\I]\nk=v\n", "/UI/k", "v"}));
+
+// A line longer than any setting (a damaged or hostile file) is dropped:
+// the INI reader would spend seconds on a few of them.
+TEST(ConfigStore, OverlongLinesAreDroppedAndKeptOnlyInTheCopy) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const std::string longLine = "text_00=" + std::string(1024 * 1024, 'x');
+    const std::string original = "dwelldelayms=1500\n" + longLine + "\n" + std::string(70000, 'y') + "\n[UI]\nmainx=10\n";
+    writeFile(path, original);
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileDamaged);
+        EXPECT_EQ(readFile(path + ".broken"), original);
+        EXPECT_EQ(readText(store.config(), "/text_00", "absent"), "absent");
+        EXPECT_EQ(readNumber(store.config(), "/dwelldelayms", 0), 1500);
+        EXPECT_EQ(readNumber(store.config(), "/UI/mainx", 0), 10);
+    }
+    EXPECT_EQ(readFile(path), "dwelldelayms=1500\n[UI]\nmainx=10\n");
+
+    // A line just under the limit is a setting like any other.
+    const std::string fits = "text_00=" + std::string(64 * 1024 - 8, 'z');
+    writeFile(path, fits + "\n");
+    ConfigStore store("Klavo", "Norvex", path);
+    EXPECT_TRUE(store.problem().empty());
+    EXPECT_EQ(readText(store.config(), "/text_00", "").length(), 64u * 1024 - 8);
+}
+
+// Nothing the program writes comes near 2 MiB: lines past that are dropped
+// like broken ones, so that an enormous file cannot hold up the start.
+TEST(ConfigStore, LinesPastTheSizeLimitAreDroppedAndKeptOnlyInTheCopy) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    std::string original = "dwelldelayms=1500\n[UI]\nmainx=10\n[many]\n";
+    for (int i = 0; original.size() < 3 * 1024 * 1024; ++i)
+        original += "key_" + std::to_string(i) + "=" + std::string(100, 'v') + "\n";
+    writeFile(path, original);
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileDamaged);
+        EXPECT_EQ(readFile(path + ".broken"), original);
+        EXPECT_EQ(readNumber(store.config(), "/dwelldelayms", 0), 1500);
+        EXPECT_EQ(readNumber(store.config(), "/UI/mainx", 0), 10);
+        EXPECT_EQ(readText(store.config(), "/many/key_0", ""), std::string(100, 'v'));
+        EXPECT_EQ(readText(store.config(), "/many/key_25000", "absent"), "absent");
+    }
+    const size_t saved = readFile(path).size();
+    EXPECT_LE(saved, 2u * 1024 * 1024);
+    EXPECT_GE(saved, 2u * 1024 * 1024 - 200);
+}
+
 TEST(ConfigStore, EarlierCopiesOfDamagedFilesAreNotReplaced) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
