@@ -38,6 +38,20 @@ const SelectionOrder kOrders[] = {
      "word, usage_counter DESC, last_used DESC, score DESC"},
 };
 
+// A LIKE pattern that matches text itself: its "%", "_" and backslash are
+// escaped for the statements' ESCAPE clause (a typed "_" must not stand for
+// any character, nor "%" for any text).
+wxString likeLiteral(const wxString& text) {
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text) {
+        if (c == '%' || c == '_' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out;
+}
+
 int clampSelection(long m) { return (m >= 0 && m <= 3) ? static_cast<int>(m) : 0; }
 
 bool contains(const std::vector<wxString>& list, const wxString& s) {
@@ -166,6 +180,7 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
     if (!dictionaryReady())
         return proposals_;
     const int n = count <= 0 ? defaultProposalCount_ : count;
+    const wxString pattern = likeLiteral(prefix);
 
     if (previousWordId_ != -1 && !previousWord_.empty()) {
         ResultTable t =
@@ -174,18 +189,18 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
                              "links.left_id=%d AND links.right_id=words.id ORDER BY %s LIMIT %d",
                              successorSet(), previousWordId_, successorOrder(selectionMode_), n)
                 : db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
-                             "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' AND word NOT "
-                             "LIKE '%q' ORDER BY %s LIMIT %d",
-                             successorSet(), previousWordId_, prefix, prefix, successorOrder(selectionMode_), n);
+                             "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' ESCAPE '\\' AND "
+                             "word NOT LIKE '%q' ESCAPE '\\' ORDER BY %s LIMIT %d",
+                             successorSet(), previousWordId_, pattern, pattern, successorOrder(selectionMode_), n);
         for (int r = 0; r < t.rowCount(); ++r)
             proposals_.push_back(t.text(r, 0));
     }
 
     if (static_cast<int>(proposals_.size()) < n && !prefix.empty()) {
         ResultTable t = db_.queryf(
-            "SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q' AND id NOT IN (%s) ORDER BY %s "
-            "LIMIT 20",
-            prefix, prefix, successorSet(), wordOrder(selectionMode_));
+            "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\' AND id "
+            "NOT IN (%s) ORDER BY %s LIMIT 20",
+            pattern, pattern, successorSet(), wordOrder(selectionMode_));
         for (int r = 0; r < t.rowCount() && static_cast<int>(proposals_.size()) < n; ++r) {
             const wxString& w = t.text(r, 0);
             const bool known = std::any_of(proposals_.begin(), proposals_.end(),
@@ -208,6 +223,7 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
     charCounterList_.clear();
 
     const size_t pos = prefix.length();
+    const wxString pattern = likeLiteral(prefix);
     auto count = [this](wxUniChar ch, int n) {
         const wxUniChar::value_type c = toLowerSimple(ch).GetValue();
         charCounts_[c] += n;
@@ -218,9 +234,9 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
         ResultTable t;
         if (!prefix.empty())
             t = db_.queryf(
-                "SELECT substr(word, %d, 1), count(*) FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q' "
-                "GROUP BY 1",
-                static_cast<int>(pos + 1), prefix, prefix);
+                "SELECT substr(word, %d, 1), count(*) FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT "
+                "LIKE '%q' ESCAPE '\\' GROUP BY 1",
+                static_cast<int>(pos + 1), pattern, pattern);
         else if (previousWordId_ != -1)
             t = db_.queryf(
                 "SELECT substr(words.word, 1, 1), count(*) FROM words,links WHERE words.id IN (%s) AND "
@@ -232,7 +248,9 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
     } else {
         ResultTable t;
         if (!prefix.empty())
-            t = db_.queryf("SELECT word FROM words WHERE word LIKE '%q%%' AND word NOT LIKE '%q'", prefix, prefix);
+            t = db_.queryf(
+                "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\'",
+                pattern, pattern);
         else if (previousWordId_ != -1)
             t = db_.queryf(
                 "SELECT words.word FROM words,links WHERE words.id IN (%s) AND links.left_id=%d AND "
@@ -325,8 +343,8 @@ void WordPrediction::updateSuccessors() {
     if (exact.rowCount() == 1)
         previousWordId_ = static_cast<int>(exact.number(0, 0));
 
-    ResultTable similar = db_.queryf("SELECT id,word FROM words WHERE word LIKE '%q' AND id<>%d", previousWord_,
-                                     previousWordId_);
+    ResultTable similar = db_.queryf("SELECT id,word FROM words WHERE word LIKE '%q' ESCAPE '\\' AND id<>%d",
+                                     likeLiteral(previousWord_), previousWordId_);
     if (similar.rowCount() > 0) {
         const int id = static_cast<int>(similar.number(0, 0));
         if (previousWordId_ == -1)

@@ -31,6 +31,46 @@ TEST(Proposals, CaseVariantsOfOneWordAreProposedOnce) {
     EXPECT_TRUE(wp.getProposals("", 5).empty());
 }
 
+// "_" and "%" in a typed word are letters like any other, and so is the
+// backslash the statements escape them with.
+TEST(Proposals, WildcardCharactersInTheTypedWordMatchOnlyThemselves) {
+    Folders f;
+    writeDictionary(f.data("en"), "en",
+                    {{1, "a_b", 1, 10}, {2, "axb", 9, 10}, {3, "a_bc", 2, 10}, {4, "100%", 3, 10},
+                     {5, "1000", 8, 10}, {6, "100%x", 4, 10}, {7, "c\\d", 5, 10}, {8, "cxd", 7, 10},
+                     {9, "c\\de", 6, 10}},
+                    {{1, 4, 1, 10}, {2, 5, 1, 10}});
+    struct Case {
+        const char* prefix;
+        Words words;
+        std::string chars;
+    } cases[] = {
+        {"a_", {"a_bc", "a_b"}, "b"},
+        {"a_b", {"a_bc"}, "c"},
+        {"100%", {"100%x"}, "x"},
+        {"10", {"1000", "100%x", "100%"}, "0"},
+        {"c\\", {"c\\de", "c\\d"}, "d"},
+        {"%", {}, ""},
+        {"_", {}, ""},
+    };
+    for (bool fast : {true, false}) {
+        WordPrediction::setFastPaths(fast);
+        WordPrediction wp(PredictionReadOnly);
+        wp.setSelectionMode(SelectionFrequency);
+        for (const Case& c : cases) {
+            EXPECT_EQ(utf8(wp.getProposals(wxString::FromUTF8(c.prefix), 10)), c.words) << c.prefix << " " << fast;
+            EXPECT_EQ(wp.getCharProposals(wxString::FromUTF8(c.prefix)).utf8_string(), c.chars) << c.prefix;
+        }
+        // The previous word is looked up as itself: "a_b" is not "axb".
+        wp.setPreviousWord("a_b");
+        EXPECT_EQ(wp.getPreviousWordId(), 1);
+        EXPECT_EQ(wp.getSuccessorIds(), "4");
+        wp.setPreviousWord("a%");
+        EXPECT_EQ(wp.getPreviousWordId(), -1);
+    }
+    WordPrediction::setFastPaths(true);
+}
+
 TEST(Proposals, SelectionAndSortModesOrderTheWords) {
     Folders f;
     writeDictionary(f.data("en"), "en",
