@@ -1,5 +1,7 @@
 #include "core/app/data_files.h"
 
+#include "core/app/dictionary_files.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -8,6 +10,8 @@
 #include <wx/file.h>
 
 #include <ctime>
+#include <filesystem>
+#include <system_error>
 #include <limits>
 
 namespace {
@@ -54,11 +58,49 @@ bool folderWritable(const wxString& folder) {
     return wxFileName::IsDirWritable(folder);
 }
 
+// The names of the files of folder (with separator) that match pattern.
+wxArrayString matchingNames(const wxString& folder, const wxString& pattern) {
+    wxArrayString names;
+    wxDir dir(folder);
+    if (!dir.IsOpened()) return names;
+    wxString name;
+    for (bool ok = dir.GetFirst(&name, pattern, wxDIR_FILES | wxDIR_HIDDEN); ok; ok = dir.GetNext(&name))
+        names.Add(name);
+    return names;
+}
+
+std::vector<wxString> allNames(const std::vector<FileCopyRule>& rules, const wxString& folder) {
+    std::vector<wxString> names;
+    for (const FileCopyRule& rule : rules)
+        for (const wxString& n : matchingNames(folder, rule.pattern)) names.push_back(n);
+    return names;
+}
+
+// Same size and the same modification time to the nanosecond.
+bool sameSizeAndTime(const wxString& a, const wxString& b) {
+    namespace fs = std::filesystem;
+    std::error_code e1, e2, e3, e4;
+    const fs::path pa = a.utf8_string(), pb = b.utf8_string();
+    const auto sa = fs::file_size(pa, e1), sb = fs::file_size(pb, e2);
+    const auto ta = fs::last_write_time(pa, e3), tb = fs::last_write_time(pb, e4);
+    return !e1 && !e2 && !e3 && !e4 && sa == sb && ta == tb;
+}
+
+// A free name beside path for a file kept aside: path + suffix, then
+// path + suffix + "2" ...; empty when 99 are taken.
+wxString freeNameBeside(const wxString& path, const wxString& suffix) {
+    for (int n = 1; n <= 99; ++n) {
+        const wxString name = path + suffix + (n == 1 ? wxString() : wxString::Format("%d", n));
+        if (!wxFileName::Exists(name, wxFILE_EXISTS_ANY)) return name;
+    }
+    return wxString();
+}
+
 }  // namespace
 
 const std::vector<FileCopyRule>& dataFileRules() {
     static const std::vector<FileCopyRule> rules{
-        {"klavo-*.db3", 30000},
+        {"klavo-*.db3", 30000, true},
         {"Klavo.ini", 1},
     };
     return rules;
@@ -76,23 +118,18 @@ wxString withSeparator(const wxString& folder) {
     return f;
 }
 
-void copyMatchingFiles(const std::vector<FileCopyRule>& rules, const wxString& source,
-                       const wxString& target, bool skipDateTest, bool moveFiles) {
-    if (source == target || !wxDirExists(source)) return;
-    wxLogNull quiet;  // failures are skipped file by file, silently
-    if (!wxDirExists(target) && !wxFileName::Mkdir(target, 0777, wxPATH_MKDIR_FULL)) return;
+std::vector<wxString> copyMatchingFiles(const std::vector<FileCopyRule>& rules, const wxString& source,
+                                        const wxString& target, bool skipDateTest, bool moveFiles) {
+    std::vector<wxString> failed;
+    if (source == target || !wxDirExists(source)) return failed;
+    wxLogNull quiet;  // failures are skipped file by file, and returned
+    if (!wxDirExists(target) && !wxFileName::Mkdir(target, 0777, wxPATH_MKDIR_FULL))
+        return allNames(rules, withSeparator(source));
     const wxString src = withSeparator(source), dst = withSeparator(target);
 
     for (const FileCopyRule& rule : rules) {
         if (rule.pattern.empty()) break;
-        wxDir dir(src);
-        if (!dir.IsOpened()) return;
-        wxArrayString names;
-        wxString name;
-        for (bool ok = dir.GetFirst(&name, rule.pattern, wxDIR_FILES | wxDIR_HIDDEN); ok;
-             ok = dir.GetNext(&name))
-            names.Add(name);
-        for (const wxString& n : names) {
+        for (const wxString& n : matchingNames(src, rule.pattern)) {
             const wxString from = src + n, to = dst + n;
             const std::uint32_t srcSize = fileSize(from);
             const wxDateTime srcTime = modificationTime(from);
@@ -105,14 +142,18 @@ void copyMatchingFiles(const std::vector<FileCopyRule>& rules, const wxString& s
             }
             bool copy = moveFiles ||
                         (dstSize < rule.minimumSize && srcSize > rule.minimumSize) ||
-                        (!skipDateTest && srcTime.IsValid() && dstTime.IsValid() &&
-                         srcTime.IsLaterThan(dstTime));
+                        (!skipDateTest && (!targetExists || (srcTime.IsValid() && dstTime.IsValid() &&
+                                                             srcTime.IsLaterThan(dstTime))));
             if (!copy) continue;
             if (moveFiles && targetExists && !folderWritable(src)) continue;
-            if (!safeCopy(from, to)) continue;
+            if (!(rule.database ? copyDictionaryFile(from, to) : safeCopy(from, to))) {
+                failed.push_back(n);
+                continue;
+            }
             if (moveFiles) wxRemoveFile(from);
         }
     }
+    return failed;
 }
 
 bool isPortable(const wxString& appDir) {
@@ -146,13 +187,43 @@ DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDi
     } else {
         copyMatchingFiles(dataFileRules(), withSeparator(commonConfigDir) + "Klavo/", c.dataDir,
                           true, true);
+        // Damaged dictionaries first, so that they are kept aside and
+        // reported, then the copies of missing or too small files.
+        c.damagedDictionaries = repairDamagedDictionaries(c.dataDir);
         copyMatchingFiles(dataFileRules(), c.dataDir + "backup/", c.dataDir, true, false);
         copyMatchingFiles(defaultFileRules(), withSeparator(appDir), c.dataDir, true, false);
     }
     return c;
 }
 
-void backupDataFiles(const wxString& dataDir) {
+std::vector<wxString> repairDamagedDictionaries(const wxString& dataDir) {
+    std::vector<wxString> kept;
+    wxLogNull quiet;
+    const wxString d = withSeparator(dataDir), backup = d + "backup/";
+    for (const FileCopyRule& rule : dataFileRules()) {
+        if (!rule.database) continue;
+        for (const wxString& n : matchingNames(d, rule.pattern)) {
+            const wxString file = d + n, copy = backup + n;
+            if (sameSizeAndTime(file, copy) || dictionaryFileIsSound(file)) continue;
+            if (!dictionaryFileIsSound(copy)) continue;  // nothing better to offer
+            const wxString aside = freeNameBeside(file, ".damaged");
+            if (aside.empty() || !wxRenameFile(file, aside, false)) continue;
+            // A journal left beside the damaged file belongs to it: SQLite
+            // would otherwise play it back into the restored copy.
+            for (const char* side : {"-journal", "-wal"})
+                if (wxFileExists(file + side)) wxRenameFile(file + side, aside + side, true);
+            if (wxFileExists(file + "-shm")) wxRemoveFile(file + "-shm");
+            if (!copyDictionaryFile(copy, file)) {
+                wxRenameFile(aside, file, false);
+                continue;
+            }
+            kept.push_back(aside);
+        }
+    }
+    return kept;
+}
+
+std::vector<wxString> backupDataFiles(const wxString& dataDir) {
     const wxString d = withSeparator(dataDir);
-    copyMatchingFiles(dataFileRules(), d, d + "backup/", false, false);
+    return copyMatchingFiles(dataFileRules(), d, d + "backup/", false, false);
 }

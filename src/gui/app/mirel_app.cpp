@@ -109,6 +109,7 @@ bool mirelApp::OnInit() {
     }
     if (!wxDirExists(s.dataDir) || !wxFileName::IsDirWritable(s.dataDir))
         startupProblems_.push_back({"DATADIR_NOT_WRITABLE", s.dataDir});
+    for (const wxString& kept : folder.damagedDictionaries) startupProblems_.push_back({"WORD_DB_RESTORED", kept});
 
     klavo::platform::CrashReportSettings crash;
     crash.reportDir = s.dataDir.ToStdString(wxConvUTF8);
@@ -289,8 +290,10 @@ mirelApp::~mirelApp() {
     g_svManager.reset();
     const bool configWasRead = g_store && g_store->config();
     g_store.reset();  // detaches the writers and writes the file
-    if (initialised_ && configWasRead && !s.onLogonScreen && s.writeBackups)
-        backupDataFiles(s.dataDir);
+    if (initialised_ && configWasRead && !s.onLogonScreen && s.writeBackups) {
+        for (const wxString& name : backupDataFiles(s.dataDir))
+            g_debugLog->log("mirelApp: not backed up (damaged or unreadable): " + name);
+    }
     setDebugLog(nullptr);
     g_debugLog.reset();
     wxConfigBase::Set(nullptr);

@@ -4,14 +4,87 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
 #include <wx/filename.h>
 
+#include <filesystem>
+
 #include "core/app/data_files.h"
+#include "core/app/dictionary_files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 std::string bytes(size_t n, char c = 'x') { return std::string(n, c); }
+
+bool exec(sqlite3* db, const std::string& sql) {
+    return sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+int reversed(void*, int n1, const void* a, int n2, const void* b) {
+    return std::string(static_cast<const char*>(b), n2).compare(std::string(static_cast<const char*>(a), n1));
+}
+
+// An SQLite file of exactly size / 1024 pages of 1024 bytes whose table
+// "tag" holds one text: a stand-in for a dictionary of that size.  Like a
+// dictionary, its schema names a collation that only the program defines.
+bool writeDatabase(const wxString& path, long size, const std::string& tag) {
+    wxRemoveFile(path);
+    sqlite3* db = nullptr;
+    if (sqlite3_open(path.utf8_str(), &db) != SQLITE_OK) return false;
+    sqlite3_create_collation(db, "USECASE", SQLITE_UTF8, nullptr, reversed);
+    bool ok = exec(db, "PRAGMA page_size=1024") && exec(db, "CREATE TABLE tag(t TEXT UNIQUE COLLATE USECASE)") &&
+              exec(db, "INSERT INTO tag VALUES('" + tag + "')") && exec(db, "CREATE TABLE pad(b BLOB)");
+    // Half a page a row: the file grows by at most one page a row.
+    for (long pages = 0; ok && pages < size / 1024;) {
+        ok = exec(db, "INSERT INTO pad VALUES(zeroblob(400))");
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA page_count", -1, &st, nullptr);
+        if (sqlite3_step(st) == SQLITE_ROW) pages = sqlite3_column_int(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return ok;
+}
+
+// The text writeDatabase() put into a file; empty when it cannot be read.
+std::string tagOf(const wxString& path) {
+    sqlite3* db = nullptr;
+    std::string tag;
+    if (sqlite3_open_v2(path.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_create_collation(db, "USECASE", SQLITE_UTF8, nullptr, reversed);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT t FROM tag", -1, &st, nullptr) == SQLITE_OK &&
+            sqlite3_step(st) == SQLITE_ROW)
+            tag = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return tag;
+}
+
+bool isDictionary(const char* file) { return wxString(file).EndsWith(".db3"); }
+
+// Writes a data file of a test: a database for dictionaries, bytes else.
+bool writeDataFile(const wxString& path, long size, char tag) {
+    return isDictionary(wxFileName(path).GetFullName().c_str()) ? writeDatabase(path, size, std::string(1, tag))
+                                                                 : writeFile(path, bytes(size, tag));
+}
+
+// What a data file holds: the tag of a database, the bytes of other files.
+std::string contentOf(const wxString& path) {
+    return path.EndsWith(".db3") ? tagOf(path) + "/" + std::to_string(wxFileName::GetSize(path).GetValue())
+                                 : readFile(path);
+}
+
+// Overwrites count pages of 1024 bytes from page first on with noise, as a
+// failing disk or a stray program would.
+void damagePages(const wxString& path, int first, int count) {
+    std::string data = readFile(path);
+    for (size_t i = first * 1024; i < std::min(data.size(), size_t(first + count) * 1024); ++i)
+        data[i] = static_cast<char>((i * 7919) & 0xFF);
+    ASSERT_TRUE(writeFile(path, data));
+}
 
 void setAge(const wxString& path, int secondsAgo) {
     wxDateTime t = wxDateTime::Now() - wxTimeSpan::Seconds(secondsAgo);
@@ -38,20 +111,23 @@ TEST_P(CopyRules, CopiesOnlyWhenTheRulesSaySo) {
     const CopyCase& c = GetParam();
     TempDir t;
     wxString src = t.mkdir("src"), dst = t.mkdir("dst");
+    std::string sourceContent, targetContent;
     if (c.sourceSize >= 0) {
-        ASSERT_TRUE(writeFile(src + c.file, bytes(c.sourceSize, 's')));
+        ASSERT_TRUE(writeDataFile(src + c.file, c.sourceSize, 's'));
         setAge(src + c.file, c.sourceAge);
+        sourceContent = contentOf(src + c.file);
     }
     if (c.targetSize >= 0) {
-        ASSERT_TRUE(writeFile(dst + c.file, bytes(c.targetSize, 't')));
+        ASSERT_TRUE(writeDataFile(dst + c.file, c.targetSize, 't'));
         setAge(dst + c.file, c.targetAge);
+        targetContent = contentOf(dst + c.file);
     }
     copyMatchingFiles(dataFileRules(), src, dst, c.skipDateTest, false);
-    std::string after = readFile(dst + c.file);
+    std::string after = contentOf(dst + c.file);
     if (c.expectCopied) {
-        EXPECT_EQ(after, bytes(c.sourceSize, 's')) << c.name;
+        EXPECT_EQ(after, sourceContent) << c.name;
     } else if (c.targetSize >= 0) {
-        EXPECT_EQ(after, bytes(c.targetSize, 't')) << c.name;
+        EXPECT_EQ(after, targetContent) << c.name;
     } else {
         EXPECT_FALSE(wxFileExists(dst + c.file)) << c.name;
     }
@@ -63,10 +139,15 @@ TEST_P(CopyRules, CopiesOnlyWhenTheRulesSaySo) {
 INSTANTIATE_TEST_SUITE_P(
     Table, CopyRules,
     ::testing::Values(
-        CopyCase{"small dictionary repaired from a larger backup", "klavo-de.db3", 30001, 29999, 100, 10, true, true},
-        CopyCase{"healthy dictionary kept though the backup is larger", "klavo-de.db3", 40000, 30000, 10, 100, true, false},
-        CopyCase{"small backup does not replace a small dictionary", "klavo-de.db3", 30000, 29999, 10, 100, true, false},
-        CopyCase{"missing dictionary copied", "klavo-en.db3", 30001, -1, 10, 0, true, true},
+        // Dictionaries are real databases of whole 1024-byte pages: 30720
+        // bytes is just above the healthy minimum of 30000, 29696 below.
+        CopyCase{"small dictionary repaired from a larger backup", "klavo-de.db3", 30720, 29696, 100, 10, true, true},
+        CopyCase{"healthy dictionary kept though the backup is larger", "klavo-de.db3", 40960, 30720, 10, 100, true, false},
+        CopyCase{"small backup does not replace a small dictionary", "klavo-de.db3", 29696, 28672, 10, 100, true, false},
+        CopyCase{"missing dictionary copied", "klavo-en.db3", 30720, -1, 10, 0, true, true},
+        CopyCase{"missing small dictionary backed up", "klavo-en.db3", 8192, -1, 10, 0, false, true},
+        CopyCase{"newer dictionary backed up", "klavo-en.db3", 8192, 40960, 10, 100, false, true},
+        CopyCase{"dictionary of the same age not copied again", "klavo-en.db3", 8192, 40960, 100, 100, false, false},
         CopyCase{"missing configuration copied", "Klavo.ini", 20, -1, 10, 0, true, true},
         CopyCase{"empty configuration replaced", "Klavo.ini", 20, 0, 100, 10, true, true},
         CopyCase{"configuration with content kept", "Klavo.ini", 20, 5, 10, 100, true, false},
@@ -111,7 +192,7 @@ TEST(CopyMatchingFiles, MoveFromReadOnlyFolderKeepsExistingTarget) {
     wxString src = t.mkdir("old/Klavo"), dst = t.mkdir("data");
     ASSERT_TRUE(writeFile(src + "Klavo.ini", "stale"));
     ASSERT_TRUE(writeFile(dst + "Klavo.ini", "current"));
-    ASSERT_TRUE(writeFile(dst + "klavo-de.db3", bytes(40000)));
+    ASSERT_TRUE(writeDatabase(dst + "klavo-de.db3", 40960, "t"));
     ASSERT_EQ(chmod(src.c_str(), 0555), 0);
     chmod(t.path().c_str(), 0777);
     chmod((t / "old").c_str(), 0777);
@@ -175,17 +256,18 @@ TEST(DataFolder, OrdinaryUserMigratesRepairsAndSeeds) {
     TempDir t;
     wxString app = t.mkdir("app"), user = t.mkdir("user"), common = t.mkdir("common");
     wxString shared = t.mkdir("etc/Klavo"), backup = t.mkdir("user/backup");
-    ASSERT_TRUE(writeFile(shared + "klavo-fr.db3", bytes(30001, 'f')));
-    ASSERT_TRUE(writeFile(user + "klavo-de.db3", bytes(29999, 'd')));
-    ASSERT_TRUE(writeFile(backup + "klavo-de.db3", bytes(30001, 'b')));
+    ASSERT_TRUE(writeDatabase(shared + "klavo-fr.db3", 30720, "f"));
+    ASSERT_TRUE(writeDatabase(user + "klavo-de.db3", 29696, "d"));
+    ASSERT_TRUE(writeDatabase(backup + "klavo-de.db3", 30720, "b"));
     ASSERT_TRUE(writeFile(app + "Klavo.ini", "shipped=1\n"));
     DataFolderChoice c = chooseDataFolder(app, user, false, common, t / "etc");
     EXPECT_EQ(c.dataDir, user);
     EXPECT_FALSE(c.portable);
     EXPECT_TRUE(c.writeBackups);
-    EXPECT_EQ(readFile(user + "klavo-fr.db3"), bytes(30001, 'f'));
+    EXPECT_EQ(contentOf(user + "klavo-fr.db3"), "f/30720");
     EXPECT_FALSE(wxFileExists(shared + "klavo-fr.db3"));
-    EXPECT_EQ(readFile(user + "klavo-de.db3"), bytes(30001, 'b'));
+    EXPECT_EQ(contentOf(user + "klavo-de.db3"), "b/30720");
+    EXPECT_TRUE(c.damagedDictionaries.empty());
     EXPECT_EQ(readFile(user + "Klavo.ini"), "shipped=1\n");
 }
 
@@ -216,13 +298,137 @@ TEST(DataFolder, BackupCopiesNewerFilesOnly) {
     TempDir t;
     wxString d = t.mkdir("data");
     ASSERT_TRUE(writeFile(d + "Klavo.ini", "v1"));
-    ASSERT_TRUE(writeFile(d + "klavo-en.db3", bytes(30001)));
-    backupDataFiles(d);
+    ASSERT_TRUE(writeDatabase(d + "klavo-en.db3", 30720, "v1"));
+    EXPECT_TRUE(backupDataFiles(d).empty());
     EXPECT_EQ(readFile(d + "backup/Klavo.ini"), "v1");
-    EXPECT_EQ(readFile(d + "backup/klavo-en.db3").size(), 30001u);
+    EXPECT_EQ(contentOf(d + "backup/klavo-en.db3"), "v1/30720");
     // An older data file (restored by hand, say) does not replace the backup.
     ASSERT_TRUE(writeFile(d + "Klavo.ini", "v0"));
     setAge(d + "Klavo.ini", 3600);
     backupDataFiles(d);
     EXPECT_EQ(readFile(d + "backup/Klavo.ini"), "v1");
+}
+
+// ---- damaged dictionaries ---------------------------------------------------------------
+
+// How a dictionary can be damaged: pages overwritten in its middle, the file
+// cut short, or no database at all any more.
+struct Damage {
+    const char* name;
+    void (*apply)(const wxString& path);
+};
+
+class DamagedDictionary : public ::testing::TestWithParam<Damage> {};
+
+const Damage kDamages[] = {
+    {"pages", [](const wxString& p) { damagePages(p, 20, 3); }},
+    {"truncated", [](const wxString& p) { ASSERT_TRUE(writeFile(p, readFile(p).substr(0, 15 * 1024))); }},
+    {"overwritten", [](const wxString& p) { ASSERT_TRUE(writeFile(p, bytes(50000, 'z'))); }},
+};
+
+TEST_P(DamagedDictionary, NeverReplacesItsGoodBackup) {
+    TempDir t;
+    const wxString d = t.mkdir("data");
+    ASSERT_TRUE(writeDatabase(d + "klavo-en.db3", 40960, "good"));
+    ASSERT_TRUE(backupDataFiles(d).empty());
+    ASSERT_TRUE(dictionaryFileIsSound(d + "backup/klavo-en.db3"));
+
+    GetParam().apply(d + "klavo-en.db3");
+    setAge(d + "backup/klavo-en.db3", 3600);  // the damaged file is newer
+    ASSERT_FALSE(dictionaryFileIsSound(d + "klavo-en.db3"));
+    EXPECT_EQ(backupDataFiles(d), std::vector<wxString>{"klavo-en.db3"});
+    EXPECT_TRUE(dictionaryFileIsSound(d + "backup/klavo-en.db3"));
+    EXPECT_EQ(tagOf(d + "backup/klavo-en.db3"), "good");
+    EXPECT_FALSE(wxFileExists(d + "backup/klavo-en.db3.part"));
+}
+
+TEST_P(DamagedDictionary, IsRestoredFromItsBackupAtStartAndKeptAside) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user");
+    ASSERT_TRUE(writeDatabase(user + "klavo-en.db3", 40960, "good"));
+    ASSERT_TRUE(writeDatabase(user + "klavo-de.db3", 40960, "other"));
+    backupDataFiles(user);
+    GetParam().apply(user + "klavo-en.db3");
+    const std::string damaged = readFile(user + "klavo-en.db3");
+    ASSERT_FALSE(dictionaryFileIsSound(user + "klavo-en.db3"));
+
+    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    EXPECT_EQ(c.damagedDictionaries, std::vector<wxString>{user + "klavo-en.db3.damaged"}) << GetParam().name;
+    EXPECT_TRUE(dictionaryFileIsSound(user + "klavo-en.db3"));
+    EXPECT_EQ(tagOf(user + "klavo-en.db3"), "good");
+    EXPECT_EQ(readFile(user + "klavo-en.db3.damaged"), damaged);
+    EXPECT_EQ(tagOf(user + "klavo-de.db3"), "other");
+
+    // Damaged again: the first kept file stays, the second gets a new name.
+    GetParam().apply(user + "klavo-en.db3");
+    c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    EXPECT_EQ(c.damagedDictionaries, std::vector<wxString>{user + "klavo-en.db3.damaged2"});
+    EXPECT_EQ(readFile(user + "klavo-en.db3.damaged"), damaged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDictionary, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST(DamagedDictionary, WithoutASoundBackupStaysWhereItIs) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user");
+    ASSERT_TRUE(writeDatabase(user + "klavo-en.db3", 40960, "good"));
+    backupDataFiles(user);
+    damagePages(user + "klavo-en.db3", 20, 3);
+    damagePages(user + "backup/klavo-en.db3", 20, 3);
+    const std::string damaged = readFile(user + "klavo-en.db3");
+    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    EXPECT_TRUE(c.damagedDictionaries.empty());
+    EXPECT_EQ(readFile(user + "klavo-en.db3"), damaged);
+}
+
+TEST(DamagedDictionary, DamagedBackupNeverReplacesASoundDictionary) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user");
+    // A small sound dictionary (below the size the repair trusts) and a
+    // larger backup that is damaged: the size rule alone would copy it.
+    ASSERT_TRUE(writeDatabase(user + "klavo-en.db3", 8192, "small"));
+    t.mkdir("user/backup");
+    ASSERT_TRUE(writeDatabase(user + "backup/klavo-en.db3", 40960, "big"));
+    damagePages(user + "backup/klavo-en.db3", 20, 3);
+    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    EXPECT_TRUE(c.damagedDictionaries.empty());
+    EXPECT_EQ(contentOf(user + "klavo-en.db3"), "small/8192");
+    // The next end replaces the damaged backup by the sound file.
+    setAge(user + "backup/klavo-en.db3", 3600);
+    EXPECT_TRUE(backupDataFiles(user).empty());
+    EXPECT_EQ(contentOf(user + "backup/klavo-en.db3"), "small/8192");
+}
+
+// A journal beside a damaged file is that file's: it never reaches the
+// restored copy (SQLite would play it back into it).
+TEST(DamagedDictionary, AJournalLeftBesideItNeverReachesTheRestoredCopy) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user");
+    ASSERT_TRUE(writeDatabase(user + "klavo-en.db3", 40960, "good"));
+    backupDataFiles(user);
+    ASSERT_TRUE(writeFile(user + "klavo-en.db3", bytes(40960, 'z')));
+    ASSERT_TRUE(writeFile(user + "klavo-en.db3-journal", bytes(4096, 'j')));
+    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    ASSERT_EQ(c.damagedDictionaries.size(), 1u);
+    EXPECT_FALSE(wxFileExists(user + "klavo-en.db3-journal"));
+    EXPECT_EQ(tagOf(user + "klavo-en.db3"), "good");
+    EXPECT_TRUE(dictionaryFileIsSound(user + "klavo-en.db3"));
+}
+
+TEST(DamagedDictionary, AnUnchangedDictionaryIsNotReadAgainAtStart) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user");
+    ASSERT_TRUE(writeDatabase(user + "klavo-en.db3", 40960, "good"));
+    backupDataFiles(user);
+    // Same size and time as its checked backup: taken as the checked file.
+    // (Damage that keeps both is beyond what a start can afford to look for.)
+    const wxString file = user + "klavo-en.db3";
+    const auto before = std::filesystem::last_write_time(file.utf8_string());
+    damagePages(file, 20, 3);
+    std::filesystem::last_write_time(file.utf8_string(), before);
+    EXPECT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
+    // Any change of time brings the check back.
+    setAge(file, 10);
+    EXPECT_EQ(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.size(), 1u);
 }

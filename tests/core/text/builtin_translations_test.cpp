@@ -65,7 +65,7 @@ const char* const kLookedUpKeys[] = {
 
 // Texts of start-up and its problems.
 const char* const kStartUpKeys[] = {"APP_INFO", "CONFIG_COULD_NOT_READ", "CONFIG_COULD_NOT_WRITE",
-                                    "DATADIR_NOT_WRITABLE"};
+                                    "DATADIR_NOT_WRITABLE", "WORD_DB_RESTORED", "COMMAND_SERVICE_OFF"};
 
 // The newer texts that the Slovenian file does not have yet: the extended
 // settings, the colours page, the update messages and move-and-resize.
@@ -133,6 +133,10 @@ TEST(BuiltInTranslationFiles, EnglishAndGermanDefineEveryLookedUpKey) {
             EXPECT_FALSE(it->second.empty()) << resource << ": " << key;
         }
         for (const char* key : kStartUpKeys) EXPECT_EQ(table.count(key), 1u) << resource << " lacks " << key;
+        // The problems of the data files are shown with the path or reason
+        // filled into their one "%s".
+        for (const char* key : {"WORD_DB_RESTORED", "COMMAND_SERVICE_OFF", "CONFIG_FILE_DAMAGED"})
+            EXPECT_EQ(placeholders(table[key]), std::vector<std::string>{"%s"}) << resource << ": " << key;
     }
 }
 

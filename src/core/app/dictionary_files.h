@@ -1,0 +1,20 @@
+// Dictionary files as files: whether one is sound, and copies that are never
+// worse than what they replace.  A dictionary is an SQLite database; a file
+// copy of a damaged one is as damaged, and a copy made while a connection
+// writes may be torn.
+#pragma once
+
+#include <wx/string.h>
+
+// Whether path is an SQLite database that passes SQLite's quick check
+// ("PRAGMA quick_check"); a hot journal of an interrupted write is rolled
+// back first where the file can be written.  False for files that are
+// missing, unreadable or no database.
+bool dictionaryFileIsSound(const wxString& path);
+
+// Copies the dictionary at source to target with SQLite's online backup (a
+// consistent copy even while another connection holds the file), into a
+// temporary file beside target that is checked and then renamed over
+// target; target gets the source's modification time.  False, with target
+// untouched, when the source cannot be read or the copy fails the check.
+bool copyDictionaryFile(const wxString& source, const wxString& target);
