@@ -293,6 +293,10 @@ public:
                                                            LocalServer::Handler handler) {
         return nullptr;
     }
+    // Why createLocalServer() cannot make a service here, as one English
+    // sentence naming the folder (for the log and messages); empty when
+    // nothing stands in the way.
+    virtual std::string localServiceProblem() { return std::string(); }
 
     // ---- life cycle ---------------------------------------------------------
     // Delivers pending observer, layout-change and copy-command events now.
@@ -304,6 +308,15 @@ public:
     // crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT).  Call once at start-up,
     // after any crash reporter has installed its handlers (they are chained).
     virtual bool installEmergencyRelease() { return false; }
+    // Releases the keys that injected input still holds down in the system,
+    // left there by an earlier run that could not release them (killed, or
+    // its connection lost); keys held on a physical keyboard stay.  Returns
+    // how many were released, -1 when the system cannot tell.  Call once at
+    // start-up, before this run presses anything.
+    virtual int releaseStrayKeys() { return -1; }
+    // Starts a watcher that outlives this process and releases the keys it
+    // holds down when it ends in any way, SIGKILL included.  Call once.
+    virtual bool startKeyGuard() { return false; }
 };
 
 // The process-wide backend.  Tests install the fake; the program the real one.

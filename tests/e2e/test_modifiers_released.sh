@@ -30,6 +30,33 @@ latch_and_end() {
     xdotool type --delay 50 a
 }
 
+# kill -9 leaves no handler to run: the guard process releases the latched
+# key within a second of the death.  KEY is the key code to latch, then the
+# text a physical "xdotool type" of TYPED gives.
+latch_and_kill() {
+    local key="$1" typed="$2"
+    settings ""
+    start_sink
+    start_klavo -debug
+    wait_klavo 30 && sleep 0.5
+    click_key "$key"
+    kill -9 "$KLAVO_PID"
+    wait_exit "$KLAVO_PID" 5
+    sleep 1
+    xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null
+    xdotool type --delay 50 "$typed"
+}
+
+# The guards of keyboards on this test's display (other tests may run
+# keyboards of their own meanwhile).
+our_guards() {
+    local pid
+    for pid in $(pgrep -x klavo-keyguard); do
+        tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+    done
+}
+guard_running() { [ -n "$(our_guards)" ]; }
+
 # The control: while the keyboard runs, its latched Shift is down in the
 # server, so the same "a" arrives in upper case.
 latch_and_end none
@@ -42,5 +69,37 @@ check "after SIGTERM no Shift is down" wait_text "Ba"
 latch_and_end crash
 check "after a crash no Shift is down" wait_text "Ba"
 check "the crash left a report" bash -c "ls '$DATA_DIR'/Klavo-crash-[0-9]*.txt >/dev/null"
+
+latch_and_kill $SHIFT a
+check "after kill -9 with Shift latched a physical a is an a" wait_text "a" 2
+check "the guard ended with the keyboard" test -z "$(our_guards)"
+latch_and_kill 0xA2 a
+check "after kill -9 with Ctrl latched a physical a is an a" wait_text "a" 2
+setxkbmap de
+latch_and_kill 0xA5 q
+check "after kill -9 with AltGr latched a physical q is a q (not @)" wait_text "q" 2
+setxkbmap us
+
+# Without the guard (killed as well) Shift stays down until the next start
+# releases it.
+settings ""
+start_sink
+start_klavo -debug
+wait_klavo 30 && sleep 0.5
+check "the keyboard runs with a guard" guard_running
+click_key $SHIFT
+kill -9 $(our_guards)
+kill -9 "$KLAVO_PID"
+wait_exit "$KLAVO_PID" 5
+xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null
+xdotool type --delay 50 a
+check "with keyboard and guard killed Shift is still down" wait_text "A"
+start_klavo -debug
+wait_klavo 30 && sleep 0.5
+xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null
+xdotool type --delay 50 a
+check "a new start released it" wait_text "Aa"
+check "the new start says so in its log" grep -q "keys left down released: 1" "$KLAVO_LOG"
+kill -TERM "$KLAVO_PID"; wait_exit "$KLAVO_PID" 20
 
 e2e_finish

@@ -143,6 +143,11 @@ bool mirelApp::OnInit() {
             return false;
         }
     }
+    // This is the keyboard of the display: keys an earlier run left down
+    // (it was killed) go up, and a guard releases ours if we die the same way.
+    const int released = get().releaseStrayKeys();
+    if (released > 0) g_debugLog->log(wxString::Format("mirelApp: keys left down released: %d", released));
+    if (!get().startKeyGuard()) g_debugLog->log("mirelApp: no guard for held keys");
     // 15-16: configuration.
     g_debugLog->addInfo(wxString::Format("INI-File: %s", iniPath));
     g_store = std::make_unique<ConfigStore>("Klavo", "Norvex", iniPath);

@@ -23,6 +23,11 @@ int sendToRunningKeyboard(const CommandLine& commandLine) {
     if (!p.sendCopyCommand(title.ToStdString(wxConvUTF8), commandLine.sendText.ToStdString(wxConvUTF8))) {
         std::fprintf(stderr, "klavo: no keyboard of this user answers on display \"%s\"\n",
                      display.c_str());
+        // The keyboard's command socket shares the folder's fate: a program
+        // that talks to it fails for this reason too.
+        const std::string problem = p.localServiceProblem();
+        if (!problem.empty())
+            std::fprintf(stderr, "klavo: the command socket cannot be used: %s\n", problem.c_str());
         return 1;
     }
     return 0;

@@ -4,7 +4,10 @@
 
 #include "core/services/command_service.h"
 #include "core/services/remote_commands.h"
+#include "core/app/debug_log.h"
+#include "core/text/text_manager.h"
 #include "gui/app/command_target.h"
+#include "gui/ui/messages/notice.h"
 #include "gui/window/main_frame.h"
 #include "platform/platform.h"
 
@@ -30,7 +33,16 @@ void startRemoteCommands(mainFrame* frame) {
         processCommand(*target, wxString::FromUTF8(text));
     });
     g_server = std::make_unique<MyServer>([](const wxString& command) { runRemoteCommand(command); });
-    if (!g_server->create(platform.displayName())) g_server.reset();
+    if (!g_server->create(platform.displayName())) {
+        g_server.reset();
+        // Other programs lose their way to the keyboard: say so once, with
+        // what the user (or an administrator) can mend.
+        std::string problem = platform.localServiceProblem();
+        if (problem.empty()) problem = "the socket could not be made";
+        const wxString why = wxString::FromUTF8(problem);
+        debugLine("MyServer::create: command service off: " + why);
+        showNotice(frame, wxString::Format(tr("COMMAND_SERVICE_OFF"), why));
+    }
 }
 
 void stopRemoteCommands() {

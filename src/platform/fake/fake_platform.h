@@ -67,6 +67,8 @@ public:
     std::string user = "tester";
     std::string program = "/opt/klavo/klavo";
     std::string dataRoot = "/tmp/klavo-fake-data";
+    int strayKeyReleases = 0;
+    int keyGuardStarts = 0;
     std::string commonData = "/tmp/klavo-fake-common";
     std::string commonConfig = "/tmp/klavo-fake-config";
     std::string display = ":99";
@@ -189,6 +191,14 @@ public:
     void pumpEvents() override { ++pumps; }
     bool installEmergencyRelease() override {
         emergencyReleaseInstalled = true;
+        return true;
+    }
+    int releaseStrayKeys() override {
+        ++strayKeyReleases;
+        return 0;
+    }
+    bool startKeyGuard() override {
+        ++keyGuardStarts;
         return true;
     }
 

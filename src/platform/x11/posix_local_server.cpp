@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -202,7 +203,7 @@ private:
 
 }  // namespace
 
-std::string privateRuntimeDir() {
+std::string privateRuntimeDir(std::string* problem) {
     const uid_t me = geteuid();
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') {
         struct stat st;
@@ -210,12 +211,28 @@ std::string privateRuntimeDir() {
             return x;
     }
     const std::string dir = "/tmp/klavo-" + std::to_string(me);
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return std::string();
-    struct stat st;
-    if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != me ||
-        (st.st_mode & 0777) != 0700)
+    auto refuse = [&](const std::string& why) {
+        if (problem) *problem = dir + " " + why;
         return std::string();
+    };
+    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        return refuse(std::string("cannot be made: ") + std::strerror(errno));
+    struct stat st;
+    if (lstat(dir.c_str(), &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
+    if (!S_ISDIR(st.st_mode)) return refuse("is not a folder");
+    if (st.st_uid != me) return refuse("belongs to another user (uid " + std::to_string(st.st_uid) + ")");
+    if ((st.st_mode & 0777) != 0700) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%03o", static_cast<unsigned>(st.st_mode & 0777));
+        return refuse(std::string("has mode ") + mode + " instead of 700");
+    }
     return dir;
+}
+
+std::string localServiceProblem() {
+    std::string problem;
+    if (privateRuntimeDir(&problem).empty() && problem.empty()) problem = "no private folder for the socket";
+    return problem;
 }
 
 std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name,
@@ -247,7 +264,7 @@ std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name,
     }
     // The folder already keeps others out; the socket says so too, before
     // anyone can connect.
-    if (chmod(path.c_str(), 0600) != 0 || lstat(path.c_str(), &st) != 0 || listen(fd, 8) != 0) {
+    if (chmod(path.c_str(), 0600) != 0 || lstat(path.c_str(), &st) != 0 || listen(fd, SOMAXCONN) != 0) {
         unlink(path.c_str());
         ::close(fd);
         return nullptr;

@@ -20,8 +20,12 @@ namespace klavo {
 namespace platform {
 namespace sys {
 
-// The private runtime folder described above; empty when none is safe.
-std::string privateRuntimeDir();
+// The private runtime folder described above; empty when none is safe, and
+// then problem (when given) says why, naming the folder.
+std::string privateRuntimeDir(std::string* problem = nullptr);
+
+// Why no service can be made here (the folder's problem); empty when one can.
+std::string localServiceProblem();
 
 // Creates the service "<folder>/<name>.sock"; null when it cannot be made
 // safely (see Platform::createLocalServer).

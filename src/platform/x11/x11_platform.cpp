@@ -12,6 +12,7 @@
 
 #include "platform/open_target.h"
 #include "platform/x11/posix_local_server.h"
+#include "platform/x11/x11_key_guard.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_sound.h"
 #include "platform/x11/x11_system.h"
@@ -280,9 +281,15 @@ public:
                                                    LocalServer::Handler handler) override {
         return sys::createPosixLocalServer(name, std::move(handler));
     }
+    std::string localServiceProblem() override { return sys::localServiceProblem(); }
 
     void pumpEvents() override { kb_.pump(); }
     bool installEmergencyRelease() override { return kb_.installEmergencyRelease(); }
+    int releaseStrayKeys() override {
+        const char* name = std::getenv("DISPLAY");
+        return name && *name ? x11::releaseKeysHeldByXTest(name) : -1;
+    }
+    bool startKeyGuard() override { return x11::startKeyGuard(sys::programPath()); }
 
 private:
     x11::Keyboard kb_;
