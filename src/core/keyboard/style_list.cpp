@@ -214,17 +214,79 @@ wxString pictureName(const wxString& path) {
     return cut == wxString::npos ? path : path.substr(cut + 1);
 }
 
-// The size a PNG or GIF header announces is checked before decoding, so that
+std::uint32_t be16(const std::vector<unsigned char>& b, size_t i) { return (b[i] << 8) | b[i + 1]; }
+std::uint32_t le16(const std::vector<unsigned char>& b, size_t i) { return b[i] | (b[i + 1] << 8); }
+std::uint32_t be32(const std::vector<unsigned char>& b, size_t i) {
+    return (std::uint32_t(b[i]) << 24) | (b[i + 1] << 16) | (b[i + 2] << 8) | b[i + 3];
+}
+std::uint32_t le32(const std::vector<unsigned char>& b, size_t i) {
+    return b[i] | (b[i + 1] << 8) | (b[i + 2] << 16) | (std::uint32_t(b[i + 3]) << 24);
+}
+
+// The width and height a JPEG file announces in its first frame header;
+// false when no frame header is found.
+bool jpegSize(const std::vector<unsigned char>& b, std::uint64_t& w, std::uint64_t& h) {
+    size_t i = 2;
+    while (i + 4 <= b.size()) {
+        if (b[i] != 0xFF)
+            return false;
+        const unsigned char marker = b[i + 1];
+        if (marker == 0xFF) {  // fill byte
+            ++i;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9)) {  // no length
+            i += 2;
+            continue;
+        }
+        const size_t length = be16(b, i + 2);
+        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        if (frame) {
+            if (i + 9 > b.size())
+                return false;
+            h = be16(b, i + 5);
+            w = be16(b, i + 7);
+            return true;
+        }
+        if (length < 2)
+            return false;
+        i += 2 + length;
+    }
+    return false;
+}
+
+// The size a picture's header announces is checked before decoding, so that
 // a picture claiming enormous dimensions is skipped instead of allocated.
+// Every format the style loader decodes is covered (TGA by its own reader);
+// a PNG, GIF, JPEG or BMP file whose header cannot be read is refused too.
 bool announcesTooManyPixels(const std::vector<unsigned char>& b) {
     std::uint64_t w = 0, h = 0;
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (b.size() >= 24 && std::equal(png, png + 8, b.begin())) {
-        w = (std::uint64_t(b[16]) << 24) | (b[17] << 16) | (b[18] << 8) | b[19];
-        h = (std::uint64_t(b[20]) << 24) | (b[21] << 16) | (b[22] << 8) | b[23];
-    } else if (b.size() >= 10 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
-        w = b[6] | (b[7] << 8);
-        h = b[8] | (b[9] << 8);
+    if (b.size() >= 8 && std::equal(png, png + 8, b.begin())) {
+        if (b.size() < 24)
+            return true;
+        w = be32(b, 16);
+        h = be32(b, 20);
+    } else if (b.size() >= 3 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
+        if (b.size() < 10)
+            return true;
+        w = le16(b, 6);
+        h = le16(b, 8);
+    } else if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
+        if (!jpegSize(b, w, h))
+            return true;
+    } else if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') {
+        if (b.size() < 26)
+            return true;
+        if (le32(b, 14) == 12) {  // the oldest header: 16-bit sizes
+            w = le16(b, 18);
+            h = le16(b, 20);
+        } else {
+            const std::int32_t sw = static_cast<std::int32_t>(le32(b, 18));
+            const std::int32_t sh = static_cast<std::int32_t>(le32(b, 22));  // negative: top-down rows
+            w = static_cast<std::uint64_t>(sw < 0 ? -std::int64_t(sw) : sw);
+            h = static_cast<std::uint64_t>(sh < 0 ? -std::int64_t(sh) : sh);
+        }
     } else {
         return false;
     }

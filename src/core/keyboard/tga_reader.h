@@ -12,10 +12,11 @@
 
 class wxInputStream;
 
-// Pictures of more pixels than this are refused by the style loaders: a key
-// face or background never needs them, and a lying header must not make us
-// allocate gigabytes.
-constexpr std::uint64_t kMaxStylePicturePixels = 8192ull * 8192ull;
+// Pictures of more pixels than this are refused by the style loaders, in
+// every format: a key face or background never needs more than a large
+// screen has (a 4K screen is half of it), and a huge or lying header must not
+// make the keyboard decode for seconds or allocate gigabytes at start.
+constexpr std::uint64_t kMaxStylePicturePixels = 4096ull * 4096ull;
 
 // Decodes a complete TGA file held in memory.  16-bit pixels are A1R5G5B5
 // (the attribute bit is used as alpha when the descriptor announces alpha

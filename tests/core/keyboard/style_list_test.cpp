@@ -2,6 +2,10 @@
 
 #include "core/app/app_state.h"
 #include "core/keyboard/style_list.h"
+
+#include <wx/imaggif.h>
+#include <wx/imagjpeg.h>
+#include <wx/mstream.h>
 #include "style_test_support.h"
 
 namespace {
@@ -359,6 +363,79 @@ TEST(StylePictureTest, PngAnnouncingHugeDimensionsIsSkipped) {
     EXPECT_TRUE(list.active().images[kImageKey00].empty());
     EXPECT_EQ(list.active().images[kImageKey01].size(), 1u);
 }
+
+// Every picture format the style loader decodes has its announced size
+// checked before anything is decoded; a picture within the limit loads.
+struct PictureFormat {
+    const char* extension;
+    wxBitmapType type;  // wxBITMAP_TYPE_INVALID: TGA, made by the test
+    int width;          // of the picture that fits
+};
+
+// A 1 x 1 GIF (the toolkit saves GIFs only with a palette of its own).
+const char kTinyGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00\x21\xf9\x04\x01\x00\x00"
+                        "\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b";
+
+class StylePictureFormats : public ::testing::TestWithParam<PictureFormat> {};
+
+std::string encoded(const PictureFormat& f, const wxImage& image) {
+    if (f.type == wxBITMAP_TYPE_INVALID) return styletest::tgaBytes(image);
+    if (f.type == wxBITMAP_TYPE_GIF) return std::string(kTinyGif, sizeof kTinyGif - 1);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+    styletest::ensurePng();
+    wxMemoryOutputStream out;
+    EXPECT_TRUE(image.SaveFile(out, f.type)) << f.extension;
+    std::string bytes(out.GetSize(), '\0');
+    out.CopyTo(&bytes[0], bytes.size());
+    return bytes;
+}
+
+// Rewrites the width and height in the file's header.
+void announceSize(const PictureFormat& f, std::string& b, unsigned w, unsigned h) {
+    auto be16 = [&](size_t i, unsigned v) { b[i] = char(v >> 8), b[i + 1] = char(v); };
+    auto le16 = [&](size_t i, unsigned v) { b[i] = char(v), b[i + 1] = char(v >> 8); };
+    const std::string ext = f.extension;
+    if (ext == "png") be16(16, 0), be16(18, w), be16(20, 0), be16(22, h);
+    if (ext == "gif") le16(6, w), le16(8, h);
+    if (ext == "bmp") le16(18, w), le16(20, 0), le16(22, h), le16(24, 0);
+    if (ext == "tga") le16(12, w), le16(14, h);
+    if (ext == "jpg") {
+        const size_t sof = b.find("\xFF\xC0");
+        ASSERT_NE(sof, std::string::npos);
+        be16(sof + 5, h), be16(sof + 7, w);
+    }
+}
+
+TEST_P(StylePictureFormats, LoadWithinTheLimitAndAreSkippedBeyondIt) {
+    const PictureFormat& f = GetParam();
+    const std::string ext = f.extension;
+    const std::string fits = encoded(f, solidImage(4, 4, 200, 100, 50));
+    std::string wide = fits, square = fits;
+    announceSize(f, wide, 5000, 4000);
+    announceSize(f, square, 4097, 4096);
+    TempDir dir;
+    writeBytes(dir / "s/style.txt", "name=formats\n");
+    writeBytes(dir / ("s/key00." + ext), fits);
+    writeBytes(dir / ("s/key01." + ext), wide);
+    writeBytes(dir / ("s/key10." + ext), square);
+    KeyboardStyleList list;
+    ASSERT_EQ(list.loadStyles(dir.path()), 1);
+    ASSERT_TRUE(list.selectStyle(KeyboardStyleList::kBuiltinCount));
+    ASSERT_EQ(list.active().images[kImageKey00].size(), 1u) << ext;
+    EXPECT_EQ(list.active().images[kImageKey00][0].width(), f.width) << ext;
+    EXPECT_TRUE(list.active().images[kImageKey01].empty()) << ext;
+    EXPECT_TRUE(list.active().images[kImageKey10].empty()) << ext;
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, StylePictureFormats,
+                         ::testing::Values(PictureFormat{"png", wxBITMAP_TYPE_PNG, 4},
+                                           PictureFormat{"gif", wxBITMAP_TYPE_GIF, 1},
+                                           PictureFormat{"jpg", wxBITMAP_TYPE_JPEG, 4},
+                                           PictureFormat{"bmp", wxBITMAP_TYPE_BMP, 4},
+                                           PictureFormat{"tga", wxBITMAP_TYPE_INVALID, 4}),
+                         [](const ::testing::TestParamInfo<PictureFormat>& info) {
+                             return std::string(info.param.extension);
+                         });
 
 TEST_F(StyleSelectionTest, IndexesOutsideTheListAreIgnored) {
     ASSERT_TRUE(list.selectStyle(faces));
