@@ -141,6 +141,21 @@ e2e_finish() {
     [ "$E2E_FAILS" -eq 0 ]
 }
 
+# db_sound FILE: the file exists and is an SQLite database that passes its
+# quick check.  The check looks at pages, not at the order of index keys, so
+# the dictionaries' own collation is stood in for by any order.
+db_sound() {
+    [ -f "$1" ] && python3 - "$1" <<'PY'
+import sqlite3, sys
+try:
+    c = sqlite3.connect("file:" + sys.argv[1] + "?mode=ro", uri=True)
+    c.create_collation("USECASE", lambda a, b: (a > b) - (a < b))
+    sys.exit(0 if c.execute("PRAGMA quick_check").fetchall() == [("ok",)] else 1)
+except sqlite3.DatabaseError:
+    sys.exit(1)
+PY
+}
+
 # ---- typing into a real application ---------------------------------------------
 
 KEY_SINK="${KLAVO_KEY_SINK:-$(dirname "$KLAVO_BIN")/tests/key_sink}"
