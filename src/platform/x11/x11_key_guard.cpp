@@ -80,6 +80,11 @@ int releaseKeysHeldByXTest(const char* displayName) {
 
 bool startKeyGuard(const std::string& programPath) {
     if (programPath.empty()) return false;
+    // The small guard program beside the keyboard's; the keyboard itself
+    // (run with kKeyGuardArgument) where it is missing.
+    const std::string folder = programPath.substr(0, programPath.rfind('/') + 1);
+    const std::string small = folder + kKeyGuardProgram;
+    const bool useSmall = access(small.c_str(), X_OK) == 0;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) return false;
     // Everything the child does before exec is async-signal-safe: the
@@ -94,7 +99,8 @@ bool startKeyGuard(const std::string& programPath) {
     if (child == 0) {
         if (fork() != 0) _exit(0);
         setsid();
-        if (dup2(fds[0], kGuardFd) < 0) _exit(127);
+        // dup2() onto itself would keep the close-on-exec flag.
+        if (fds[0] == kGuardFd ? fcntl(kGuardFd, F_SETFD, 0) < 0 : dup2(fds[0], kGuardFd) < 0) _exit(127);
         const long maxFd = sysconf(_SC_OPEN_MAX);
         for (int fd = kGuardFd + 1; fd < (maxFd > 0 && maxFd < 65536 ? maxFd : 65536); ++fd) close(fd);
         const int null = open("/dev/null", O_RDWR);
@@ -104,7 +110,10 @@ bool startKeyGuard(const std::string& programPath) {
             if (null > kGuardFd) close(null);
         }
         char fdText[] = "3";
-        execl(programPath.c_str(), programPath.c_str(), kKeyGuardArgument, fdText, static_cast<char*>(nullptr));
+        if (useSmall)
+            execl(small.c_str(), small.c_str(), fdText, static_cast<char*>(nullptr));
+        else
+            execl(programPath.c_str(), programPath.c_str(), kKeyGuardArgument, fdText, static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[0]);

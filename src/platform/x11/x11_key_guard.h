@@ -9,10 +9,11 @@
 //   - at start the keyboard releases every key that an XTest device still
 //     holds down (keys held on a physical keyboard belong to other devices
 //     and stay);
-//   - a small guard process, the program itself started with
-//     kKeyGuardArgument, keeps a pipe to the keyboard and its own X
-//     connection; when the pipe ends (the keyboard died or ended) it
-//     releases what the XTest devices hold and ends too.
+//   - a small guard process (kKeyGuardProgram beside the keyboard's
+//     program, else the program itself started with kKeyGuardArgument)
+//     keeps a pipe to the keyboard and its own X connection; when the pipe
+//     ends (the keyboard died or ended) it releases what the XTest devices
+//     hold and ends too.
 #pragma once
 
 #include <string>
@@ -24,6 +25,9 @@ namespace x11 {
 // The first argument that makes the program run as the guard: "--key-guard"
 // followed by the number of the pipe's reading end.
 inline constexpr const char* kKeyGuardArgument = "--key-guard";
+// The guard's own program, installed beside the keyboard's; its one argument
+// is the number of the pipe's reading end.
+inline constexpr const char* kKeyGuardProgram = "klavo-keyguard";
 
 // Releases every key an XTest slave keyboard of the display holds down, on a
 // connection of its own.  Returns the number of keys released, -1 when the
