@@ -1,6 +1,5 @@
 #include "core/config/config_store.h"
 
-#include <wx/arrstr.h>
 #include <wx/convauto.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -156,38 +155,40 @@ std::string withinLimits(const std::string& bytes, bool& dropped) {
     return kept;
 }
 
-// Splits the text into lines (LF, CR LF), turns the lines the INI reader does
-// not understand into comments, drops over-long lines and returns the rest.
+// Splits the text into lines as the INI reader does (at LF, CR LF and a lone
+// CR), turns the lines it does not understand into comments, drops
+// over-long lines and returns the rest.
 std::vector<wxString> neutraliseBadLines(const wxString& text, bool& damaged) {
     damaged = false;
     std::vector<wxString> out;
     size_t start = 0;
     while (start < text.length()) {
-        size_t end = text.find('\n', start);
-        const bool last = end == wxString::npos;
-        if (last) end = text.length();
+        size_t end = text.find_first_of("\r\n", start);
+        if (end == wxString::npos) end = text.length();
+        size_t next = end + 1;
+        if (end < text.length() && text[end] == '\r' && next < text.length() && text[next] == '\n') ++next;
         const size_t length = end - start;
         if (length > kMaxConfigLineLength) {
             damaged = true;
-            start = end + 1;
+            start = next;
             continue;
         }
         wxString line = text.substr(start, length);
-        if (!line.empty() && line.Last() == '\r') line.RemoveLast();
         if (!configLineIsUnderstood(line)) {
             damaged = true;
             line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
             line = "; " + line;
         }
         out.push_back(std::move(line));
-        start = end + 1;
+        start = next;
     }
     return out;
 }
 
 // The group a "[...]" line opens, as the INI reader resolves it: escapes
-// taken out, empty and "." parts dropped, ".." going up.  Empty for the
-// root group.
+// taken out, then split at "/" the way it splits paths: empty parts are
+// dropped, ".." goes up, and a "." part is skipped but, as the reader does,
+// not ended, so "./UI" names the group ".UI".  Empty for the root group.
 wxString groupPathOf(const wxString& header) {
     size_t i = header.find('[');
     wxString name;
@@ -196,16 +197,23 @@ wxString groupPathOf(const wxString& header) {
         name += header[i];
     }
     std::vector<wxString> parts;
-    for (const wxString& part : wxSplit(name, '/', '\0')) {
-        if (part.empty() || part == ".") continue;
-        if (part == "..") {
-            if (!parts.empty()) parts.pop_back();
-            continue;
+    wxString part;
+    for (size_t k = 0;; ++k) {
+        if (k == name.length() || name[k] == '/') {
+            if (part == "..") {
+                if (!parts.empty()) parts.pop_back();
+                part.clear();
+            } else if (part != "." && !part.empty()) {
+                parts.push_back(part);
+                part.clear();
+            }
+            if (k == name.length()) break;
+        } else {
+            part += name[k];
         }
-        parts.push_back(part);
     }
     wxString path;
-    for (const wxString& part : parts) path << '/' << part;
+    for (const wxString& p : parts) path << '/' << p;
     return path;
 }
 

@@ -419,11 +419,33 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"same key again", "[UI]\nmainx=5\nmainw=1\n[UI]\nmainx=10\n", "/UI/mainw", "1"},
         RepeatCase{"other group kept", "[UI]\nmainx=10\n[macrokeys]\ntext_00=Hi\n[UI]\n[macrokeys]\ntext_01=Ho\n",
                    "/macrokeys/text_00", "Hi"},
-        RepeatCase{"spelled differently", "[UI]\nmainx=1\n[/UI]\nmainx=10\n[ x ]\n[./UI/]\nmainh=3\n", "/UI/mainh",
+        RepeatCase{"spelled differently", "[UI]\nmainx=1\n[/UI]\nmainx=10\n[ x ]\n[a/../UI/.]\nmainh=3\n", "/UI/mainh",
                    "3"},
+        // The reader skips a "." part without ending it: "./UI" is ".UI".
+        RepeatCase{"dot part", "[UI]\nmainx=10\n[./UI]\nk=1\n[.UI]\nj=2\n", "/.UI/j", "2"},
         RepeatCase{"root key twice", "mainx=1\ndwelldelayms=200\ndwelldelayms=900\n[UI]\nmainx=10\n",
                    "/dwelldelayms", "900"},
         RepeatCase{"escaped name", "[U\\I]\nmainx=10\n[UI]\nmainx=10\n[U\\I]\nk=v\n", "/UI/k", "v"}));
+
+// The INI reader ends a line at a lone carriage return too: what follows
+// one is a line of its own, checked like any other.
+TEST(ConfigStore, ALoneCarriageReturnEndsALine) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, "a=1\r=5\nb=2\rjunk\r\n[UI]\nmainx=10\n");
+    AssertCounter asserts;
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileDamaged);
+        EXPECT_EQ(readNumber(store.config(), "/a", 0), 1);
+        EXPECT_EQ(readNumber(store.config(), "/b", 0), 2);
+        EXPECT_EQ(readNumber(store.config(), "/UI/mainx", 0), 10);
+    }
+    EXPECT_EQ(asserts.failures(), 0);
+    // Nothing of the file is lost: the lines the reader would drop stay as
+    // comments.
+    EXPECT_EQ(readFile(path), "a=1\n; =5\nb=2\n; junk\n[UI]\nmainx=10\n");
+}
 
 // A line longer than any setting (a damaged or hostile file) is dropped:
 // the INI reader would spend seconds on a few of them.
