@@ -96,10 +96,15 @@ for t in "${targets[@]}"; do
     summary="the fuzzer exited with $code, see $out/log.txt"
   fi
   printf '%-16s %12s %8s  %s\n' "$t" "${runs:-?}" "${time:-?}" "$summary"
+  # One line per kind of finding (its first message, addresses taken out),
+  # with the number of inputs and the smallest of them.
   for f in "${inputs[@]}"; do
-    what=$(grep -m1 -E 'ERROR: |runtime error:|fuzz check failed|wxWidgets assertion|^SUMMARY' "$f.log" | cut -c1-160)
-    echo "    $f"
-    echo "      ${what:-see $f.log}"
-  done
+    what=$(grep -m1 -E 'ERROR: |runtime error:|fuzz check failed|wxWidgets assertion|^SUMMARY' "$f.log" |
+      sed -E 's/==[0-9]+==//; s/0x[0-9a-f]+/ADDR/g' | cut -c1-150)
+    printf '%s\t%s\t%s\n' "${what:-see the replay log}" "$(wc -c <"$f")" "$f"
+  done | sort -t$'\t' -k1,1 -k2,2n | awk -F'\t' '
+    $1 != kind { if (kind != "") print "    " n "x " kind "\n      smallest: " first; kind = $1; n = 0; first = $3 " (" $2 " bytes)" }
+    { n++ }
+    END { if (kind != "") print "    " n "x " kind "\n      smallest: " first }'
 done
 exit $status
