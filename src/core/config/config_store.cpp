@@ -92,6 +92,21 @@ wxString decodeWith(const wxMBConv& conv, const char* data, size_t size, bool& o
     return ok ? wxString(wide.data(), length) : wxString();
 }
 
+// Characters that are no Unicode scalar values (surrogates, values past
+// U+10FFFF, which a UTF-32 file can hold) become U+FFFD: the file is
+// written back as UTF-8, which has no form for them.
+wxString withValidCharacters(const wxString& text) {
+    auto invalid = [](const wxUniChar c) {
+        const wxUint32 v = c.GetValue();
+        return v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF);
+    };
+    if (std::none_of(text.begin(), text.end(), invalid)) return text;
+    wxString out;
+    out.reserve(text.length());
+    for (const wxUniChar c : text) out += invalid(c) ? wxUniChar(0xFFFD) : c;
+    return out;
+}
+
 // Decodes the file's bytes: a byte-order mark decides, otherwise UTF-8.  Text
 // that is not valid in that encoding is taken as Windows-1252, the encoding
 // older Windows versions of the program wrote; guessed tells the caller.
@@ -103,7 +118,7 @@ wxString decodeConfigBytes(const std::string& bytes, bool& guessed) {
     wxString text = decodeWith(automatic, bytes.data(), bytes.size(), ok);
     if (ok) {
         guessed = automatic.IsUsingFallbackEncoding();
-        return text;
+        return withValidCharacters(text);
     }
     // A UTF-8 byte-order mark followed by bytes that are not UTF-8, or bytes
     // Windows-1252 leaves undefined.
@@ -214,21 +229,25 @@ wxString groupPathOf(const wxString& header) {
     }
     wxString path;
     for (const wxString& p : parts) path << '/' << p;
-    return path;
+    // The reader compares names without regard to case.
+    return path.Lower();
 }
 
-// The key of a "key=value" line as the INI reader compares it; empty for
-// blank lines, comments and group lines.
+// The key of a "key=value" line as the INI reader compares it (without
+// regard to case); empty for blank lines, comments and group lines.
 wxString entryKeyOf(const wxString& line) {
     size_t i = 0;
     while (i < line.length() && wxIsspace(line[i])) ++i;
     if (i == line.length() || line[i] == ';' || line[i] == '#' || line[i] == '[') return wxString();
+    // A leading "!" marks the entry read-only for the reader; the name is
+    // the rest.
+    if (line[i] == '!') ++i;
     wxString key;
     for (; i < line.length() && line[i] != '='; ++i) {
         if (line[i] == '\\' && i + 1 < line.length()) ++i;
         key += line[i];
     }
-    return key.Trim(true);
+    return key.Trim(true).Lower();  // compared without regard to case, as the reader does
 }
 
 // A group that appears twice makes the INI reader assert; a key that appears
@@ -251,8 +270,9 @@ wxString mergeRepeatedGroups(std::vector<wxString> lines, bool& changed) {
     for (size_t i = 0; i < lines.size(); ++i) {
         const wxString& line = lines[i];
         textLength += line.length() + 1;
-        const size_t first = line.find_first_not_of(" \t");
-        if (first != wxString::npos && line[first] == '[') {
+        size_t first = 0;  // the reader skips any white space, form feeds too
+        while (first < line.length() && wxIsspace(line[first])) ++first;
+        if (first < line.length() && line[first] == '[') {
             const wxString path = groupPathOf(line);
             const auto found = sectionOf.find(path);
             if (found != sectionOf.end()) {

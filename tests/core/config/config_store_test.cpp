@@ -425,6 +425,10 @@ INSTANTIATE_TEST_SUITE_P(
         RepeatCase{"dot part", "[UI]\nmainx=10\n[./UI]\nk=1\n[.UI]\nj=2\n", "/.UI/j", "2"},
         RepeatCase{"root key twice", "mainx=1\ndwelldelayms=200\ndwelldelayms=900\n[UI]\nmainx=10\n",
                    "/dwelldelayms", "900"},
+        // The reader compares group and key names without regard to case.
+        RepeatCase{"white space before", "[UI]\nmainx=10\n\f\v [UI]\nk=1\n", "/UI/k", "1"},
+        RepeatCase{"read-only mark", "[UI]\nmainx=10\n!k=1\nk=2\n", "/UI/k", "2"},
+        RepeatCase{"other case", "[UI]\nmainx=1\nMainW=5\n[ui]\nMAINX=10\nmainw=7\n", "/UI/mainw", "7"},
         RepeatCase{"escaped name", "[U\\I]\nmainx=10\n[UI]\nmainx=10\n[U\\I]\nk=v\n", "/UI/k", "v"}));
 
 // The INI reader ends a line at a lone carriage return too: what follows
@@ -445,6 +449,22 @@ TEST(ConfigStore, ALoneCarriageReturnEndsALine) {
     // Nothing of the file is lost: the lines the reader would drop stay as
     // comments.
     EXPECT_EQ(readFile(path), "a=1\n; =5\nb=2\n; junk\n[UI]\nmainx=10\n");
+}
+
+// A UTF-32 file can hold numbers that are no characters; the file is written
+// back as UTF-8, which has no form for them.
+TEST(ConfigStore, NumbersThatAreNoCharactersBecomeReplacementCharacters) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    writeFile(path, std::string("\0\0\xFE\xFF\0\0\0x\0\0\0=\0\0\xD8\x01\x7F\xFF\xFF\xFF\0\0\0\n", 24));
+    AssertCounter asserts;
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(readText(store.config(), "/x", ""), wxString(2, wxUniChar(0xFFFD)));
+        store.config()->Write("/y", 1L);
+    }
+    EXPECT_EQ(asserts.failures(), 0);
+    EXPECT_EQ(readFile(path), "x=\xEF\xBF\xBD\xEF\xBF\xBD\ny=1\n");
 }
 
 // A line longer than any setting (a damaged or hostile file) is dropped:
