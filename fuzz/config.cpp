@@ -28,7 +28,9 @@ void collect(wxConfigBase* config, const wxString& group, Settings& out, int dep
         const wxString value = readText(config, entry, "\x01missing");
         readNumber(config, entry, -1);
         readFlag(config, entry, false);
-        out[group + "/" + entry] = value;
+        // The reader finds names without regard to case: "[FUZZ]" already in
+        // the file is where "/Fuzz/Written" goes.
+        out[(group + "/" + entry).Lower()] = value;
     }
     if (depth > 64) return;
     for (const wxString& sub : groups) collect(config, group + "/" + sub, out, depth + 1);
@@ -86,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ConfigStore again("Klavo", "", path);
     fuzz::check(again.problem().empty(), "the saved file needs a repair:", again.problem());
     Settings second = settingsOf(again);
-    fuzz::check(second.erase("/Fuzz/Written") == 1 || first.count("/Fuzz/Written"),
+    fuzz::check(second.erase("/fuzz/written") == 1 || first.count("/fuzz/written"),
                 "the written setting is missing");
-    first.erase("/Fuzz/Written");
-    second.erase("/Fuzz/Written");
+    first.erase("/fuzz/written");
+    second.erase("/fuzz/written");
     for (const auto& entry : first) {
         auto it = second.find(entry.first);
         fuzz::check(it != second.end(), "a setting was lost on saving:", entry.first);
