@@ -5,7 +5,7 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
+#include <wx/stream.h>
 #include <wx/sstream.h>
 #include <wx/strconv.h>
 
@@ -52,6 +52,24 @@ public:
 
 private:
     ConfigStore* owner_;
+};
+
+// The INI writer's output, appended to a string (whose capacity grows
+// geometrically; the toolkit's memory stream grows in small steps, which a
+// file of megabytes turns into a long series of copies).
+class StringOutputStream : public wxOutputStream {
+public:
+    explicit StringOutputStream(std::string& out) : out_(out) {}
+
+protected:
+    size_t OnSysWrite(const void* buffer, size_t size) override {
+        out_.append(static_cast<const char*>(buffer), size);
+        return size;
+    }
+    wxFileOffset OnSysTell() const override { return static_cast<wxFileOffset>(out_.size()); }
+
+private:
+    std::string& out_;
 };
 
 StoreConfig* storeConfig(wxFileConfig* config) { return static_cast<StoreConfig*>(config); }
@@ -532,14 +550,12 @@ bool ConfigStore::writeAll() {
 bool ConfigStore::flush() {
     if (!config_ || readOnly_) return false;
     wxLogNull quiet;
-    wxMemoryOutputStream out;
+    std::string bytes;
+    StringOutputStream out(bytes);
     if (!config_->Save(out, wxConvUTF8)) {
         setProblem(configproblem::kCouldNotWrite, path_, "the settings could not be encoded");
         return false;
     }
-    const size_t size = out.GetSize();
-    std::string bytes(size, '\0');
-    if (size) out.CopyTo(&bytes[0], size);
     if (bytes == fileBytes_) return true;
     wxString detail;
     if (!writeFileAtomically(path_, bytes.data(), bytes.size(), &detail)) {
