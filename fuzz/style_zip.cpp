@@ -7,6 +7,7 @@
 #include "core/keyboard/style_list.h"
 #include "core/keyboard/tga_reader.h"
 #include "fuzz_support.h"
+#include "style_check.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::initialise();
@@ -34,15 +35,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     style.releaseImages();
 
-    KeyboardStyleList list;
-    const bool builtinName = list.styleIndexByName(style.name, -1) >= 0;
-    const int added = list.loadStyles(folder);
-    fuzz::check(added == (style.name.empty() || builtinName ? 0 : 1), "the style list took the style wrongly");
-    if (added == 1) {
-        fuzz::check(list.selectStyle(list.size() - 1), "the new style cannot be selected");
-        for (int l = 0; l < kImageListCount; ++l) list.imageFor(l, 37, 23);
-        list.logoFor(50, 20);
-        list.clearImageCaches();
-    }
+    fuzz::checkThroughStyleList(style, folder);
     return 0;
 }
