@@ -32,9 +32,9 @@ double monotonicMs() {
 }
 
 struct RawEvent {
-    int type = 0;              // XI_RawButtonPress, XI_RawButtonRelease, XI_RawKeyPress, ...
-    int detail = 0;            // button or key code
-    double receivedMs = 0;     // CLOCK_MONOTONIC when read
+    int type = 0;           // XI_RawButtonPress, XI_RawButtonRelease, XI_RawKeyPress, ...
+    int detail = 0;         // button or key code
+    double receivedMs = 0;  // CLOCK_MONOTONIC when read
     unsigned long serverMs = 0;
 };
 
@@ -118,10 +118,11 @@ void printFigures(const char* what, std::vector<double> values) {
     }
     double sum = 0;
     for (double v : values) sum += v;
-    std::printf("%s over %zu clicks: median %.3f ms, p90 %.3f ms, p99 %.3f ms, max %.3f ms "
-                "(min %.3f, mean %.3f)\n",
-                what, values.size(), percentile(values, 50), percentile(values, 90),
-                percentile(values, 99), values.back(), values.front(), sum / values.size());
+    std::printf(
+        "%s over %zu clicks: median %.3f ms, p90 %.3f ms, p99 %.3f ms, max %.3f ms "
+        "(min %.3f, mean %.3f)\n",
+        what, values.size(), percentile(values, 50), percentile(values, 90), percentile(values, 99),
+        values.back(), values.front(), sum / values.size());
 }
 
 }  // namespace
@@ -138,10 +139,14 @@ int main(int argc, char** argv) {
     int count = 200, holdMs = 20, gapMs = 60, timeoutMs = 1000;
     for (int i = 3; i + 1 < argc; i += 2) {
         const int v = std::atoi(argv[i + 1]);
-        if (!std::strcmp(argv[i], "--count")) count = std::max(1, v);
-        else if (!std::strcmp(argv[i], "--hold-ms")) holdMs = std::max(0, v);
-        else if (!std::strcmp(argv[i], "--gap-ms")) gapMs = std::max(0, v);
-        else if (!std::strcmp(argv[i], "--timeout-ms")) timeoutMs = std::max(1, v);
+        if (!std::strcmp(argv[i], "--count"))
+            count = std::max(1, v);
+        else if (!std::strcmp(argv[i], "--hold-ms"))
+            holdMs = std::max(0, v);
+        else if (!std::strcmp(argv[i], "--gap-ms"))
+            gapMs = std::max(0, v);
+        else if (!std::strcmp(argv[i], "--timeout-ms"))
+            timeoutMs = std::max(1, v);
         else {
             std::fprintf(stderr, "unknown option %s\n", argv[i]);
             return 2;
@@ -192,13 +197,15 @@ int main(int argc, char** argv) {
             if (ev.type == XI_RawKeyPress) ++extra;
     }
 
-    std::printf("pointer release -> injected key press, %d clicks at (%d, %d), hold %d ms, "
-                "gap %d ms\n",
-                count, x, y, holdMs, gapMs);
+    std::printf(
+        "pointer release -> injected key press, %d clicks at (%d, %d), hold %d ms, "
+        "gap %d ms\n",
+        count, x, y, holdMs, gapMs);
     printFigures("  received (CLOCK_MONOTONIC)", received);
     printFigures("  server timestamps        ", server);
-    std::printf("  clicks that typed nothing: %d; key presses before the release: %d; "
-                "further key presses: %d\n",
-                missed, early, extra);
+    std::printf(
+        "  clicks that typed nothing: %d; key presses before the release: %d; "
+        "further key presses: %d\n",
+        missed, early, extra);
     return missed == count ? 1 : 0;
 }

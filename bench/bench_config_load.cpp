@@ -34,7 +34,8 @@ std::string ordinaryFile() {
     std::string s = "displaysplash=0\nlanguage=en\ndwelldelayms=700\n";
     for (const wxString& key : GlobalKeyboardSettings::keyOrder()) s += key.Mid(1).ToStdString() + "=1\n";
     s += "[profile_1]\nposx=10\nposy=20\nscalex=38\n[UI]\nmainx=100\nmainy=200\n[macrokeys]\n";
-    for (int i = 0; i < 10; ++i) s += "label_0" + std::to_string(i) + "=Text\ntext_0" + std::to_string(i) + "=Hello\n";
+    for (int i = 0; i < 10; ++i)
+        s += "label_0" + std::to_string(i) + "=Text\ntext_0" + std::to_string(i) + "=Hello\n";
     return s;
 }
 
@@ -70,20 +71,27 @@ int main(int argc, char** argv) {
     std::vector<Shape> shapes = {
         {"ordinary file (baseline)", ordinaryFile()},
         {"10 MB of keys in one group",
-         repeatedLines([&](size_t i) { return "key_" + std::to_string(i) + "=" + value + "\n"; }, kTenMegabytes)},
+         repeatedLines([&](size_t i) { return "key_" + std::to_string(i) + "=" + value + "\n"; },
+                       kTenMegabytes)},
         {"10 MB of keys in 1000 groups", repeatedLines(
                                              [&](size_t i) {
                                                  std::string s;
-                                                 if (i % 100 == 0) s = "[group_" + std::to_string(i / 100 % 1000) + "_" + std::to_string(i) + "]\n";
+                                                 if (i % 100 == 0)
+                                                     s = "[group_" + std::to_string(i / 100 % 1000) + "_" +
+                                                         std::to_string(i) + "]\n";
                                                  return s + "key_" + std::to_string(i) + "=" + value + "\n";
                                              },
                                              kTenMegabytes)},
         {"10 MB of lines without '='",
-         repeatedLines([&](size_t i) { return "junk " + std::to_string(i) + " " + value + "\n"; }, kTenMegabytes)},
-        {"one line of 1 MB", ordinaryFile() + "text_09=" + std::string(1024 * 1024, 'x') + "\n"},
-        {"10 MB of 64 KiB lines",
-         repeatedLines([&](size_t i) { return "k" + std::to_string(i) + "=" + std::string(64 * 1024 - 20, 'y') + "\n"; },
+         repeatedLines([&](size_t i) { return "junk " + std::to_string(i) + " " + value + "\n"; },
                        kTenMegabytes)},
+        {"one line of 1 MB", ordinaryFile() + "text_09=" + std::string(1024 * 1024, 'x') + "\n"},
+        {"10 MB of 64 KiB lines", repeatedLines(
+                                      [&](size_t i) {
+                                          return "k" + std::to_string(i) + "=" +
+                                                 std::string(64 * 1024 - 20, 'y') + "\n";
+                                      },
+                                      kTenMegabytes)},
     };
 
     const wxString folder = wxFileName::CreateTempFileName("klavo-bench");

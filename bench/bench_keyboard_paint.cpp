@@ -57,7 +57,9 @@ public:
     klavo::platform::Rect windowRect() const override { return {0, 0, client.x, client.y}; }
     void moveWindow(int, int) override {}
     wxSize screenSize() const override { return screen; }
-    void invalidateRect(const wxRect& rect) override { invalid = invalid.IsEmpty() ? rect : invalid.Union(rect); }
+    void invalidateRect(const wxRect& rect) override {
+        invalid = invalid.IsEmpty() ? rect : invalid.Union(rect);
+    }
     void refreshAll() override { invalid = wxRect(client); }
     void requestRelayout() override {}
     void placeAtLockPosition(int) override {}
@@ -82,18 +84,15 @@ void paintArea(Mirelboard& board, wxBitmap& buffer, const wxRect& area) {
     const std::uint32_t visibleLayers = board.layers().visible;
     for (const auto& keyPtr : board.keys()) {
         KeyboardKey& key = *keyPtr;
-        if (!key.visible || !(key.layerBit & visibleLayers))
-            continue;
+        if (!key.visible || !(key.layerBit & visibleLayers)) continue;
         const KeyPaintSpec look = board.paintSpec(key);
-        if (!look.rect.Intersects(area))
-            continue;
+        if (!look.rect.Intersects(area)) continue;
         auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
         if (!picture) {
             picture = std::make_shared<KeyPicture>();
             key.picture = picture;
         }
-        if (key.dirty)
-            picture->markDirty();
+        if (key.dirty) picture->markDirty();
         board.painter().paintKey(look, *picture, mdc);
         key.dirty = false;
     }
@@ -106,8 +105,7 @@ double msSince(Clock::time_point start) {
 }
 
 double median(std::vector<double> values) {
-    if (values.empty())
-        return 0;
+    if (values.empty()) return 0;
     const size_t mid = values.size() / 2;
     std::nth_element(values.begin(), values.begin() + mid, values.end());
     return values[mid];
@@ -151,7 +149,9 @@ int main(int argc, char** argv) {
     char* wxArgv[] = {argv[0], nullptr};
     wxInitializer init(wxArgc, wxArgv);
     if (!init.IsOk()) {
-        std::fprintf(stderr, "bench_keyboard_paint: the toolkit could not start (is a display set? use xvfb-run -a)\n");
+        std::fprintf(
+            stderr,
+            "bench_keyboard_paint: the toolkit could not start (is a display set? use xvfb-run -a)\n");
         return 1;
     }
 
@@ -170,10 +170,11 @@ int main(int argc, char** argv) {
     Mirelboard board(host);
     board.selectStyleByName(styleName);
     // Wide enough for the width asked; the height keeps the profile's ratio.
-    board.fitToRect(-1, -1, width, 2 * Mirelboard::kOuterBorder +
-                                       int(board.extentY() * board.scaleRatio() *
+    board.fitToRect(
+        -1, -1, width,
+        2 * Mirelboard::kOuterBorder + int(board.extentY() * board.scaleRatio() *
                                            (width - 2 * Mirelboard::kOuterBorder) / board.extentX()),
-                    false, false);
+        false, false);
     // The pixel width is truncated: a scale a hair larger gives the last
     // pixel when rounding took it away.
     if (host.client.x == width - 1) {
@@ -183,8 +184,7 @@ int main(int argc, char** argv) {
     const wxSize size = host.client;
     int shown = 0;
     for (const auto& key : board.keys())
-        if (key->visible && (key->layerBit & board.layers().visible))
-            ++shown;
+        if (key->visible && (key->layerBit & board.layers().visible)) ++shown;
 
     wxBitmap buffer;
     buffer.Create(size, 32);
@@ -240,16 +240,17 @@ int main(int argc, char** argv) {
                 static_cast<const char*>(board.styles().active().name.utf8_str()), shown, board.keyCount(),
                 size.x, size.y, board.painter().pointSize());
     std::printf("  first paint of the process         %8.2f ms  (fonts loaded, pictures scaled)\n", first);
-    std::printf("  paint after the caches are cleared %8.2f ms  (median of %zu; pictures scaled, as after a rebuild)\n",
-                median(rebuilt), rebuilt.size());
+    std::printf(
+        "  paint after the caches are cleared %8.2f ms  (median of %zu; pictures scaled, as after a "
+        "rebuild)\n",
+        median(rebuilt), rebuilt.size());
     std::printf("  full repaint, every key dirty      %8.2f ms  (median of %d)\n", median(full), iterations);
     std::printf("  repaint, pictures only copied      %8.2f ms  (median of %d)\n", median(clean), iterations);
     std::printf("  one key changes state, repainted   %8.3f ms  (median of %d, key %dx%d)\n", median(one),
                 iterations * 20, key->rect.width, key->rect.height);
 
     if (!save.empty()) {
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         buffer.ConvertToImage().SaveFile(save, wxBITMAP_TYPE_PNG);
     }
     setTextManager(nullptr);

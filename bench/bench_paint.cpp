@@ -43,18 +43,84 @@ std::vector<BenchKey> makeKeyboard(int width, int* height) {
         double units;
     };
     const std::vector<std::vector<K>> rows = {
-        {{"Esc", 1}, {"F1", 1}, {"F2", 1}, {"F3", 1}, {"F4", 1}, {"F5", 1}, {"F6", 1}, {"F7", 1},
-         {"F8", 1}, {"F9", 1}, {"F10", 1}, {"F11", 1}, {"F12", 1}, {"Del", 2}},
-        {{"^", 1}, {"1", 1}, {"2", 1}, {"3", 1}, {"4", 1}, {"5", 1}, {"6", 1}, {"7", 1}, {"8", 1},
-         {"9", 1}, {"0", 1}, {"\xC3\x9F", 1}, {"\xC2\xB4", 1}, {"\xE2\x86\x90", 2}},
-        {{"\xE2\x86\xB9", 1.5}, {"q", 1}, {"w", 1}, {"e", 1}, {"r", 1}, {"t", 1}, {"z", 1}, {"u", 1},
-         {"i", 1}, {"o", 1}, {"p", 1}, {"\xC3\xBC", 1}, {"+", 1}, {"\xE2\x86\xB5", 1.5}},
-        {{"Caps", 1.75}, {"a", 1}, {"s", 1}, {"d", 1}, {"f", 1}, {"g", 1}, {"h", 1}, {"j", 1},
-         {"k", 1}, {"l", 1}, {"\xC3\xB6", 1}, {"\xC3\xA4", 1}, {"#", 1}, {"Return", 1.25}},
-        {{"Shift", 1.25}, {"<", 1}, {"y", 1}, {"x", 1}, {"c", 1}, {"v", 1}, {"b", 1}, {"n", 1},
-         {"m", 1}, {",", 1}, {".", 1}, {"-", 1}, {"Shift", 1.75}},
-        {{"Ctrl", 1.5}, {"\xE2\x8A\x9E", 1}, {"Alt", 1}, {"", 6}, {"AltGr", 1}, {"\xE2\x9A\x99", 1},
-         {"\xE2\x86\x91", 1}, {"\xE2\x86\x93", 1}, {"Ctrl", 1.5}},
+        {{"Esc", 1},
+         {"F1", 1},
+         {"F2", 1},
+         {"F3", 1},
+         {"F4", 1},
+         {"F5", 1},
+         {"F6", 1},
+         {"F7", 1},
+         {"F8", 1},
+         {"F9", 1},
+         {"F10", 1},
+         {"F11", 1},
+         {"F12", 1},
+         {"Del", 2}},
+        {{"^", 1},
+         {"1", 1},
+         {"2", 1},
+         {"3", 1},
+         {"4", 1},
+         {"5", 1},
+         {"6", 1},
+         {"7", 1},
+         {"8", 1},
+         {"9", 1},
+         {"0", 1},
+         {"\xC3\x9F", 1},
+         {"\xC2\xB4", 1},
+         {"\xE2\x86\x90", 2}},
+        {{"\xE2\x86\xB9", 1.5},
+         {"q", 1},
+         {"w", 1},
+         {"e", 1},
+         {"r", 1},
+         {"t", 1},
+         {"z", 1},
+         {"u", 1},
+         {"i", 1},
+         {"o", 1},
+         {"p", 1},
+         {"\xC3\xBC", 1},
+         {"+", 1},
+         {"\xE2\x86\xB5", 1.5}},
+        {{"Caps", 1.75},
+         {"a", 1},
+         {"s", 1},
+         {"d", 1},
+         {"f", 1},
+         {"g", 1},
+         {"h", 1},
+         {"j", 1},
+         {"k", 1},
+         {"l", 1},
+         {"\xC3\xB6", 1},
+         {"\xC3\xA4", 1},
+         {"#", 1},
+         {"Return", 1.25}},
+        {{"Shift", 1.25},
+         {"<", 1},
+         {"y", 1},
+         {"x", 1},
+         {"c", 1},
+         {"v", 1},
+         {"b", 1},
+         {"n", 1},
+         {"m", 1},
+         {",", 1},
+         {".", 1},
+         {"-", 1},
+         {"Shift", 1.75}},
+        {{"Ctrl", 1.5},
+         {"\xE2\x8A\x9E", 1},
+         {"Alt", 1},
+         {"", 6},
+         {"AltGr", 1},
+         {"\xE2\x9A\x99", 1},
+         {"\xE2\x86\x91", 1},
+         {"\xE2\x86\x93", 1},
+         {"Ctrl", 1.5}},
     };
     const double unit = width / 15.0;
     const int rowHeight = int(unit * 0.6);
@@ -65,11 +131,11 @@ std::vector<BenchKey> makeKeyboard(int width, int* height) {
         double x = 0;
         for (const K& k : row) {
             BenchKey key;
-            key.look.rect = wxRect(int(x * unit) + gap, y, int(k.units * unit) - 2 * gap, rowHeight - 2 * gap);
+            key.look.rect =
+                wxRect(int(x * unit) + gap, y, int(k.units * unit) - 2 * gap, rowHeight - 2 * gap);
             key.look.label = wxString::FromUTF8(k.label);
             key.look.code = 0x41;
-            if (std::strcmp(k.label, "\xE2\x9A\x99") == 0)
-                key.look.flags = keypaint::kFlagSymbolFont1;
+            if (std::strcmp(k.label, "\xE2\x9A\x99") == 0) key.look.flags = keypaint::kFlagSymbolFont1;
             keys.push_back(std::move(key));
             x += k.units;
         }
@@ -87,13 +153,11 @@ double msSince(Clock::time_point start) {
 
 void paintAll(KeyPainter& painter, std::vector<BenchKey>& keys, wxMemoryDC& dc, const wxSize& size) {
     painter.paintBackground(dc, size);
-    for (BenchKey& k : keys)
-        painter.paintKey(k.look, k.picture, dc);
+    for (BenchKey& k : keys) painter.paintKey(k.look, k.picture, dc);
 }
 
 void run(KeyboardStyleList& styles, int index, int iterations, const wxString& save) {
-    if (!styles.selectStyle(index))
-        return;
+    if (!styles.selectStyle(index)) return;
     const int width = 3840;
     int height = 0;
     std::vector<BenchKey> keys = makeKeyboard(width, &height);
@@ -117,15 +181,13 @@ void run(KeyboardStyleList& styles, int index, int iterations, const wxString& s
 
     t = Clock::now();
     for (int i = 0; i < iterations; ++i) {
-        for (BenchKey& k : keys)
-            k.picture.markDirty();
+        for (BenchKey& k : keys) k.picture.markDirty();
         paintAll(painter, keys, dc, size);
     }
     const double full = msSince(t) / iterations;
 
     t = Clock::now();
-    for (int i = 0; i < iterations; ++i)
-        paintAll(painter, keys, dc, size);
+    for (int i = 0; i < iterations; ++i) paintAll(painter, keys, dc, size);
     const double copy = msSince(t) / iterations;
 
     // One key changes state (hover on, hover off) and is redrawn alone, as
@@ -144,18 +206,17 @@ void run(KeyboardStyleList& styles, int index, int iterations, const wxString& s
     }
     const double single = msSince(t) / repeats * 1000.0;
 
-    std::printf("%-12s %3zu keys %dx%d  full cold %7.2f ms  full %7.2f ms  copy only %6.2f ms  one key %7.1f us",
-                styles.active().name.utf8_str().data(), keys.size(), width, height, cold, full, copy, single);
-    if (hasBackground)
-        std::printf("  (background picture scaled in %.2f ms)", background);
+    std::printf(
+        "%-12s %3zu keys %dx%d  full cold %7.2f ms  full %7.2f ms  copy only %6.2f ms  one key %7.1f us",
+        styles.active().name.utf8_str().data(), keys.size(), width, height, cold, full, copy, single);
+    if (hasBackground) std::printf("  (background picture scaled in %.2f ms)", background);
     std::printf("\n");
 
     if (!save.empty()) {
         dc.SelectObject(wxNullBitmap);
         wxFileName out(save);
         out.SetName(out.GetName() + "-" + styles.active().name);
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
         buffer.ConvertToImage().SaveFile(out.GetFullPath(), wxBITMAP_TYPE_PNG);
     }
 }
@@ -180,7 +241,8 @@ int main(int argc, char** argv) {
     char* wxArgv[] = {argv[0], nullptr};
     wxInitializer init(wxArgc, wxArgv);
     if (!init.IsOk()) {
-        std::fprintf(stderr, "bench_paint: the toolkit could not start (is a display set? use xvfb-run -a)\n");
+        std::fprintf(stderr,
+                     "bench_paint: the toolkit could not start (is a display set? use xvfb-run -a)\n");
         return 1;
     }
 
@@ -201,7 +263,6 @@ int main(int argc, char** argv) {
     std::printf("bench_paint: %d iterations; %d picture styles from %s\n", iterations, found,
                 stylesDir.empty() ? "(none found)" : static_cast<const char*>(stylesDir.utf8_str()));
     run(styles, 0, iterations, save);
-    for (int i = KeyboardStyleList::kBuiltinCount; i < styles.size(); ++i)
-        run(styles, i, iterations, save);
+    for (int i = KeyboardStyleList::kBuiltinCount; i < styles.size(); ++i) run(styles, i, iterations, save);
     return 0;
 }

@@ -50,14 +50,15 @@ struct Series {
         std::sort(ms.begin(), ms.end());
         const double median = ms[ms.size() / 2];
         const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
-        std::printf("%-34s n=%6zu  median %8.3f ms  p99 %8.3f ms  max %8.3f ms\n", name, ms.size(), median, p99,
-                    ms.back());
+        std::printf("%-34s n=%6zu  median %8.3f ms  p99 %8.3f ms  max %8.3f ms\n", name, ms.size(), median,
+                    p99, ms.back());
     }
 };
 
 const char* kFallbackText =
     "The keyboard offers the words that usually follow the word you typed before, and the words that begin "
-    "with the letters you typed so far. When you choose one of them, the rest of the word is typed for you and "
+    "with the letters you typed so far. When you choose one of them, the rest of the word is typed for you "
+    "and "
     "a space follows. Words you use often move to the front of the list, and pairs of words you use together "
     "are remembered. So the proposals adapt to the way you write: after a while the word you want is often "
     "offered before you typed more than one or two letters of it. ";
@@ -90,14 +91,14 @@ public:
 
 // Pseudo-words from syllables, to fill the dictionary beyond the text's words.
 std::string pseudoWord(std::mt19937& rng) {
-    static const char* syllables[] = {"ba", "be", "bi", "ca", "co", "da", "de", "di", "el", "en", "er", "fa", "ge",
-                                      "ha", "he", "in", "is", "ka", "la", "le", "li", "ma", "me", "mo", "na", "ne",
-                                      "no", "or", "pa", "pe", "ra", "re", "ri", "ro", "sa", "se", "si", "so", "ta",
-                                      "te", "ti", "to", "un", "va", "ve", "wa", "we", "th", "st", "ng", "ck", "sh"};
+    static const char* syllables[] = {"ba", "be", "bi", "ca", "co", "da", "de", "di", "el", "en", "er",
+                                      "fa", "ge", "ha", "he", "in", "is", "ka", "la", "le", "li", "ma",
+                                      "me", "mo", "na", "ne", "no", "or", "pa", "pe", "ra", "re", "ri",
+                                      "ro", "sa", "se", "si", "so", "ta", "te", "ti", "to", "un", "va",
+                                      "ve", "wa", "we", "th", "st", "ng", "ck", "sh"};
     const int n = 2 + static_cast<int>(rng() % 4);
     std::string w;
-    for (int i = 0; i < n; ++i)
-        w += syllables[rng() % (sizeof syllables / sizeof *syllables)];
+    for (int i = 0; i < n; ++i) w += syllables[rng() % (sizeof syllables / sizeof *syllables)];
     return w;
 }
 
@@ -110,24 +111,20 @@ bool generateDictionary(const wxString& path, const wxString& text, int wordCoun
     std::vector<std::string> words;
     for (const auto& w : builder.words()) {
         std::string s(w.first.utf8_str());
-        if (seen.insert(s).second)
-            words.push_back(s);
+        if (seen.insert(s).second) words.push_back(s);
     }
     std::mt19937 rng(12345);
     while (static_cast<int>(words.size()) < wordCount) {
         std::string s = pseudoWord(rng);
-        if (rng() % 3 == 0)
-            s[0] = static_cast<char>(s[0] - 'a' + 'A');
-        if (seen.insert(s).second)
-            words.push_back(s);
+        if (rng() % 3 == 0) s[0] = static_cast<char>(s[0] - 'a' + 'A');
+        if (seen.insert(s).second) words.push_back(s);
     }
     words.resize(wordCount);
 
     const std::string locale = collationLocaleFor("en", "en_US");
     Collation useCase(locale, CollationUseCase), noCase(locale, CollationIgnoreCase);
     DictionaryDatabase db;
-    if (!db.open(path) || !registerCollations(db.handle(), useCase, noCase))
-        return false;
+    if (!db.open(path) || !registerCollations(db.handle(), useCase, noCase)) return false;
     createMissingTables(db, "en");
     db.execute("INSERT INTO info VALUES('collation', 'win32')");
     db.executef("INSERT INTO info VALUES('collation_version', '%q')", collatorVersionText(locale));
@@ -154,10 +151,10 @@ bool generateDictionary(const wxString& path, const wxString& text, int wordCoun
         // Zipf's law over the word ranks (the first word precedes about one
         // link in twelve).
         const double u = std::uniform_real_distribution<double>(0.0, 1.0)(rng);
-        const int left = std::min(wordCount, static_cast<int>(std::exp(u * std::log(static_cast<double>(wordCount)))));
+        const int left =
+            std::min(wordCount, static_cast<int>(std::exp(u * std::log(static_cast<double>(wordCount)))));
         const int right = 1 + static_cast<int>(rng() % wordCount);
-        if (!pairs.insert({left, right}).second)
-            continue;
+        if (!pairs.insert({left, right}).second) continue;
         sqlite3_bind_int(insLink, 1, left);
         sqlite3_bind_int(insLink, 2, right);
         sqlite3_bind_int(insLink, 3, static_cast<int>(rng() % 50));
@@ -197,8 +194,8 @@ struct StatementProfile {
     void print() const {
         std::printf("\nstatements (total ms, count, mean ms, worst ms):\n");
         for (const auto& e : byKind)
-            std::printf("  %10.1f %7ld %8.3f %8.3f  %s\n", e.second.ms, e.second.count, e.second.ms / e.second.count,
-                        e.second.worst, e.first.c_str());
+            std::printf("  %10.1f %7ld %8.3f %8.3f  %s\n", e.second.ms, e.second.count,
+                        e.second.ms / e.second.count, e.second.worst, e.first.c_str());
     }
 };
 
@@ -206,11 +203,11 @@ struct StatementProfile {
 
 int main(int argc, char** argv) {
     wxInitializer init(argc, argv);
-    if (!init.IsOk())
-        return 1;
+    if (!init.IsOk()) return 1;
     wxString text;
     wxString source = "built-in paragraph";
-    const wxString textPath = argc > 1 ? wxString::FromUTF8(argv[1]) : wxString("/usr/share/dasher/training_english_GB.txt");
+    const wxString textPath =
+        argc > 1 ? wxString::FromUTF8(argv[1]) : wxString("/usr/share/dasher/training_english_GB.txt");
     {
         wxFFile f(textPath, "rb");
         if (f.IsOpened() && f.ReadAll(&text, wxConvUTF8) && !text.empty())
@@ -219,14 +216,12 @@ int main(int argc, char** argv) {
             text.clear();
     }
     if (text.empty())
-        for (int i = 0; i < 10; ++i)
-            text += kFallbackText;
+        for (int i = 0; i < 10; ++i) text += kFallbackText;
     const size_t typed = argc > 2 ? static_cast<size_t>(std::atol(argv[2])) : 1000;
 
     char tmpl[] = "/tmp/klavo-bench-XXXXXX";
     const char* dir = mkdtemp(tmpl);
-    if (!dir)
-        return 1;
+    if (!dir) return 1;
     const wxString folder = wxString::FromUTF8(dir) + "/";
     appState().appDir = folder;
     appState().dataDir = folder;
@@ -239,8 +234,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not generate the dictionary\n");
         return 1;
     }
-    std::printf("dictionary generated in %.1f s\n",
-                std::chrono::duration<double>(Clock::now() - t0).count());
+    std::printf("dictionary generated in %.1f s\n", std::chrono::duration<double>(Clock::now() - t0).count());
 
     Series open("open dictionary"), refresh("refresh proposals + char keys"), proposals("getProposals"),
         chars("getCharProposals"), press("key press (word logic, learning)"), learn("learnWord");
@@ -255,13 +249,11 @@ int main(int argc, char** argv) {
 
         const wxString run = text.Left(typed);
         for (wxUniChar c : run) {
-            if (c == '\r')
-                continue;
+            if (c == '\r') continue;
             CharacterKey key;
             key.label = (c == '\n') ? wxString("\r") : wxString(c);
             key.code = (c == ' ') ? WordLogic::VkSpace : (c == '\n') ? WordLogic::VkReturn : 0;
-            if (c >= 'a' && c <= 'z')
-                key.code = static_cast<int>(c.GetValue()) - 'a' + 'A';
+            if (c >= 'a' && c <= 'z') key.code = static_cast<int>(c.GetValue()) - 'a' + 'A';
             auto k = Clock::now();
             logic.beforeCharacterKey(key);
             logic.afterCharacterKey(key);
@@ -287,8 +279,7 @@ int main(int argc, char** argv) {
             auto l = Clock::now();
             wp.learnWord(w);
             learn.add(l);
-            if (i % 2)
-                wp.setPreviousWord(w);
+            if (i % 2) wp.setPreviousWord(w);
         }
         sqlite3_trace_v2(wp.database().handle(), 0, nullptr, nullptr);
         std::printf("keys filled: %zu\n", kb.shown);

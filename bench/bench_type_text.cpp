@@ -24,10 +24,29 @@ using Clock = std::chrono::steady_clock;
 std::u16string mixedText(size_t length) {
     // Pieces in the proportions of ordinary German text with some extras.
     const char16_t* pieces[] = {
-        u"Der ", u"schnelle ", u"Fuchs ", u"springt ", u"\u00FCber ", u"den ", u"faulen ",
-        u"Hund. ", u"Caf\u00E9 ", u"\u00E0 ", u"la ", u"cr\u00E8me ", u"br\u00FBl\u00E9e, ",
-        u"Preis: ", u"12,50 \u20AC ", u"(inkl. ", u"MwSt) ", u"mail@example.de ",
-        u"\u00C4rger ", u"\u00DF ", u"\u0436\u0443\u043A ", u"\u00BD ", u"#42! ",
+        u"Der ",
+        u"schnelle ",
+        u"Fuchs ",
+        u"springt ",
+        u"\u00FCber ",
+        u"den ",
+        u"faulen ",
+        u"Hund. ",
+        u"Caf\u00E9 ",
+        u"\u00E0 ",
+        u"la ",
+        u"cr\u00E8me ",
+        u"br\u00FBl\u00E9e, ",
+        u"Preis: ",
+        u"12,50 \u20AC ",
+        u"(inkl. ",
+        u"MwSt) ",
+        u"mail@example.de ",
+        u"\u00C4rger ",
+        u"\u00DF ",
+        u"\u0436\u0443\u043A ",
+        u"\u00BD ",
+        u"#42! ",
     };
     const size_t count = sizeof pieces / sizeof pieces[0];
     std::u16string text;
@@ -73,12 +92,12 @@ int main(int argc, char** argv) {
         unmapped = fake.unmappedTyped.size();
     }
 
-    std::printf("dead-key table rebuild (de): %.2f ms, %d dead keys\n", rebuildMs,
-                out.deadKeys().count());
-    std::printf("typeText of %zu characters: best %.3f ms, mean %.3f ms over %d runs\n",
-                text.size(), best, total / iterations, iterations);
-    std::printf("  %.0f characters/s (best), %zu key events (%.2f per character), "
-                "%zu typed without a key\n",
-                text.size() / (best / 1000.0), events, double(events) / text.size(), unmapped);
+    std::printf("dead-key table rebuild (de): %.2f ms, %d dead keys\n", rebuildMs, out.deadKeys().count());
+    std::printf("typeText of %zu characters: best %.3f ms, mean %.3f ms over %d runs\n", text.size(), best,
+                total / iterations, iterations);
+    std::printf(
+        "  %.0f characters/s (best), %zu key events (%.2f per character), "
+        "%zu typed without a key\n",
+        text.size() / (best / 1000.0), events, double(events) / text.size(), unmapped);
     return 0;
 }

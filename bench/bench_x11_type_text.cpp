@@ -258,8 +258,8 @@ struct Options {
 };
 
 // Waits until the sink has stopped growing, then compares and prints.
-int finishRun(const char* label, const Options& o, const std::u32string& want, double start,
-              double sent, GrowthWatch& watch, const std::string& extra) {
+int finishRun(const char* label, const Options& o, const std::u32string& want, double start, double sent,
+              GrowthWatch& watch, const std::string& extra) {
     for (;;) {
         const double now = monotonicMs();
         if (now - sent >= o.quietMs && now - watch.lastGrowthMs() >= o.quietMs) break;
@@ -290,13 +290,12 @@ int finishRun(const char* label, const Options& o, const std::u32string& want, d
 
     const double sendMs = sent - start;
     std::printf("%s: %zu characters\n", label, want.size());
-    std::printf("  sent in %.1f ms (%.0f characters/s)%s\n", sendMs,
-                want.size() / (sendMs / 1000.0), extra.c_str());
+    std::printf("  sent in %.1f ms (%.0f characters/s)%s\n", sendMs, want.size() / (sendMs / 1000.0),
+                extra.c_str());
     std::printf("  last character arrived after %.1f ms (%.0f characters/s end to end)\n", arrived,
                 arrived > 0 ? want.size() / (arrived / 1000.0) : 0.0);
-    std::printf("  received %zu characters: %zu wrong, %zu missing, %zu extra (%zu edits)%s\n",
-                got.size(), wrong, missing, added, diffs.size(),
-                diffs.empty() ? ", every character correct" : "");
+    std::printf("  received %zu characters: %zu wrong, %zu missing, %zu extra (%zu edits)%s\n", got.size(),
+                wrong, missing, added, diffs.size(), diffs.empty() ? ", every character correct" : "");
     if (!diffs.empty()) {
         std::printf("  errors by expected character:");
         for (const PerClass& c : classes) std::printf(" %s %zu/%zu", c.name, c.errors, c.total);
@@ -305,7 +304,9 @@ int finishRun(const char* label, const Options& o, const std::u32string& want, d
         for (size_t k = 0; k < shown; ++k) {
             const Difference& d = diffs[k];
             std::printf("    at %zu: %s expected %s, got %s\n", d.expectedPos,
-                        d.edit == Edit::Wrong ? "wrong" : d.edit == Edit::Missing ? "missing" : "extra",
+                        d.edit == Edit::Wrong     ? "wrong"
+                        : d.edit == Edit::Missing ? "missing"
+                                                  : "extra",
                         show(d.expected).c_str(), show(d.got).c_str());
         }
         if (diffs.size() > shown) std::printf("    ... %zu more\n", diffs.size() - shown);
@@ -314,7 +315,9 @@ int finishRun(const char* label, const Options& o, const std::u32string& want, d
         if (std::FILE* f = std::fopen(o.report.c_str(), "w")) {
             for (const Difference& d : diffs)
                 std::fprintf(f, "%zu %s %s %s\n", d.expectedPos,
-                             d.edit == Edit::Wrong ? "wrong" : d.edit == Edit::Missing ? "missing" : "extra",
+                             d.edit == Edit::Wrong     ? "wrong"
+                             : d.edit == Edit::Missing ? "missing"
+                                                       : "extra",
                              show(d.expected).c_str(), show(d.got).c_str());
             std::fclose(f);
         }
@@ -324,11 +327,19 @@ int finishRun(const char* label, const Options& o, const std::u32string& want, d
 
 bool isModifierVk(int vk) {
     switch (vk) {
-        case 0x10: case 0x11: case 0x12: case 0x14: case 0x5B: case 0x5C:
-        case 0xA0: case 0xA1: case 0xA2: case 0xA3: case 0xA4: case 0xA5:
-            return true;
-        default:
-            return false;
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x14:
+    case 0x5B:
+    case 0x5C:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
+    case 0xA3:
+    case 0xA4:
+    case 0xA5: return true;
+    default: return false;
     }
 }
 
@@ -357,8 +368,7 @@ int runKlavo(const Options& o, const std::u32string& want) {
     if (o.observer) p.keyboardObserver().stop();
     std::string extra = o.observer ? ", keyboard observer running" : ", no keyboard observer";
     if (!all) extra += "; typeText reported characters it could not type";
-    return finishRun("KeystrokeOutput::typeText (X11 backend, XTest)", o, want, start, sent, watch,
-                     extra);
+    return finishRun("KeystrokeOutput::typeText (X11 backend, XTest)", o, want, start, sent, watch, extra);
 }
 
 int runXdotool(const Options& o, const std::u32string& want) {
@@ -379,8 +389,8 @@ int runXdotool(const Options& o, const std::u32string& want) {
     int status = 0;
     waitpid(pid, &status, 0);
     const double sent = monotonicMs();
-    std::string extra = ", xdotool exited with " +
-                        std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+    std::string extra =
+        ", xdotool exited with " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1);
     return finishRun("xdotool type --delay 0", o, want, start, sent, watch, extra);
 }
 

@@ -54,11 +54,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool wasConnected = conversation.connected();
         const bool wasEnded = conversation.ended();
         const MyConnection::Answer a = conversation.handle(line);
-        fuzz::check(a.reply == "OK" || a.reply == "NONE" || a.reply == "REFUSED", "an unknown answer:", a.reply);
-        fuzz::check(!a.run || (wasConnected && !wasEnded && a.reply == "OK"), "ran outside a conversation:", line);
-        fuzz::check(!wasEnded || (a.reply == "REFUSED" && a.end && !a.run), "an ended conversation answered:", line);
+        fuzz::check(a.reply == "OK" || a.reply == "NONE" || a.reply == "REFUSED",
+                    "an unknown answer:", a.reply);
+        fuzz::check(!a.run || (wasConnected && !wasEnded && a.reply == "OK"),
+                    "ran outside a conversation:", line);
+        fuzz::check(!wasEnded || (a.reply == "REFUSED" && a.end && !a.run),
+                    "an ended conversation answered:", line);
         fuzz::check(a.end == conversation.ended() || wasEnded, "the end was not kept");
-        fuzz::check(wasConnected || a.end || conversation.connected(), "a refused topic did not end it:", line);
+        fuzz::check(wasConnected || a.end || conversation.connected(),
+                    "a refused topic did not end it:", line);
         if (a.run) ++runs;
     }
 
@@ -86,6 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(server.conversationCount() == 0, "a conversation outlived its client");
     // Lines that are not valid UTF-8 reach the service as empty text; the
     // direct conversation saw the same, so the runs agree.
-    fuzz::check(ran == runs || written < lines.size(), "the service ran other commands than the conversation");
+    fuzz::check(ran == runs || written < lines.size(),
+                "the service ran other commands than the conversation");
     return 0;
 }

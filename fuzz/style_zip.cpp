@@ -29,8 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& images : style.images) {
         for (const StyleImage& image : images) {
             fuzz::check(image.isOk(), "a picture that did not load was kept");
-            fuzz::check(std::uint64_t(image.width()) * std::uint64_t(image.height()) <= kMaxStylePicturePixels,
-                        "a picture over the pixel limit was kept");
+            fuzz::check(
+                std::uint64_t(image.width()) * std::uint64_t(image.height()) <= kMaxStylePicturePixels,
+                "a picture over the pixel limit was kept");
         }
     }
     style.releaseImages();

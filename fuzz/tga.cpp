@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(size >= 18, "a picture from less than a header");
     const unsigned width = data[12] | (data[13] << 8);
     const unsigned height = data[14] | (data[15] << 8);
-    fuzz::check(image.GetWidth() == int(width) && image.GetHeight() == int(height), "the size differs from the header");
+    fuzz::check(image.GetWidth() == int(width) && image.GetHeight() == int(height),
+                "the size differs from the header");
     fuzz::check(std::uint64_t(width) * height <= kMaxStylePicturePixels, "more pixels than allowed");
     fuzz::check(fromStream.GetWidth() == image.GetWidth() && fromStream.GetHeight() == image.GetHeight(),
                 "the stream reader's size differs");

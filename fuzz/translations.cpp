@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::check(again["TM_EMPTY"].empty(), "the empty text was replaced");
     for (const auto& entry : table) {
         auto it = again.find(entry.first);
-        fuzz::check(it != again.end() && it->second == entry.second, "a second reading differs:", entry.first);
+        fuzz::check(it != again.end() && it->second == entry.second,
+                    "a second reading differs:", entry.first);
     }
     return 0;
 }

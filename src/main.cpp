@@ -8,8 +8,7 @@
 #include "gui/app/remote_send.h"
 #include "platform/x11/x11_key_guard.h"
 
-wxIMPLEMENT_WX_THEME_SUPPORT
-wxIMPLEMENT_APP_NO_MAIN(mirelApp);
+wxIMPLEMENT_WX_THEME_SUPPORT wxIMPLEMENT_APP_NO_MAIN(mirelApp);
 
 int main(int argc, char** argv) {
     // The guard a running keyboard starts: nothing of the program but the

@@ -32,12 +32,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "build_dictionary: wxWidgets could not be initialised\n");
         return 1;
     }
-    if (argc < 4)
-        return usage();
+    if (argc < 4) return usage();
     const wxString code = wxString::FromUTF8(argv[1]);
     const wxString output = wxString::FromUTF8(argv[2]);
-    if (code.length() != 2)
-        return usage();
+    if (code.length() != 2) return usage();
 
     DictionaryBuilder::Options options;
     std::vector<wxString> inputs;
@@ -51,22 +49,21 @@ int main(int argc, char** argv) {
         else if (std::strcmp(a, "--max-words") == 0)
             target = &options.maxWords;
         if (target) {
-            if (i + 1 >= argc)
-                return usage();
+            if (i + 1 >= argc) return usage();
             *target = std::atoi(argv[++i]);
             continue;
         }
         inputs.push_back(wxString::FromUTF8(a));
     }
-    if (inputs.empty())
-        return usage();
+    if (inputs.empty()) return usage();
 
     DictionaryBuilder builder(code);
     for (const wxString& in : inputs) {
         wxFFile file(in, "rb");
         wxString text;
         if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8)) {
-            std::fprintf(stderr, "build_dictionary: cannot read %s\n", static_cast<const char*>(in.utf8_str()));
+            std::fprintf(stderr, "build_dictionary: cannot read %s\n",
+                         static_cast<const char*>(in.utf8_str()));
             return 1;
         }
         builder.addText(text);
@@ -76,7 +73,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "build_dictionary: %s\n", static_cast<const char*>(error.utf8_str()));
         return 1;
     }
-    std::printf("%s: %zu words, %zu pairs\n", static_cast<const char*>(output.utf8_str()), builder.words().size(),
-                builder.pairs().size());
+    std::printf("%s: %zu words, %zu pairs\n", static_cast<const char*>(output.utf8_str()),
+                builder.words().size(), builder.pairs().size());
     return 0;
 }

@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
     }
     out << "struct Entry { const char* name; const unsigned char* data; std::size_t size; };\n"
            "const Entry entries[] = {\n";
-    for (int i = 0; i < n; ++i)
-        out << "  {\"" << names[i] << "\", r" << i << ", s" << i << "},\n";
+    for (int i = 0; i < n; ++i) out << "  {\"" << names[i] << "\", r" << i << ", s" << i << "},\n";
     out << "  {nullptr, nullptr, 0}};\n}\n"
            "namespace klavo { namespace resources {\n"
            "Blob find(const char* name) {\n"

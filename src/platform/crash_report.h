@@ -9,9 +9,9 @@ namespace klavo {
 namespace platform {
 
 struct CrashReportSettings {
-    std::string reportDir;      // folder of the reports (trailing separator)
-    std::string subject;        // first line of every report
-    std::string supportAddress; // where users may send the report
+    std::string reportDir;       // folder of the reports (trailing separator)
+    std::string subject;         // first line of every report
+    std::string supportAddress;  // where users may send the report
     std::string version;
 };
 

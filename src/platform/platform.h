@@ -75,8 +75,8 @@ struct KeyText {
 
 // Keyboard repeat settings of the desktop.
 struct RepeatSettings {
-    int delayMs = 500;     // before the first repeat
-    int intervalMs = 33;   // between repeats
+    int delayMs = 500;    // before the first repeat
+    int intervalMs = 33;  // between repeats
 };
 
 // The feature level of the system in the program's numbering (5.0 the oldest
@@ -90,9 +90,9 @@ struct OsVersion {
 // keyboard carry the left/right distinguishing code of their key (0xA0 for
 // the left Shift); our own events carry the code given to sendKey().
 struct ObservedKey {
-    int vk = 0;        // virtual-key code (0..255)
-    int scan = 0;      // scan code
-    bool up = false;   // key released
+    int vk = 0;             // virtual-key code (0..255)
+    int scan = 0;           // scan code
+    bool up = false;        // key released
     bool injected = false;  // produced by our own sendKey()
 };
 
@@ -171,34 +171,32 @@ public:
     virtual ~Platform() = default;
 
     // ---- identity, paths, processes -------------------------------------
-    virtual std::string userName() = 0;          // login name
-    virtual std::string programPath() = 0;       // absolute path of the executable
-    virtual std::string userDataDir(const std::string& appName) = 0;  // per-user data folder, no trailing separator
-    virtual std::string commonDataDir() = 0;     // machine-wide application data folder
-    virtual std::string commonConfigDir() = 0;   // machine-wide configuration folder (older shared location)
-    virtual std::string displayName() = 0;       // e.g. ":0"; empty without a display
+    virtual std::string userName() = 0;     // login name
+    virtual std::string programPath() = 0;  // absolute path of the executable
+    virtual std::string userDataDir(
+        const std::string& appName) = 0;        // per-user data folder, no trailing separator
+    virtual std::string commonDataDir() = 0;    // machine-wide application data folder
+    virtual std::string commonConfigDir() = 0;  // machine-wide configuration folder (older shared location)
+    virtual std::string displayName() = 0;      // e.g. ":0"; empty without a display
     virtual OsVersion osVersion() = 0;
     virtual std::string osDescription() = 0;
     // Free physical memory in bytes; negative when unknown.
     virtual double freeMemoryBytes() { return -1; }
     virtual std::vector<std::string> processNames() = 0;
     // Starts a program with the given arguments (no shell); false on failure.
-    virtual bool startProcess(const std::string& path,
-                              const std::vector<std::string>& args) = 0;
+    virtual bool startProcess(const std::string& path, const std::vector<std::string>& args) = 0;
     virtual std::unique_ptr<InstanceLock> createInstanceLock(const std::string& name) = 0;
 
     // ---- shell --------------------------------------------------------
     virtual bool openUrl(const std::string& url) = 0;
     virtual bool openFolder(const std::string& path) = 0;
-    virtual bool sendMail(const std::string& to, const std::string& subject,
-                          const std::string& body,
+    virtual bool sendMail(const std::string& to, const std::string& subject, const std::string& body,
                           const std::vector<std::string>& attachments) = 0;
     // Plays a WAV file or in-memory WAV data asynchronously.
     virtual bool playSoundFile(const std::string& path) = 0;
     virtual bool playSoundData(const std::vector<std::uint8_t>& wav) = 0;
     // Checks a downloaded file against its detached signature.
-    virtual bool verifySignature(const std::string& file,
-                                 const std::string& signatureFile) = 0;
+    virtual bool verifySignature(const std::string& file, const std::string& signatureFile) = 0;
 
     // ---- registry-like system values ------------------------------------
     virtual bool readSystemValue(const std::string& key, std::string& value) = 0;
@@ -279,9 +277,7 @@ public:
     // of w are handed to handler on the GUI thread (only texts whose sender
     // runs as the same user).  An empty handler stops it.
     using CopyCommandHandler = std::function<void(const std::string&)>;
-    virtual bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) {
-        return false;
-    }
+    virtual bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) { return false; }
 
     // Opens the local command service under a name (letters, digits and
     // "_-.:" only; the caller puts the display in it, so that each display

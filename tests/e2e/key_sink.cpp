@@ -25,8 +25,8 @@ int main(int argc, char** argv) {
     std::FILE* keys = std::fopen(argv[2], "w");
     if (!text || !keys) return 1;
     const int screen = DefaultScreen(d);
-    Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 10, 10, 400, 200, 1,
-                                   BlackPixel(d, screen), WhitePixel(d, screen));
+    Window w = XCreateSimpleWindow(d, RootWindow(d, screen), 10, 10, 400, 200, 1, BlackPixel(d, screen),
+                                   WhitePixel(d, screen));
     XStoreName(d, w, "Klavo key sink");
     XWMHints hints{};
     hints.flags = InputHint;
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     XSelectInput(d, w, KeyPressMask | KeyReleaseMask | FocusChangeMask | StructureNotifyMask);
     XMapWindow(d, w);
     XIM im = XOpenIM(d, nullptr, nullptr, nullptr);
-    XIC ic = im ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
-                            XNClientWindow, w, XNFocusWindow, w, nullptr)
+    XIC ic = im ? XCreateIC(im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing, XNClientWindow, w,
+                            XNFocusWindow, w, nullptr)
                 : nullptr;
     if (ic) XSetICFocus(ic);
     for (;;) {

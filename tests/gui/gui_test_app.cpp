@@ -14,8 +14,7 @@ namespace {
 class GuiTestApp : public wxApp {
 public:
     bool Initialize(int& argc, wxChar** argv) override {
-        if (GTEST_FLAG_GET(list_tests))
-            return wxAppConsole::Initialize(argc, argv);
+        if (GTEST_FLAG_GET(list_tests)) return wxAppConsole::Initialize(argc, argv);
         return wxApp::Initialize(argc, argv);
     }
     bool OnInit() override { return true; }

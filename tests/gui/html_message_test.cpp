@@ -67,7 +67,8 @@ protected:
     void SetUp() override {
         if (!klavo::x11test::haveDisplay()) GTEST_SKIP() << "needs an X display";
         ensureImageHandlers();
-        for (const char* icon : {"icon_information_32", "icon_question_32", "icon_warning_32", "icon_error_32"})
+        for (const char* icon :
+             {"icon_information_32", "icon_question_32", "icon_warning_32", "icon_error_32"})
             ASSERT_TRUE(addResourceFile(wxString(icon) + "_png", wxString(icon) + ".png"));
         texts_ = std::make_unique<ScopedTexts>("en");
         previousOpener_ = setHtmlMessageLinkOpener([this](const wxString& target) {
@@ -125,7 +126,8 @@ TEST_F(HtmlMessageTest, CountdownClosesAfterItsSecondsWith5101AndSetsTheFlag) {
     bool closed = false;
     auto start = std::chrono::steady_clock::now();
     int rc = showHtmlMessage(nullptr, messageHtml("Closing soon.", 2048), "Klavo", 2, &closed);
-    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start)
+                  .count();
     EXPECT_EQ(rc, 5101);
     EXPECT_TRUE(closed);
     EXPECT_FALSE(wasAutomatic);
@@ -208,7 +210,8 @@ TEST_F(HtmlMessageTest, LongTextMakesTheDialogTallerNeverScrolling) {
             size = d->GetSize();
             scrolls = d->htmlView()->HasScrollbar(wxVERTICAL);
             // The whole page is visible: the view is at least as tall as it.
-            EXPECT_GE(d->htmlView()->GetClientSize().y, d->htmlView()->GetInternalRepresentation()->GetHeight());
+            EXPECT_GE(d->htmlView()->GetClientSize().y,
+                      d->htmlView()->GetInternalRepresentation()->GetHeight());
             pressOk(d);
         });
         EXPECT_EQ(showHtmlMessage(nullptr, messageHtml(message, 2048), "Klavo"), 5100);
@@ -239,8 +242,8 @@ TEST_P(HtmlMessageLinkClickTest, ClickOnTheLink) {
         view->Update();
         // The first cell of the page that carries a link.
         const wxHtmlCell* cell = nullptr;
-        for (wxHtmlTerminalCellsInterator it(view->GetInternalRepresentation()->GetFirstTerminal(), nullptr); it;
-             ++it) {
+        for (wxHtmlTerminalCellsInterator it(view->GetInternalRepresentation()->GetFirstTerminal(), nullptr);
+             it; ++it) {
             if (it->GetLink()) {
                 cell = *it;
                 break;
@@ -264,11 +267,11 @@ TEST_P(HtmlMessageLinkClickTest, ClickOnTheLink) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Links, HtmlMessageLinkClickTest,
-                         ::testing::Values(LinkCase{"https://www.example.org/index.php?page=history", 5100, true},
-                                           LinkCase{"mailto:help@example.org", 5100, true},
-                                           LinkCase{"autoupdate", 6000, false},
-                                           LinkCase{"file:///usr/bin/xterm", 5100, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Links, HtmlMessageLinkClickTest,
+    ::testing::Values(LinkCase{"https://www.example.org/index.php?page=history", 5100, true},
+                      LinkCase{"mailto:help@example.org", 5100, true}, LinkCase{"autoupdate", 6000, false},
+                      LinkCase{"file:///usr/bin/xterm", 5100, false}));
 
 // The real backend never starts the URL handler for a target it could read
 // as an option or that carries control characters (only refused targets are
@@ -276,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(Links, HtmlMessageLinkClickTest,
 TEST(X11OpenUrl, RefusesUnsafeTargets) {
     if (!klavo::x11test::haveDisplay()) GTEST_SKIP() << "needs an X display";
     std::unique_ptr<klavo::platform::Platform> p = klavo::platform::createX11Platform();
-    for (const char* target : {"", "--version", "-h", "https://example.org/\nx", "https://example.org/\x1b[0m"}) {
+    for (const char* target :
+         {"", "--version", "-h", "https://example.org/\nx", "https://example.org/\x1b[0m"}) {
         EXPECT_FALSE(p->openUrl(target)) << target;
         EXPECT_FALSE(p->openFolder(target)) << target;
     }

@@ -39,38 +39,35 @@ private:
     wxMemoryDC dc_;
 };
 
-::testing::AssertionResult colourNear(const wxImage& image, int x, int y, const wxColour& c, int tolerance = 3) {
+::testing::AssertionResult colourNear(const wxImage& image, int x, int y, const wxColour& c,
+                                      int tolerance = 3) {
     const int r = image.GetRed(x, y), g = image.GetGreen(x, y), b = image.GetBlue(x, y);
     if (std::abs(r - c.Red()) <= tolerance && std::abs(g - c.Green()) <= tolerance &&
         std::abs(b - c.Blue()) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "pixel " << x << "," << y << " is " << r << "," << g << "," << b
-                                         << ", expected " << int(c.Red()) << "," << int(c.Green()) << ","
-                                         << int(c.Blue());
+    return ::testing::AssertionFailure()
+           << "pixel " << x << "," << y << " is " << r << "," << g << "," << b << ", expected "
+           << int(c.Red()) << "," << int(c.Green()) << "," << int(c.Blue());
 }
 
 int countPixels(const wxImage& image, const wxRect& area, const std::function<bool(int, int, int)>& pred) {
     int n = 0;
     for (int y = area.y; y < area.GetBottom() + 1; ++y)
         for (int x = area.x; x < area.GetRight() + 1; ++x)
-            if (pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)))
-                ++n;
+            if (pred(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y))) ++n;
     return n;
 }
 
 // Label ink on the light face: black text antialiased to greys (the face,
 // the purple outline and the green background are not grey-dark).
-bool dark(int r, int g, int b) {
-    return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r + g + b < 600;
-}
+bool dark(int r, int g, int b) { return std::max({r, g, b}) - std::min({r, g, b}) < 30 && r + g + b < 600; }
 
 class KeyPaintTest : public ::testing::Test {
 protected:
     void SetUp() override {
         KeyboardStyle& s = styles.at(KeyboardStyleList::kUserDefinedTheme);
         s.background = kBackground;
-        for (int i = 0; i < 4; ++i)
-            s.sets[i] = ColourSet{kFaces[i], kOutline, kOutline, kText};
+        for (int i = 0; i < 4; ++i) s.sets[i] = ColourSet{kFaces[i], kOutline, kOutline, kText};
         ASSERT_TRUE(styles.selectStyle(KeyboardStyleList::kUserDefinedTheme));
         painter.setOutlineWidth(4);
         painter.setKeyRounding(40);
@@ -80,8 +77,7 @@ protected:
 
     // Paints the key on a fresh background (or over what the canvas holds).
     wxImage paint(const KeyPaintSpec& key, bool freshBackground = true) {
-        if (freshBackground)
-            painter.paintBackground(canvas.dc(), wxSize(200, 100));
+        if (freshBackground) painter.paintBackground(canvas.dc(), wxSize(200, 100));
         KeyPicture picture;
         EXPECT_TRUE(painter.paintKey(key, picture, canvas.dc()));
         EXPECT_FALSE(picture.dirty);
@@ -103,11 +99,11 @@ protected:
 
 TEST_F(KeyPaintTest, FaceOutlineAndBackground) {
     const wxImage img = paint(key());
-    EXPECT_TRUE(colourNear(img, 70, 35, kFaces[0]));      // inside
-    EXPECT_TRUE(colourNear(img, 21, 35, kOutline));       // left edge, within the 4-pixel pen
-    EXPECT_TRUE(colourNear(img, 70, 58, kOutline));       // bottom edge
-    EXPECT_TRUE(colourNear(img, 10, 5, kBackground));     // outside the key
-    EXPECT_TRUE(colourNear(img, 21, 11, kBackground));    // the rounded-off corner (radius 10)
+    EXPECT_TRUE(colourNear(img, 70, 35, kFaces[0]));    // inside
+    EXPECT_TRUE(colourNear(img, 21, 35, kOutline));     // left edge, within the 4-pixel pen
+    EXPECT_TRUE(colourNear(img, 70, 58, kOutline));     // bottom edge
+    EXPECT_TRUE(colourNear(img, 10, 5, kBackground));   // outside the key
+    EXPECT_TRUE(colourNear(img, 21, 11, kBackground));  // the rounded-off corner (radius 10)
     EXPECT_TRUE(colourNear(img, 125, 35, kBackground));
 }
 
@@ -123,7 +119,8 @@ TEST_F(KeyPaintTest, StatesChooseTheirColourSet) {
         k.hover = c.hover;
         k.pressed = c.pressed;
         k.latched = c.latched;
-        SCOPED_TRACE(testing::Message() << "hover " << c.hover << " pressed " << c.pressed << " latched " << c.latched);
+        SCOPED_TRACE(testing::Message()
+                     << "hover " << c.hover << " pressed " << c.pressed << " latched " << c.latched);
         EXPECT_TRUE(colourNear(paint(k), 70, 35, kFaces[c.set]));
     }
 }
@@ -147,7 +144,7 @@ TEST_F(KeyPaintTest, SquareKeysAndHairlineOutline) {
     EXPECT_TRUE(colourNear(img, 117, 35, kFaces[0]));
     EXPECT_TRUE(colourNear(img, 118, 35, kOutline));  // right edge
     EXPECT_TRUE(colourNear(img, 119, 35, kBackground));
-    EXPECT_TRUE(colourNear(img, 70, 58, kOutline));   // bottom edge
+    EXPECT_TRUE(colourNear(img, 70, 58, kOutline));  // bottom edge
     EXPECT_TRUE(colourNear(img, 70, 59, kBackground));
 }
 
@@ -215,9 +212,9 @@ TEST_F(KeyPaintTest, DwellProgressSplitsTheFace) {
 
     painter.setDwellMode(true);
     wxImage img = paint(k);
-    EXPECT_TRUE(colourNear(img, 25, 35, kFaces[1]));   // left: hovered look
+    EXPECT_TRUE(colourNear(img, 25, 35, kFaces[1]));  // left: hovered look
     EXPECT_TRUE(colourNear(img, 68, 35, kFaces[1]));
-    EXPECT_TRUE(colourNear(img, 72, 35, kFaces[0]));   // right: up, not hovered
+    EXPECT_TRUE(colourNear(img, 72, 35, kFaces[0]));  // right: up, not hovered
     EXPECT_TRUE(colourNear(img, 115, 35, kFaces[0]));
 
     k.dwellProgress = 0;  // nothing hovered yet
@@ -301,8 +298,7 @@ protected:
         char pattern[] = "/tmp/klavo-paint-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir = pattern;
-        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-            wxImage::AddHandler(new wxPNGHandler);
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
     }
     void TearDown() override { wxFileName::Rmdir(dir, wxPATH_RMDIR_RECURSIVE); }
 

@@ -37,8 +37,10 @@ public:
         setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
     }
     ~RuntimeDirEnv() {
-        if (had_) setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-        else unsetenv("XDG_RUNTIME_DIR");
+        if (had_)
+            setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
+        else
+            unsetenv("XDG_RUNTIME_DIR");
     }
 
 private:
@@ -155,7 +157,7 @@ TEST_F(PosixLocalServerTest, ASocketOnlyItsUserMayUseCarriesLinesBothWays) {
     shutdown(fd, SHUT_WR);
     server->pump();
     EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "line first line", "line second\r",
-                                                     "line partial line", "line last", "closed"}));
+                                                    "line partial line", "line last", "closed"}));
     EXPECT_FALSE(server->send(1, "gone"));
     close(fd);
 
@@ -227,8 +229,7 @@ TEST_F(PosixLocalServerTest, TheGlibMainLoopDeliversWithoutPumping) {
     ASSERT_GE(fd, 0);
     writeAll(fd, "hello\n");
     for (int i = 0; i < 200 && rec.events.size() < 2; ++i) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        while (g_main_context_iteration(nullptr, FALSE)) {}
         usleep(5000);
     }
     EXPECT_EQ(rec.events, (std::vector<std::string>{"open", "line hello"}));
@@ -249,7 +250,8 @@ TEST_F(PosixLocalServerTest, AClientOfAnotherUserIsTurnedAway) {
         int fd = connectTo(path);
         if (fd < 0) _exit(4);
         const char line[] = "CONNECT Klavo_COMMAND\nEXECUTE hide\n";
-        if (write(fd, line, sizeof line - 1) < 0) { /* the server may have closed already */ }
+        if (write(fd, line, sizeof line - 1) < 0) { /* the server may have closed already */
+        }
         // The server closes without a word.
         char buf[16];
         for (int i = 0; i < 400; ++i) {
@@ -285,8 +287,7 @@ TEST_F(PosixLocalServerTest, TheCommandServiceRunsExecuteRequests) {
         bool eof = false;
         std::string replies;
         for (int i = 0; i < 200 && !eof; ++i) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
+            while (g_main_context_iteration(nullptr, FALSE)) {}
             char buf[256];
             ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
             if (n > 0) replies.append(buf, size_t(n));

@@ -131,12 +131,18 @@ TEST_P(FakeTablesTest, EveryLevelProducesWhatTheTableSays) {
             // nothing; keypad keys give nothing.
             char32_t c = k.level[0];
             bool keypad = (k.vk >= 0x60 && k.vk <= 0x6F) || k.scan == 0xE01C;
-            if (keypad) c = 0;
-            else if ((c >= U'@' && c < 0x7F) || c == U' ') c &= 0x1F;
-            else if (c == U'2') c = 0;
-            else if (c >= U'3' && c <= U'7') c -= U'3' - 0x1B;
-            else if (c == U'8') c = 0x7F;
-            else if (c == U'/') c = 0x1F;
+            if (keypad)
+                c = 0;
+            else if ((c >= U'@' && c < 0x7F) || c == U' ')
+                c &= 0x1F;
+            else if (c == U'2')
+                c = 0;
+            else if (c >= U'3' && c <= U'7')
+                c -= U'3' - 0x1B;
+            else if (c == U'8')
+                c = 0x7F;
+            else if (c == U'/')
+                c = 0x1F;
             if (c >= 0x20 && c != 0x7F) c = 0;
             KeyState ctrl;
             ctrl.keys[0x11] = ctrl.keys[0xA2] = 0x80;
@@ -188,8 +194,8 @@ TEST_P(FakeTablesTest, DeadKeysComposeAsTheTableSays) {
     };
     for (size_t i = 0; i < l.composeCount; ++i) {
         const fake::FakeCompose& c = l.compose[i];
-        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.dead)
-                                        << " U+" << static_cast<unsigned>(c.next));
+        SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c.dead) << " U+"
+                                        << static_cast<unsigned>(c.next));
         Place d = find(c.dead, true), n = find(c.next, c.nextDead);
         ASSERT_NE(d.key, nullptr);
         ASSERT_NE(n.key, nullptr);
@@ -218,9 +224,8 @@ TEST_P(FakeTablesTest, DeadKeysComposeAsTheTableSays) {
                             l.compose[c].nextDead == nextDead)
                             listed = true;
                     if (listed) continue;
-                    SCOPED_TRACE(testing::Message() << "U+" << std::hex
-                                                    << static_cast<unsigned>(dk.level[dl]) << " U+"
-                                                    << static_cast<unsigned>(next));
+                    SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(dk.level[dl])
+                                                    << " U+" << static_cast<unsigned>(next));
                     real_->clearDeadKeyState();
                     real_->keyToText(dk.vk, 0, keyState(dl == 1, false, false, false));
                     KeyText t = real_->keyToText(nk.vk, 0, keyState(nl == 1, false, false, false));

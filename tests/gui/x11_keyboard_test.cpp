@@ -81,10 +81,10 @@ struct LookupCase {
     const char* keymap;
     const char* name;
     std::uint32_t id;
-    int vkOfScan15;   // the key right of T
+    int vkOfScan15;  // the key right of T
     int scanOfVkY;
-    KeyScan at;       // '@'
-    KeyScan euro;     // U+20AC
+    KeyScan at;         // '@'
+    KeyScan euro;       // U+20AC
     bool acuteKeyDead;  // the key left of Backspace
 };
 
@@ -334,7 +334,7 @@ TEST_P(X11EmergencyTest, SignalReleasesHeldKeys) {
 
 INSTANTIATE_TEST_SUITE_P(Signals, X11EmergencyTest, ::testing::Values(SIGTERM, SIGSEGV, SIGABRT),
                          [](const ::testing::TestParamInfo<int>& i) {
-                             return i.param == SIGTERM ? std::string("Term")
+                             return i.param == SIGTERM   ? std::string("Term")
                                     : i.param == SIGSEGV ? std::string("Segv")
                                                          : std::string("Abort");
                          });
@@ -494,8 +494,7 @@ TEST_F(X11KeyboardTest, SwallowedKeyFollowsAKeymapChange) {
 bool runMainLoopUntil(const std::function<bool()>& done, int ms) {
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     while (!done() && std::chrono::steady_clock::now() < until) {
-        while (g_main_context_iteration(nullptr, FALSE)) {
-        }
+        while (g_main_context_iteration(nullptr, FALSE)) {}
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();

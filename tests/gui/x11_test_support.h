@@ -46,7 +46,8 @@ inline bool runCommand(const std::string& cmd) {
 inline std::string utf8(const std::u32string& s) {
     std::string out;
     for (char32_t c : s) {
-        if (c < 0x80) out += static_cast<char>(c);
+        if (c < 0x80)
+            out += static_cast<char>(c);
         else if (c < 0x800) {
             out += static_cast<char>(0xC0 | (c >> 6));
             out += static_cast<char>(0x80 | (c & 0x3F));
@@ -75,10 +76,10 @@ public:
         Atom netName = XInternAtom(dpy_, "_NET_WM_NAME", False);
         Atom utf8Type = XInternAtom(dpy_, "UTF8_STRING", False);
         XChangeProperty(dpy_, win_, netName, utf8Type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(title.data()),
-                        static_cast<int>(title.size()));
-        XSelectInput(dpy_, win_, KeyPressMask | KeyReleaseMask | StructureNotifyMask |
-                                     FocusChangeMask | PropertyChangeMask);
+                        reinterpret_cast<const unsigned char*>(title.data()), static_cast<int>(title.size()));
+        XSelectInput(
+            dpy_, win_,
+            KeyPressMask | KeyReleaseMask | StructureNotifyMask | FocusChangeMask | PropertyChangeMask);
         XMapWindow(dpy_, win_);
         for (;;) {
             XEvent ev;
@@ -87,8 +88,7 @@ public:
         }
         focus();
         ctx_ = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
-        table_ = xkb_compose_table_new_from_locale(ctx_, "en_US.UTF-8",
-                                                   XKB_COMPOSE_COMPILE_NO_FLAGS);
+        table_ = xkb_compose_table_new_from_locale(ctx_, "en_US.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
         if (table_) compose_ = xkb_compose_state_new(table_, XKB_COMPOSE_STATE_NO_FLAGS);
     }
     ~KeyTarget() {
@@ -165,20 +165,16 @@ private:
     void feed(KeySym ks) {
         if (compose_ && xkb_compose_state_feed(compose_, ks) == XKB_COMPOSE_FEED_ACCEPTED) {
             switch (xkb_compose_state_get_status(compose_)) {
-                case XKB_COMPOSE_COMPOSING:
-                    return;
-                case XKB_COMPOSE_COMPOSED: {
-                    xkb_keysym_t s = xkb_compose_state_get_one_sym(compose_);
-                    char32_t c = xkb_keysym_to_utf32(s);
-                    if (c) text_ += c;
-                    xkb_compose_state_reset(compose_);
-                    return;
-                }
-                case XKB_COMPOSE_CANCELLED:
-                    xkb_compose_state_reset(compose_);
-                    return;
-                case XKB_COMPOSE_NOTHING:
-                    break;
+            case XKB_COMPOSE_COMPOSING: return;
+            case XKB_COMPOSE_COMPOSED: {
+                xkb_keysym_t s = xkb_compose_state_get_one_sym(compose_);
+                char32_t c = xkb_keysym_to_utf32(s);
+                if (c) text_ += c;
+                xkb_compose_state_reset(compose_);
+                return;
+            }
+            case XKB_COMPOSE_CANCELLED: xkb_compose_state_reset(compose_); return;
+            case XKB_COMPOSE_NOTHING: break;
             }
         }
         char32_t c = xkb_keysym_to_utf32(static_cast<xkb_keysym_t>(ks));

@@ -95,8 +95,7 @@ public:
         XMapWindow(d_, frame);
         clients_.push_back(client);
         XChangeProperty(d_, root_, atom("_NET_CLIENT_LIST"), XA_WINDOW, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(clients_.data()),
-                        static_cast<int>(clients_.size()));
+                        reinterpret_cast<unsigned char*>(clients_.data()), static_cast<int>(clients_.size()));
         XSync(d_, False);
     }
     // Serves requests for up to ms; returns the activation requests seen as
@@ -114,8 +113,8 @@ public:
                            ev.xclient.message_type == atom("_NET_ACTIVE_WINDOW")) {
                     Window w = ev.xclient.window;
                     got.emplace_back(w, ev.xclient.data.l[0]);
-                    XChangeProperty(d_, root_, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32,
-                                    PropModeReplace, reinterpret_cast<unsigned char*>(&w), 1);
+                    XChangeProperty(d_, root_, atom("_NET_ACTIVE_WINDOW"), XA_WINDOW, 32, PropModeReplace,
+                                    reinterpret_cast<unsigned char*>(&w), 1);
                     XSync(d_, False);
                 }
             }
@@ -190,8 +189,7 @@ TEST_F(X11WindowsTest, CopyCommandToAMissingOrDeafWindowFails) {
 void sendRawCopyCommand(Display* d, Window target, Window sender, const std::string& text) {
     Atom prop = XInternAtom(d, klavo::platform::x11::kCopyDataAtom, False);
     XChangeProperty(d, sender, prop, XInternAtom(d, "UTF8_STRING", False), 8, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(text.data()),
-                    static_cast<int>(text.size()));
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     XEvent e{};
     e.xclient.type = ClientMessage;
     e.xclient.window = target;
@@ -276,8 +274,7 @@ TEST_F(X11WindowsTest, GtkWindowReceivesCopyCommandsThroughItsHandler) {
     auto settle = [](int ms) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (std::chrono::steady_clock::now() < until) {
-            while (g_main_context_iteration(nullptr, FALSE)) {
-            }
+            while (g_main_context_iteration(nullptr, FALSE)) {}
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     };
@@ -300,8 +297,7 @@ TEST_F(X11WindowsTest, GtkWindowReceivesCopyCommandsThroughItsHandler) {
     }
     until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int status = 0;
-    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until)
-        settle(20);
+    while (waitpid(child, &status, WNOHANG) == 0 && std::chrono::steady_clock::now() < until) settle(20);
     if (waitpid(child, &status, WNOHANG) == 0) waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_EQ(got.size(), 1u);

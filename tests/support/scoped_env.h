@@ -10,8 +10,7 @@ class ScopedEnv {
 public:
     // value null: the variable is removed.
     ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name))
-            saved_ = std::string(old);
+        if (const char* old = std::getenv(name)) saved_ = std::string(old);
         if (value)
             setenv(name, value, 1);
         else

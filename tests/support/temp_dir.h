@@ -21,7 +21,8 @@ public:
         if (!path_.empty()) {
             // Make everything writable again so that it can be removed.
             wxString cmd = "chmod -R u+rwx '" + path_ + "' 2>/dev/null";
-            if (system(cmd.c_str()) != 0) { /* best effort */ }
+            if (system(cmd.c_str()) != 0) { /* best effort */
+            }
             wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
         }
     }

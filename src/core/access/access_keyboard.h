@@ -25,18 +25,18 @@ struct KeyRef {
 
 // Settings the access modes read at the moment they need them.
 struct AccessSettings {
-    int clickMode = 0;              // "/clickmode": 0 standard, 1 dwell, 2 one switch, 3 two switches
-    int dwellTimeMs = 700;          // "/dwelldelayms"
-    int clickDelayMs = 0;           // "/clickdelayms", 0 = off
-    bool autoRepeat = false;        // "/autorepeat"
+    int clickMode = 0;                 // "/clickmode": 0 standard, 1 dwell, 2 one switch, 3 two switches
+    int dwellTimeMs = 700;             // "/dwelldelayms"
+    int clickDelayMs = 0;              // "/clickdelayms", 0 = off
+    bool autoRepeat = false;           // "/autorepeat"
     bool shiftedOnRightClick = false;  // "/shifted_on_rightclick"
-    bool pressOnLeave = false;      // "/autoclick_on_mouseleave"
-    bool touchScreen = false;       // "/touchscreen" (always on on the logon screen)
-    bool gameMode = false;          // profile key game_mode
-    bool logoDrag = false;          // registry switch "logo_drag"
-    int repeatDelayMs = 500;        // from the system's keyboard repeat settings
+    bool pressOnLeave = false;         // "/autoclick_on_mouseleave"
+    bool touchScreen = false;          // "/touchscreen" (always on on the logon screen)
+    bool gameMode = false;             // profile key game_mode
+    bool logoDrag = false;             // registry switch "logo_drag"
+    int repeatDelayMs = 500;           // from the system's keyboard repeat settings
     int repeatIntervalMs = 33;
-    int scanStepMs = 1000;          // "/scanautodelayms"
+    int scanStepMs = 1000;  // "/scanautodelayms"
 };
 
 // Repeat delay and interval of the desktop, as the keyboard takes them when
@@ -61,17 +61,17 @@ RepeatTiming repeatTimingFromSystem(const klavo::platform::RepeatSettings& s);
 class AccessKey {
 public:
     virtual ~AccessKey() = default;
-    virtual std::uint32_t keyFlags() const = 0;   // KF_* bits
-    virtual int keyCode() const = 0;              // virtual key or program key code
-    virtual int keyScanGroup() const = 0;         // row group for switch scanning
-    virtual bool keyVisible() const = 0;          // not hidden
-    virtual int keyLayer() const = 0;             // 0..15; bit (1 << layer) of the layer masks
+    virtual std::uint32_t keyFlags() const = 0;  // KF_* bits
+    virtual int keyCode() const = 0;             // virtual key or program key code
+    virtual int keyScanGroup() const = 0;        // row group for switch scanning
+    virtual bool keyVisible() const = 0;         // not hidden
+    virtual int keyLayer() const = 0;            // 0..15; bit (1 << layer) of the layer masks
     virtual bool keyHover() const = 0;
-    virtual void setKeyHover(bool on) = 0;        // pointer hover and scanning highlight
-    virtual void setKeyPressed(bool on) = 0;      // shown pressed
+    virtual void setKeyHover(bool on) = 0;    // pointer hover and scanning highlight
+    virtual void setKeyPressed(bool on) = 0;  // shown pressed
     virtual int keyDwellProgress() const = 0;
     virtual void setKeyDwellProgress(int progress) = 0;  // -1, or 0..256
-    virtual void markDirty() = 0;                 // the key's cached picture is stale
+    virtual void markDirty() = 0;                        // the key's cached picture is stale
 };
 
 // The keyboard model (Mirelboard) as the access modes see it.

@@ -96,7 +96,8 @@ void AccessModes::scanSelect() {
         // the one highlighted; then nothing is pressed.
         const KeyRef key = keyRef(scanIndex_);
         AccessKey* k = resolve(key);
-        if (k && participates(*k, layers) && k->keyScanGroup() == activeScanGroup_) pressKey(key, true, false);
+        if (k && participates(*k, layers) && k->keyScanGroup() == activeScanGroup_)
+            pressKey(key, true, false);
         activeScanGroup_ = 0;
         scanIndex_ = -1;
     }

@@ -11,8 +11,8 @@ struct AppState {
     wxString version = "1.5.8.3";
     wxString versionCode = "01050803";
     wxString title = "Klavo 1.5.8.3";
-    wxString appDir;    // program folder, trailing separator
-    wxString dataDir;   // data folder, trailing separator
+    wxString appDir;   // program folder, trailing separator
+    wxString dataDir;  // data folder, trailing separator
     wxString lastKnownVersion = "01050803";
     wxString dbLanguage = "??";
     bool onLogonScreen = false;

@@ -20,9 +20,12 @@ CommandLine parseCommandLine(const std::vector<wxString>& args) {
     CommandLine c;
     if (args.size() >= 2) {
         const wxString& first = args[1];
-        if (first == "-restart") c.restart = true;
-        else if (first == "-debug") c.debug = true;
-        else if (first == "-crash") c.crash = true;
+        if (first == "-restart")
+            c.restart = true;
+        else if (first == "-debug")
+            c.debug = true;
+        else if (first == "-crash")
+            c.crash = true;
         else if (first == "--send") {
             c.send = true;
             c.sendValid = args.size() == 3;
@@ -32,8 +35,13 @@ CommandLine parseCommandLine(const std::vector<wxString>& args) {
     }
     for (size_t i = 1; i < args.size(); ++i) {
         long v;
-        if (numberAfter(args[i], "x=", v)) { c.x = v; c.hasX = true; }
-        else if (numberAfter(args[i], "y=", v)) { c.y = v; c.hasY = true; }
+        if (numberAfter(args[i], "x=", v)) {
+            c.x = v;
+            c.hasX = true;
+        } else if (numberAfter(args[i], "y=", v)) {
+            c.y = v;
+            c.hasY = true;
+        }
     }
     return c;
 }

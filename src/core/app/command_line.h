@@ -10,7 +10,7 @@ struct CommandLine {
     bool debug = false;    // "-debug": write "Klavo-log.txt"
     bool crash = false;    // "-crash": write a test crash report
     bool hasX = false, hasY = false;
-    long x = -1, y = -1;   // "x=N", "y=N" anywhere after the program path
+    long x = -1, y = -1;  // "x=N", "y=N" anywhere after the program path
     // "--send COMMAND": hand COMMAND to the running keyboard and end.
     // sendValid is false when COMMAND is missing or anything follows it.
     bool send = false;

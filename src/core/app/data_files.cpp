@@ -54,9 +54,7 @@ bool safeCopy(const wxString& src, const wxString& dst) {
     return true;
 }
 
-bool folderWritable(const wxString& folder) {
-    return wxFileName::IsDirWritable(folder);
-}
+bool folderWritable(const wxString& folder) { return wxFileName::IsDirWritable(folder); }
 
 // The names of the files of folder (with separator) that match pattern.
 wxArrayString matchingNames(const wxString& folder, const wxString& pattern) {
@@ -140,10 +138,10 @@ std::vector<wxString> copyMatchingFiles(const std::vector<FileCopyRule>& rules, 
                 dstSize = fileSize(to);
                 dstTime = modificationTime(to);
             }
-            bool copy = moveFiles ||
-                        (dstSize < rule.minimumSize && srcSize > rule.minimumSize) ||
-                        (!skipDateTest && (!targetExists || (srcTime.IsValid() && dstTime.IsValid() &&
-                                                             srcTime.IsLaterThan(dstTime))));
+            bool copy =
+                moveFiles || (dstSize < rule.minimumSize && srcSize > rule.minimumSize) ||
+                (!skipDateTest &&
+                 (!targetExists || (srcTime.IsValid() && dstTime.IsValid() && srcTime.IsLaterThan(dstTime))));
             if (!copy) continue;
             if (moveFiles && targetExists && !folderWritable(src)) continue;
             if (!(rule.database ? copyDictionaryFile(from, to) : safeCopy(from, to))) {
@@ -173,9 +171,8 @@ bool isPortable(const wxString& appDir) {
     return f.Read(&read, sizeof read) == (ssize_t)sizeof read && read == written;
 }
 
-DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDir,
-                                  bool onLogonScreen, const wxString& commonDataDir,
-                                  const wxString& commonConfigDir) {
+DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDir, bool onLogonScreen,
+                                  const wxString& commonDataDir, const wxString& commonConfigDir) {
     DataFolderChoice c;
     c.dataDir = withSeparator(userDir);
     if (isPortable(appDir)) {
@@ -185,8 +182,7 @@ DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDi
     } else if (onLogonScreen) {
         c.dataDir = withSeparator(commonDataDir);
     } else {
-        copyMatchingFiles(dataFileRules(), withSeparator(commonConfigDir) + "Klavo/", c.dataDir,
-                          true, true);
+        copyMatchingFiles(dataFileRules(), withSeparator(commonConfigDir) + "Klavo/", c.dataDir, true, true);
         // Damaged dictionaries first, so that they are kept aside and
         // reported, then the copies of missing or too small files.
         c.damagedDictionaries = repairDamagedDictionaries(c.dataDir);

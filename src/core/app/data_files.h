@@ -43,7 +43,7 @@ bool isPortable(const wxString& appDir);
 wxString withSeparator(const wxString& folder);
 
 struct DataFolderChoice {
-    wxString dataDir;        // with trailing separator
+    wxString dataDir;  // with trailing separator
     bool portable = false;
     bool writeBackups = true;
     // Dictionaries found damaged and replaced by their backup: where each
@@ -53,9 +53,8 @@ struct DataFolderChoice {
 
 // Chooses the data folder and, for an ordinary user, migrates, repairs and
 // seeds its files.  userDir is the per-user folder (with separator).
-DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDir,
-                                  bool onLogonScreen, const wxString& commonDataDir,
-                                  const wxString& commonConfigDir);
+DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDir, bool onLogonScreen,
+                                  const wxString& commonDataDir, const wxString& commonConfigDir);
 
 // Replaces each dictionary of dataDir that fails SQLite's quick check by its
 // copy in dataDir + "backup/" when that copy passes it; the damaged file is

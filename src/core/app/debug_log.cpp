@@ -15,9 +15,7 @@ void debugLine(const wxString& text) {
     if (g_log) g_log->log(text);
 }
 
-void DebugLog::addInfo(const wxString& line) {
-    info_ << line << "\r\n";
-}
+void DebugLog::addInfo(const wxString& line) { info_ << line << "\r\n"; }
 
 void DebugLog::log(const wxString& text) {
     if (!enabled_ || path_.empty()) return;

@@ -16,15 +16,11 @@ constexpr long ICON_INFORMATION = 0x800;
 
 wxString htmlMessageIconFile(long iconKind) {
     switch (iconKind) {
-        case ICON_INFORMATION:
-        case ICON_EXCLAMATION:
-            return "icon_information_32.png";
-        case ICON_HAND:
-            return "icon_warning_32.png";
-        case ICON_QUESTION:
-            return "icon_question_32.png";
-        default:
-            return wxString();
+    case ICON_INFORMATION:
+    case ICON_EXCLAMATION: return "icon_information_32.png";
+    case ICON_HAND: return "icon_warning_32.png";
+    case ICON_QUESTION: return "icon_question_32.png";
+    default: return wxString();
     }
 }
 

@@ -6,10 +6,10 @@
 // The facts the block reports; osSystemFacts() reads them from the running
 // system.
 struct SystemFacts {
-    int family = 0;             // the toolkit's operating-system family identifier
-    int major = 0, minor = 0;   // the platform's version numbers
-    wxString description;       // the system's descriptive name
-    wxString userName;          // the user's full name
+    int family = 0;            // the toolkit's operating-system family identifier
+    int major = 0, minor = 0;  // the platform's version numbers
+    wxString description;      // the system's descriptive name
+    wxString userName;         // the user's full name
     double freeMemoryBytes = -1;
     wxString hostName;
     wxString homeDir;

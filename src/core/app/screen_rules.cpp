@@ -21,15 +21,27 @@ klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Re
 
 bool keepOnPrimaryScreen(klavo::platform::Rect& w, int screenWidth, int screenHeight) {
     bool moved = false;
-    if (w.x + w.width > screenWidth) { w.x = screenWidth - w.width; moved = true; }
-    if (w.y + w.height > screenHeight) { w.y = screenHeight - w.height; moved = true; }
-    if (w.x < 0) { w.x = 0; moved = true; }
-    if (w.y < 0) { w.y = 0; moved = true; }
+    if (w.x + w.width > screenWidth) {
+        w.x = screenWidth - w.width;
+        moved = true;
+    }
+    if (w.y + w.height > screenHeight) {
+        w.y = screenHeight - w.height;
+        moved = true;
+    }
+    if (w.x < 0) {
+        w.x = 0;
+        moved = true;
+    }
+    if (w.y < 0) {
+        w.y = 0;
+        moved = true;
+    }
     return moved;
 }
 
-bool checkWindowInsideScreenRect(const klavo::platform::Rect& w,
-                                 const klavo::platform::Rect& screen, bool allowOffscreen) {
+bool checkWindowInsideScreenRect(const klavo::platform::Rect& w, const klavo::platform::Rect& screen,
+                                 bool allowOffscreen) {
     klavo::platform::Rect r = screen;
     if (allowOffscreen) {
         r.x -= w.width;
@@ -37,8 +49,8 @@ bool checkWindowInsideScreenRect(const klavo::platform::Rect& w,
         r.y -= w.height;
         r.height += 2 * w.height;
     }
-    debugLine(wxString::Format("checkWindowInsideScreenRect: (%d, %d) (%d, %d)", r.x, r.y,
-                               r.width, r.height));
+    debugLine(
+        wxString::Format("checkWindowInsideScreenRect: (%d, %d) (%d, %d)", r.x, r.y, r.width, r.height));
     auto inside = [&r](int x, int y) {
         return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
     };
@@ -46,14 +58,16 @@ bool checkWindowInsideScreenRect(const klavo::platform::Rect& w,
 }
 
 klavo::platform::Rect positionForCode(int code, const klavo::platform::Rect& work, int w, int h) {
-    const int left = work.x, top = work.y, right = work.x + work.width,
-              bottom = work.y + work.height;
+    const int left = work.x, top = work.y, right = work.x + work.width, bottom = work.y + work.height;
     int x = 0, y = 0;
     switch (code) {
-        case 1034: case 1037: x = left; break;
-        case 1035: case 1038: x = left + (right - left - w) / 2; break;
-        case 1036: case 1039: x = right - w; break;
-        default: return {0, 0, w, h};
+    case 1034:
+    case 1037: x = left; break;
+    case 1035:
+    case 1038: x = left + (right - left - w) / 2; break;
+    case 1036:
+    case 1039: x = right - w; break;
+    default: return {0, 0, w, h};
     }
     y = (code <= 1036) ? top : bottom - h;
     return {x, y, w, h};

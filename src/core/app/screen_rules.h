@@ -20,5 +20,4 @@ bool checkWindowInsideScreenRect(const klavo::platform::Rect& window,
 
 // Window position for a screen-position code (1034 upper left ... 1039 lower
 // right) in a work area; (0, 0) for any other code.
-klavo::platform::Rect positionForCode(int code, const klavo::platform::Rect& workArea, int width,
-                                      int height);
+klavo::platform::Rect positionForCode(int code, const klavo::platform::Rect& workArea, int width, int height);

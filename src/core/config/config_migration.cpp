@@ -27,8 +27,10 @@ int migratePredictionPos(int position) {
 }
 
 ProfileValues migrateProfileValues(const wxString& storedVersionCode, ProfileValues values) {
-    if (needsLayoutFlags2Migration(storedVersionCode)) values.layoutFlags2 = migrateLayoutFlags2(values.layoutFlags2);
-    if (needsPredictionPosMigration(storedVersionCode)) values.predictionPos = migratePredictionPos(values.predictionPos);
+    if (needsLayoutFlags2Migration(storedVersionCode))
+        values.layoutFlags2 = migrateLayoutFlags2(values.layoutFlags2);
+    if (needsPredictionPosMigration(storedVersionCode))
+        values.predictionPos = migratePredictionPos(values.predictionPos);
     return values;
 }
 

@@ -157,9 +157,10 @@ constexpr size_t kMaxConfigLineLength = 64 * 1024;
 constexpr size_t kMaxConfigText = 2 * 1024 * 1024;
 
 bool startsWithUtf16Or32Mark(const std::string& bytes) {
-    return bytes.size() >= 2 && ((static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ||
-                                 (static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) ||
-                                 (bytes.size() >= 4 && bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0));
+    return bytes.size() >= 2 &&
+           ((static_cast<unsigned char>(bytes[0]) == 0xFF && static_cast<unsigned char>(bytes[1]) == 0xFE) ||
+            (static_cast<unsigned char>(bytes[0]) == 0xFE && static_cast<unsigned char>(bytes[1]) == 0xFF) ||
+            (bytes.size() >= 4 && bytes.compare(0, 4, std::string("\0\0\xFE\xFF", 4)) == 0));
 }
 
 // The lines of an 8-bit file that the reader gets at all: without the
@@ -168,7 +169,8 @@ bool startsWithUtf16Or32Mark(const std::string& bytes) {
 // (neutraliseBadLines() drops their long lines after decoding).
 std::string withinLimits(const std::string& bytes, bool& dropped) {
     dropped = false;
-    if (startsWithUtf16Or32Mark(bytes) || (bytes.size() <= kMaxConfigText && bytes.size() <= kMaxConfigLineLength))
+    if (startsWithUtf16Or32Mark(bytes) ||
+        (bytes.size() <= kMaxConfigText && bytes.size() <= kMaxConfigLineLength))
         return bytes;
     std::string kept;
     kept.reserve(std::min(bytes.size(), kMaxConfigText));
@@ -462,16 +464,15 @@ ConfigStore::ConfigStore(const wxString& appName, const wxString& vendorName, co
     bool guessed = false;
     bool damaged = false;
     switch (readWholeFile(path_, bytes, detail)) {
-    case FileState::Missing:
-        break;
+    case FileState::Missing: break;
     case FileState::Unreadable:
         readOnly_ = true;
         setProblem(configproblem::kCouldNotRead, path_, detail);
         break;
     case FileState::Read: {
         bool dropped = false, merged = false;
-        text = mergeRepeatedGroups(neutraliseBadLines(decodeConfigBytes(withinLimits(bytes, dropped), guessed), damaged),
-                                   merged);
+        text = mergeRepeatedGroups(
+            neutraliseBadLines(decodeConfigBytes(withinLimits(bytes, dropped), guessed), damaged), merged);
         damaged = damaged || dropped;
         break;
     }

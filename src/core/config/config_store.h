@@ -128,8 +128,7 @@ wxString readText(wxConfigBase* config, const wxString& key, const wxString& def
 // file.  A symbolic link at path is followed.  Creates missing folders.
 // Keeps the permissions of an existing file.  detail receives the system's
 // error text on failure.
-bool writeFileAtomically(const wxString& path, const void* data, size_t size,
-                         wxString* detail = nullptr);
+bool writeFileAtomically(const wxString& path, const void* data, size_t size, wxString* detail = nullptr);
 
 // Whether the INI reader understands one line of a configuration file:
 // blank lines, comments, "[group]" and "key=value" with a key that is not

@@ -16,8 +16,8 @@ const std::vector<long>& keyboardEventDelayList() {
 }
 
 const std::vector<long>& dwellDelayList() {
-    static const std::vector<long> list{100,  150,  200,  250,  300,  400,  500,  600,  700,  800,
-                                        900,  1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000};
+    static const std::vector<long> list{100, 150,  200,  250,  300,  400,  500,  600,  700,  800,
+                                        900, 1000, 1500, 2000, 2500, 3000, 3500, 4000, 4500, 5000};
     return list;
 }
 
@@ -51,12 +51,30 @@ int readInt(wxConfigBase* config, const char* key, int defaultValue) {
 
 const std::vector<wxString>& GlobalKeyboardSettings::keyOrder() {
     static const std::vector<wxString> keys{
-        "/act_profile",          "/clickmode",         "/keyboardevent_delay_ms",  "/dwelldelayms",
-        "/clickdelayms",         "/scanautodelayms",   "/scancode_action",         "/scancode_advance",
-        "/autorepeat",           "/shifted_on_rightclick", "/autoclick_on_mouseleave", "/obey_capital_macrokey",
-        "/playsound",            "/clicksoundmode",    "/clicksound_pathname",     "/displaylogo",
-        "/logosettings",         "/touchscreen",       "/usecleartype",            "/visualizekeypresses",
-        "/alternative_delete_word", "/autospace",      "/autospaceremove",         "/autocapitalize",
+        "/act_profile",
+        "/clickmode",
+        "/keyboardevent_delay_ms",
+        "/dwelldelayms",
+        "/clickdelayms",
+        "/scanautodelayms",
+        "/scancode_action",
+        "/scancode_advance",
+        "/autorepeat",
+        "/shifted_on_rightclick",
+        "/autoclick_on_mouseleave",
+        "/obey_capital_macrokey",
+        "/playsound",
+        "/clicksoundmode",
+        "/clicksound_pathname",
+        "/displaylogo",
+        "/logosettings",
+        "/touchscreen",
+        "/usecleartype",
+        "/visualizekeypresses",
+        "/alternative_delete_word",
+        "/autospace",
+        "/autospaceremove",
+        "/autocapitalize",
     };
     return keys;
 }
@@ -134,20 +152,22 @@ bool GlobalKeyboardSettings::write(wxConfigBase* config) const {
 
 // ---- window geometry ---------------------------------------------------------
 
-const WindowGeometryKeys kMainWindowGeometry{"/UI/mainx", "/UI/mainy", "/UI/mainw", "/UI/mainh", -1, -1, 600, 300};
-const WindowGeometryKeys kMinimizeWindowGeometry{"/UI/minimize_x", "/UI/minimize_y", "/UI/minimize_w",
-                                                 "/UI/minimize_h", -1, -1, 112, 80};
-const WindowGeometryKeys kSettingsWindowGeometry{"/UI/settingsx", "/UI/settingsy", "/UI/settingsw",
-                                                 "/UI/settingsh", -1, -1, 620, 375};
-const WindowGeometryKeys kSettingsExWindowGeometry{"/UI/settings_ex_x", "/UI/settings_ex_y", "/UI/settings_ex_w",
-                                                   "/UI/settings_ex_h", -1, -1, 200, 200};
+const WindowGeometryKeys kMainWindowGeometry{"/UI/mainx", "/UI/mainy", "/UI/mainw", "/UI/mainh",
+                                             -1,          -1,          600,         300};
+const WindowGeometryKeys kMinimizeWindowGeometry{
+    "/UI/minimize_x", "/UI/minimize_y", "/UI/minimize_w", "/UI/minimize_h", -1, -1, 112, 80};
+const WindowGeometryKeys kSettingsWindowGeometry{
+    "/UI/settingsx", "/UI/settingsy", "/UI/settingsw", "/UI/settingsh", -1, -1, 620, 375};
+const WindowGeometryKeys kSettingsExWindowGeometry{
+    "/UI/settings_ex_x", "/UI/settings_ex_y", "/UI/settings_ex_w", "/UI/settings_ex_h", -1, -1, 200, 200};
 
 WindowGeometry readWindowGeometry(wxConfigBase* config, const WindowGeometryKeys& keys) {
     return {readInt(config, keys.x, keys.defaultX), readInt(config, keys.y, keys.defaultY),
             readInt(config, keys.w, keys.defaultW), readInt(config, keys.h, keys.defaultH)};
 }
 
-bool writeWindowGeometry(wxConfigBase* config, const WindowGeometryKeys& keys, const WindowGeometry& geometry) {
+bool writeWindowGeometry(wxConfigBase* config, const WindowGeometryKeys& keys,
+                         const WindowGeometry& geometry) {
     if (!config) return false;
     bool ok = config->Write(keys.x, static_cast<long>(geometry.x));
     ok = config->Write(keys.y, static_cast<long>(geometry.y)) && ok;

@@ -32,29 +32,29 @@ const std::vector<long>& scanAutoDelayList();
 // ---- the keyboard model's root-group keys ----------------------------------------
 
 struct GlobalKeyboardSettings {
-    int actProfile = 0;                // "/act_profile": 0 or 1
-    int clickMode = 0;                 // "/clickmode": 0 click, 1 dwell, 2 one switch, 3 two switches
-    int keyboardEventDelayMs = 0;      // "/keyboardevent_delay_ms"
-    int dwellDelayMs = 700;            // "/dwelldelayms"
-    int clickDelayMs = 0;              // "/clickdelayms" (0 = off)
-    int scanAutoDelayMs = 1000;        // "/scanautodelayms"
-    int scancodeAction = 122;          // "/scancode_action": virtual key F11
-    int scancodeAdvance = 123;         // "/scancode_advance": virtual key F12
-    bool autoRepeat = false;           // "/autorepeat"
-    bool shiftedOnRightClick = false;  // "/shifted_on_rightclick"
+    int actProfile = 0;                  // "/act_profile": 0 or 1
+    int clickMode = 0;                   // "/clickmode": 0 click, 1 dwell, 2 one switch, 3 two switches
+    int keyboardEventDelayMs = 0;        // "/keyboardevent_delay_ms"
+    int dwellDelayMs = 700;              // "/dwelldelayms"
+    int clickDelayMs = 0;                // "/clickdelayms" (0 = off)
+    int scanAutoDelayMs = 1000;          // "/scanautodelayms"
+    int scancodeAction = 122;            // "/scancode_action": virtual key F11
+    int scancodeAdvance = 123;           // "/scancode_advance": virtual key F12
+    bool autoRepeat = false;             // "/autorepeat"
+    bool shiftedOnRightClick = false;    // "/shifted_on_rightclick"
     bool autoClickOnMouseLeave = false;  // "/autoclick_on_mouseleave"
-    bool obeyCapitalMacroKey = true;   // "/obey_capital_macrokey"
-    bool playSound = false;            // "/playsound"
-    int clickSoundMode = 1;            // "/clicksoundmode": 0 external file, n >= 1 built-in "click%d"
-    wxString clickSoundPathname;       // "/clicksound_pathname"
-    bool displayLogo = true;           // "/displaylogo"
-    bool touchScreen = false;          // "/touchscreen"
-    bool useClearType = true;          // "/usecleartype"
-    bool visualizeKeyPresses = false;  // "/visualizekeypresses": kept, not used
+    bool obeyCapitalMacroKey = true;     // "/obey_capital_macrokey"
+    bool playSound = false;              // "/playsound"
+    int clickSoundMode = 1;              // "/clicksoundmode": 0 external file, n >= 1 built-in "click%d"
+    wxString clickSoundPathname;         // "/clicksound_pathname"
+    bool displayLogo = true;             // "/displaylogo"
+    bool touchScreen = false;            // "/touchscreen"
+    bool useClearType = true;            // "/usecleartype"
+    bool visualizeKeyPresses = false;    // "/visualizekeypresses": kept, not used
     bool alternativeDeleteWord = false;  // "/alternative_delete_word"
-    bool autoSpace = true;             // "/autospace"
-    bool autoSpaceRemove = true;       // "/autospaceremove"
-    bool autoCapitalize = true;        // "/autocapitalize"
+    bool autoSpace = true;               // "/autospace"
+    bool autoSpaceRemove = true;         // "/autospaceremove"
+    bool autoCapitalize = true;          // "/autocapitalize"
 
     // Positions of the four timing values in their lists (for the settings
     // pages).
@@ -104,4 +104,5 @@ struct WindowGeometry {
 };
 
 WindowGeometry readWindowGeometry(wxConfigBase* config, const WindowGeometryKeys& keys);
-bool writeWindowGeometry(wxConfigBase* config, const WindowGeometryKeys& keys, const WindowGeometry& geometry);
+bool writeWindowGeometry(wxConfigBase* config, const WindowGeometryKeys& keys,
+                         const WindowGeometry& geometry);

@@ -6,8 +6,8 @@ namespace {
 
 const SVEntryDef kTable[] = {
     {SV_KIND_BOOL, SV_LOGO_DRAG, "logo_drag", "SX_LOGO_DRAG", false, nullptr},
-    {SV_KIND_BOOL, SV_MACRO_RIGHT_CLICK_RETURN, "macro_right_click_return", "SX_MACRO_RIGHTCLICK_RETURN", true,
-     nullptr},
+    {SV_KIND_BOOL, SV_MACRO_RIGHT_CLICK_RETURN, "macro_right_click_return", "SX_MACRO_RIGHTCLICK_RETURN",
+     true, nullptr},
     {SV_KIND_BOOL, SV_MACRO_RIGHT_CLICK_CAPITALIZE, "macro_right_click_capitalize",
      "SX_MACRO_RIGHTCLICK_CAPITALIZE", false, nullptr},
     {SV_KIND_BOOL, SV_ALLOW_WINDOW_OFFSCREEN, "allow_window_offscreen", "SX_ALLOW_WINDOW_OFFSCREEN", false,
@@ -47,7 +47,8 @@ SVManager::~SVManager() {
     if (g_manager == this) g_manager = nullptr;
 }
 
-void SVManager::init(const SVEntryDef* table, const wxString& prefix, bool readNow, const LabelLookup& labels) {
+void SVManager::init(const SVEntryDef* table, const wxString& prefix, bool readNow,
+                     const LabelLookup& labels) {
     detachControls();
     entries_.clear();
     prefix_ = prefix;

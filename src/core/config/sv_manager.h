@@ -34,10 +34,10 @@ enum SVId {
 struct SVEntryDef {
     int kind;
     int id;
-    const char* key;            // relative to the registry's prefix
-    const char* captionKey;     // translation key of the label
+    const char* key;         // relative to the registry's prefix
+    const char* captionKey;  // translation key of the label
     bool defaultBool;
-    const char* defaultText;    // may be null for boolean switches
+    const char* defaultText;  // may be null for boolean switches
 };
 
 // The program's table: the seven switches, ended by an SV_KIND_END entry.
@@ -67,7 +67,7 @@ struct SVEntry {
     bool defaultBool = false;
     wxString defaultText;
     bool boolValue = false;
-    wxString label;             // translated label, filled by init()
+    wxString label;  // translated label, filled by init()
     wxString textValue;
     SVControl* control = nullptr;  // not owning
 };

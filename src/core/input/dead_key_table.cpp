@@ -28,9 +28,9 @@ KeyState stateWith(int vk, int state) {
 
 int DeadKeyTable::stateBits(int state) {
     switch (state) {
-        case StateShift: return 0x1;
-        case StateAltGr: return 0x6;
-        default: return 0;
+    case StateShift: return 0x1;
+    case StateAltGr: return 0x6;
+    default: return 0;
     }
 }
 
@@ -67,15 +67,12 @@ int DeadKeyTable::rebuild(Platform& p) {
     return count();
 }
 
-int DeadKeyTable::deadKey(int index) const {
-    return index >= 0 && index < count() ? keys_[index].vk : 0;
-}
+int DeadKeyTable::deadKey(int index) const { return index >= 0 && index < count() ? keys_[index].vk : 0; }
 
-const std::map<int, std::u16string>& DeadKeyTable::following(int index, int deadState,
-                                                             int nextState) const {
+const std::map<int, std::u16string>& DeadKeyTable::following(int index, int deadState, int nextState) const {
     static const std::map<int, std::u16string> kEmpty;
-    if (index < 0 || index >= count() || deadState < 0 || deadState >= StateCount ||
-        nextState < 0 || nextState >= StateCount)
+    if (index < 0 || index >= count() || deadState < 0 || deadState >= StateCount || nextState < 0 ||
+        nextState >= StateCount)
         return kEmpty;
     return keys_[index].maps[deadState][nextState];
 }

@@ -38,7 +38,8 @@ KeyPress::KeyPress(KeyboardHost& keyboardHost, KeyPressHost& host, KeyPressOptio
     // The model calls its hooks while it is being built (click sound, dead
     // keys); the output does not exist yet then, so its dead-key table is
     // built right after.
-    board_ = std::make_unique<Mirelboard>(keyboardHost, std::make_unique<InputHooks>(*this, options_.wordHooks));
+    board_ =
+        std::make_unique<Mirelboard>(keyboardHost, std::make_unique<InputHooks>(*this, options_.wordHooks));
     output_ = std::make_unique<KeystrokeOutput>(board_->modifiers);
     output_->settings().altCodeFallback = options_.altCodeFallback;
     syncOutputSettings();
@@ -177,9 +178,7 @@ void KeyPress::runProgramKey(KeyboardKey& key) {
     case PK_LANGSWITCH:
         if (words_) words_->quickLanguageSwitch();
         break;
-    case PK_PROFILE_SWITCH:
-        board.switchProfile(board.activeProfile() == 0 ? 1 : 0, false, true, true);
-        break;
+    case PK_PROFILE_SWITCH: board.switchProfile(board.activeProfile() == 0 ? 1 : 0, false, true, true); break;
     case PK_MACRO_MODE:
         if (words_) words_->toggleProposalMode();
         break;
@@ -347,7 +346,9 @@ void KeyPress::releaseOneShotModifiers(int code) {
 
 // ---- modifier keys -------------------------------------------------------------------------
 
-void KeyPress::sendModifier(int code, bool up, bool extended) { output_->sendKeyEvent(code, up, 0, extended); }
+void KeyPress::sendModifier(int code, bool up, bool extended) {
+    output_->sendKeyEvent(code, up, 0, extended);
+}
 
 void KeyPress::latchModifier(KeyboardKey& key) {
     ModifierState& m = board_->modifiers;
@@ -362,15 +363,15 @@ void KeyPress::latchModifier(KeyboardKey& key) {
         const bool down = !m.shift;
         sendModifier(vkey::Shift, !down);
         // A Shift the user holds on the real keyboard keeps it down.
-        m.shift = down || output_->isPhysicallyDown(vkey::LeftShift) ||
-                  output_->isPhysicallyDown(vkey::RightShift);
+        m.shift =
+            down || output_->isPhysicallyDown(vkey::LeftShift) || output_->isPhysicallyDown(vkey::RightShift);
         break;
     }
     case KF_CTRL: {
         const bool down = !m.ctrl;
         sendModifier(key.code, !down, extended);
-        m.ctrl = down || output_->isPhysicallyDown(vkey::LeftCtrl) ||
-                 output_->isPhysicallyDown(vkey::RightCtrl);
+        m.ctrl =
+            down || output_->isPhysicallyDown(vkey::LeftCtrl) || output_->isPhysicallyDown(vkey::RightCtrl);
         break;
     }
     case KF_ALT: {
@@ -387,8 +388,7 @@ void KeyPress::latchModifier(KeyboardKey& key) {
         // Where right Alt is only Alt, the latch stays the keyboard's own:
         // the AltGr character of the next key is typed as a character, and
         // no Alt is held that would turn the next click into an Alt+click.
-        if (klavo::platform::get().rightAltIsAltGr() || m.altGr)
-            sendModifier(vkey::RightAlt, m.altGr);
+        if (klavo::platform::get().rightAltIsAltGr() || m.altGr) sendModifier(vkey::RightAlt, m.altGr);
         m.altGr = !m.altGr;
         break;
     default: return;

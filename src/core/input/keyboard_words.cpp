@@ -42,10 +42,10 @@ bool KeyboardWords::producesText(const KeyboardKey& key) {
     const int c = key.code;
     if (c == vkey::Back || c == 0x09 || c == vkey::Return || c == 0x20) return true;
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
-    if (c >= 0x60 && c <= 0x6F) return true;   // keypad digits and operators
-    if (c >= 0xBA && c <= 0xC0) return true;   // punctuation keys
+    if (c >= 0x60 && c <= 0x6F) return true;  // keypad digits and operators
+    if (c >= 0xBA && c <= 0xC0) return true;  // punctuation keys
     if (c >= 0xDB && c <= 0xDF) return true;
-    if (c == 0xE2) return true;                // the extra key of 102-key keyboards
+    if (c == 0xE2) return true;  // the extra key of 102-key keyboards
     return false;
 }
 
@@ -59,8 +59,9 @@ CharacterKey KeyboardWords::characterKey(const KeyboardKey& key, const wxString&
     // Dead keys compose with the next key: the composition is the text of
     // the pair in the dead-key table of the current layout.
     const ModifierState& m = board_->modifiers;
-    const int state = m.altGr ? DeadKeyTable::StateAltGr : m.shift ? DeadKeyTable::StateShift
-                                                                    : DeadKeyTable::StateNone;
+    const int state = m.altGr   ? DeadKeyTable::StateAltGr
+                      : m.shift ? DeadKeyTable::StateShift
+                                : DeadKeyTable::StateNone;
     const DeadKeyTable& dead = keyPress_->output().deadKeys();
     if (deadIndex_ >= 0) {
         const auto& following = dead.following(deadIndex_, deadState_, state);
@@ -106,9 +107,9 @@ void KeyboardWords::createWordServices(Mirelboard& board) {
     if (logic_) return;
     macros_ = std::make_unique<MacroKeyList>();
     const KeyboardProfile& profile = board.profile();
-    const int mode = logonScreen_                                          ? PredictionOff
+    const int mode = logonScreen_                                              ? PredictionOff
                      : profile.predictionEnabled && profile.predictionPos != 0 ? PredictionLearning
-                                                                           : PredictionHidden;
+                                                                               : PredictionHidden;
     prediction_ = std::make_unique<WordPrediction>(mode, ui_);
     logic_ = std::make_unique<WordLogic>(*prediction_, *this);
     syncOptions();
@@ -317,9 +318,7 @@ std::vector<wxString> KeyboardWords::macroLabels() const {
     return labels;
 }
 
-const MacroKey* KeyboardWords::macroRecord(int k) const {
-    return macros_ ? macros_->getRecord(k) : nullptr;
-}
+const MacroKey* KeyboardWords::macroRecord(int k) const { return macros_ ? macros_->getRecord(k) : nullptr; }
 
 void KeyboardWords::showMacroModeKey(bool pressed) {
     if (!board_) return;
@@ -339,4 +338,6 @@ void KeyboardWords::dictionaryLanguageChanged() { host_.dictionaryLanguageChange
 
 void KeyboardWords::showNotice(const wxString& title, const wxString& text) { host_.showNotice(title, text); }
 
-void KeyboardWords::postAfterPress(std::function<void()> request) { host_.postAfterPress(std::move(request)); }
+void KeyboardWords::postAfterPress(std::function<void()> request) {
+    host_.postAfterPress(std::move(request));
+}

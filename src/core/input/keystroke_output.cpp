@@ -29,27 +29,42 @@ Platform& KeystrokeOutput::platform() { return platform_ ? *platform_ : klavo::p
 
 const std::vector<KeySequenceStep>& KeystrokeOutput::deleteWordSequence() {
     static const std::vector<KeySequenceStep> kSteps = {
-        {vkey::LeftCtrl, false},  {vkey::Left, false},      {vkey::Left, true},
-        {vkey::LeftShift, false}, {vkey::Right, false},     {vkey::Right, true},
-        {vkey::LeftShift, true},  {vkey::LeftCtrl, true},   {vkey::Delete, false},
-        {vkey::Delete, true},     {0, false},
+        {vkey::LeftCtrl, false},
+        {vkey::Left, false},
+        {vkey::Left, true},
+        {vkey::LeftShift, false},
+        {vkey::Right, false},
+        {vkey::Right, true},
+        {vkey::LeftShift, true},
+        {vkey::LeftCtrl, true},
+        {vkey::Delete, false},
+        {vkey::Delete, true},
+        {0, false},
     };
     return kSteps;
 }
 
 bool KeystrokeOutput::isExtendedKey(int code) {
     switch (code) {
-        case 0x21: case 0x22: case 0x23: case 0x24:  // Page Up, Page Down, End, Home
-        case 0x25: case 0x26: case 0x27: case 0x28:  // arrows
-        case 0x2C:                                    // Print Screen
-        case 0x2D: case 0x2E:                         // Insert, Delete
-        case 0x5B: case 0x5C:                         // Windows keys
-        case 0x6A: case 0x6F:                         // keypad multiply, divide
-        case 0x90:                                    // Num Lock
-        case vkey::RightCtrl: case vkey::RightAlt:
-            return true;
-        default:
-            return false;
+    case 0x21:
+    case 0x22:
+    case 0x23:
+    case 0x24:  // Page Up, Page Down, End, Home
+    case 0x25:
+    case 0x26:
+    case 0x27:
+    case 0x28:  // arrows
+    case 0x2C:  // Print Screen
+    case 0x2D:
+    case 0x2E:  // Insert, Delete
+    case 0x5B:
+    case 0x5C:  // Windows keys
+    case 0x6A:
+    case 0x6F:  // keypad multiply, divide
+    case 0x90:  // Num Lock
+    case vkey::RightCtrl:
+    case vkey::RightAlt: return true;
+    default: return false;
     }
 }
 
@@ -74,8 +89,8 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
     // the key when Shift and Caps Lock together would make it lower case.
     // Not for shortcuts, and not with AltGr, whose characters on letter keys
     // are no letters to capitalize ("@" on AltGr+Q).
-    const bool capitalized = state_.capitalizeNext && isLetterKey(code) && !state_.ctrl &&
-                             !state_.alt && !state_.altGr;
+    const bool capitalized =
+        state_.capitalizeNext && isLetterKey(code) && !state_.ctrl && !state_.alt && !state_.altGr;
     const bool flipShift = capitalized && state_.capsLock == state_.shift;
     const bool shiftWasDown = state_.shift;
     int shiftScan = 0;
@@ -90,8 +105,7 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
     state_.injectingCode = -1;
 
     if (capitalized) {
-        if (flipShift)
-            emit(vkey::Shift, shiftScan, !shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
+        if (flipShift) emit(vkey::Shift, shiftScan, !shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
         state_.capitalizeNext = false;
     }
     pauseBetweenEvents();
@@ -376,8 +390,7 @@ void KeystrokeOutput::rebuildDeadKeys() { deadKeys_.rebuild(platform()); }
 bool KeystrokeOutput::isPhysicallyDown(int code) {
     if (code < 0 || code > 255) return false;
     Platform& p = platform();
-    return settings_.alternativeKeyhook ? p.keyboardObserver().isKeyDown(code)
-                                        : p.asyncKeyDown(code);
+    return settings_.alternativeKeyhook ? p.keyboardObserver().isKeyDown(code) : p.asyncKeyDown(code);
 }
 
 void KeystrokeOutput::syncModifiers() {
@@ -387,10 +400,10 @@ void KeystrokeOutput::syncModifiers() {
         const klavo::platform::KeyboardObserver& o = p.keyboardObserver();
         // The right Alt key is AltGr, not Alt.
         state_.alt = o.isKeyDown(vkey::LeftAlt) || o.isKeyDown(vkey::Menu);
-        state_.shift = o.isKeyDown(vkey::LeftShift) || o.isKeyDown(vkey::RightShift) ||
-                       o.isKeyDown(vkey::Shift);
-        state_.ctrl = o.isKeyDown(vkey::LeftCtrl) || o.isKeyDown(vkey::RightCtrl) ||
-                      o.isKeyDown(vkey::Control);
+        state_.shift =
+            o.isKeyDown(vkey::LeftShift) || o.isKeyDown(vkey::RightShift) || o.isKeyDown(vkey::Shift);
+        state_.ctrl =
+            o.isKeyDown(vkey::LeftCtrl) || o.isKeyDown(vkey::RightCtrl) || o.isKeyDown(vkey::Control);
     } else {
         state_.alt = p.asyncKeyDown(vkey::Menu);
         state_.shift = p.asyncKeyDown(vkey::Shift);

@@ -28,10 +28,8 @@ KeyFonts KeyFonts::create(int pointSize) {
 }
 
 const wxFont& KeyFonts::forFlags(std::uint32_t flags) const {
-    if (flags & kFlagSymbolFont1)
-        return symbol1;
-    if (flags & kFlagSymbolFont2)
-        return symbol2;
+    if (flags & kFlagSymbolFont1) return symbol1;
+    if (flags & kFlagSymbolFont2) return symbol2;
     return text;
 }
 
@@ -46,8 +44,7 @@ KeyPainter::KeyPainter(KeyboardStyleList& styles) : styles_(styles) {
 const KeyFonts& KeyPainter::fonts() {
     // Made on first use, so that a keyboard model without a display can
     // exist (fonts need the toolkit's GUI side).
-    if (!fonts_.text.IsOk())
-        fonts_ = KeyFonts::create(pointSize_);
+    if (!fonts_.text.IsOk()) fonts_ = KeyFonts::create(pointSize_);
     return fonts_;
 }
 
@@ -57,15 +54,13 @@ void KeyPainter::setOutlineWidth(int pixels) { outlineWidth_ = std::max(0, pixel
 
 void KeyPainter::setPointSize(int points) {
     points = std::max(1, points);
-    if (points == pointSize_)
-        return;
+    if (points == pointSize_) return;
     pointSize_ = points;
     fonts_ = KeyFonts();  // remade at the new size when next used
 }
 
 bool KeyPainter::setClearType(bool on) {
-    if (on == clearType_)
-        return false;
+    if (on == clearType_) return false;
     clearType_ = on;
     return true;
 }
@@ -84,22 +79,19 @@ wxRect KeyPainter::labelBox(const wxSize& keySize) const {
 }
 
 int KeyPainter::dwellSplit(const KeyPaintSpec& key, int width) const {
-    if (!key.hover || !dwellMode_ || key.dwellProgress < 0)
-        return -1;
+    if (!key.hover || !dwellMode_ || key.dwellProgress < 0) return -1;
     const int progress = std::min(key.dwellProgress, kDwellFull);
     return progress * width / kDwellFull;
 }
 
 int KeyPainter::shrunkPointSize(int pointSize, int labelWidth, int boxWidth) {
-    if (labelWidth <= boxWidth || labelWidth <= 0)
-        return pointSize;
+    if (labelWidth <= boxWidth || labelWidth <= 0) return pointSize;
     return std::max(1, pointSize * std::max(0, boxWidth) / labelWidth);
 }
 
 bool KeyPainter::paintKey(const KeyPaintSpec& key, KeyPicture& picture, wxMemoryDC& target) {
     const int w = key.rect.width, h = key.rect.height;
-    if (w < 1 || h < 1)
-        return false;
+    if (w < 1 || h < 1) return false;
     if (!picture.bitmap.IsOk() || picture.bitmap.GetWidth() != w || picture.bitmap.GetHeight() != h) {
         picture.bitmap = wxBitmap(w, h, 24);
         picture.dirty = true;
@@ -118,15 +110,15 @@ bool KeyPainter::paintKey(const KeyPaintSpec& key, KeyPicture& picture, wxMemory
 
 void KeyPainter::renderKey(const KeyPaintSpec& key, wxDC& dc) {
     const wxSize size = key.rect.GetSize();
-    if (size.x < 1 || size.y < 1)
-        return;
+    if (size.x < 1 || size.y < 1) return;
     const KeyboardStyle& style = styles_.active();
     const int state = KeyboardStyle::stateIndex(key.down(), key.hover);
 
     if (key.code == kLogoKey) {
         const wxImage logo = styles_.logoFor(size.x, size.y);
         if (logo.IsOk())
-            dc.DrawBitmap(bitmapFor(logo), (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2, true);
+            dc.DrawBitmap(bitmapFor(logo), (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2,
+                          true);
         return;
     }
     if (key.code == kMoveOverlay) {
@@ -162,8 +154,7 @@ void KeyPainter::drawFace(wxDC& dc, int stateIndex, const wxSize& size) {
     if (style.hasImages) {
         // Without a picture for this state the face stays empty.
         const wxImage face = styles_.imageFor(stateIndex, size.x, size.y);
-        if (face.IsOk())
-            dc.DrawBitmap(bitmapFor(face), 0, 0, true);
+        if (face.IsOk()) dc.DrawBitmap(bitmapFor(face), 0, 0, true);
         return;
     }
     const ColourSet& set = style.sets[stateIndex];
@@ -184,8 +175,7 @@ void KeyPainter::drawFace(wxDC& dc, int stateIndex, const wxSize& size) {
 }
 
 void KeyPainter::drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size, int stateIndex) {
-    if (key.label.empty())
-        return;
+    if (key.label.empty()) return;
     const ColourSet& set = styles_.active().sets[stateIndex];
     wxFont font = fonts().forFlags(key.flags);
     int points = pointSize_;
@@ -204,8 +194,7 @@ void KeyPainter::drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size
         // that line (a label box of the whole key would reach it).
         const int inset = std::max(1, outlineWidth_) + 1;
         const wxRect inside = box.Intersect(wxRect(inset, 0, size.x - 2 * inset, size.y));
-        if (inside.width > 0)
-            box = inside;
+        if (inside.width > 0) box = inside;
     }
     wxCoord lw = 0, lh = 0;
     dc.GetMultiLineTextExtent(key.label, &lw, &lh);
@@ -227,16 +216,14 @@ void KeyPainter::drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size
 }
 
 void KeyPainter::paintBackground(wxDC& dc, const wxSize& size) {
-    if (size.x < 1 || size.y < 1)
-        return;
+    if (size.x < 1 || size.y < 1) return;
     const KeyboardStyle& style = styles_.active();
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.SetBrush(wxBrush(style.background));
     dc.DrawRectangle(0, 0, size.x, size.y);
     if (style.hasImages) {
         const wxImage background = styles_.imageFor(kImageBackground, size.x, size.y);
-        if (background.IsOk())
-            dc.DrawBitmap(bitmapFor(background), 0, 0, true);
+        if (background.IsOk()) dc.DrawBitmap(bitmapFor(background), 0, 0, true);
     }
 }
 
@@ -245,13 +232,11 @@ const wxBitmap& KeyPainter::bitmapFor(const wxImage& image) {
     // the same picture and size, so the data identifies the conversion.
     for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it) {
         if (it->first.GetRefData() == image.GetRefData()) {
-            if (it != bitmaps_.begin())
-                bitmaps_.splice(bitmaps_.begin(), bitmaps_, it);
+            if (it != bitmaps_.begin()) bitmaps_.splice(bitmaps_.begin(), bitmaps_, it);
             return bitmaps_.front().second;
         }
     }
-    if (bitmaps_.size() >= kBitmapCacheCapacity)
-        bitmaps_.pop_back();
+    if (bitmaps_.size() >= kBitmapCacheCapacity) bitmaps_.pop_back();
     bitmaps_.emplace_front(image, wxBitmap(image));
     return bitmaps_.front().second;
 }

@@ -37,7 +37,7 @@ namespace keypaint {
 // Key codes drawn in their own way.
 constexpr int kLogoKey = 0x402;
 constexpr int kMoveOverlay = 0x41B;
-constexpr int kFinishResizeKey = 0x41E;  // 0x41E..0x422: finish key and resize handles,
+constexpr int kFinishResizeKey = 0x41E;   // 0x41E..0x422: finish key and resize handles,
 constexpr int kLastResizeHandle = 0x422;  // labelled in a 16-point font
 constexpr int kSmallSymbolPointSize = 16;
 // Key flags choosing the label font.
@@ -54,14 +54,14 @@ extern const char* const kSymbolFace;
 
 // What the painter needs to know of one key.
 struct KeyPaintSpec {
-    wxRect rect;               // pixel rectangle in the target
-    wxString label;            // the label for the current modifier state
-    int code = 0;              // key code (logo, move overlay, resize keys)
-    std::uint32_t flags = 0;   // key flags (symbol fonts)
-    bool hover = false;        // pointer or scanning cursor on the key
-    bool pressed = false;      // pointer button held on the key
-    bool latched = false;      // latched/locked modifier, toggle on, Caps Lock on
-    int dwellProgress = -1;    // -1, or 0..256 while a dwell runs
+    wxRect rect;              // pixel rectangle in the target
+    wxString label;           // the label for the current modifier state
+    int code = 0;             // key code (logo, move overlay, resize keys)
+    std::uint32_t flags = 0;  // key flags (symbol fonts)
+    bool hover = false;       // pointer or scanning cursor on the key
+    bool pressed = false;     // pointer button held on the key
+    bool latched = false;     // latched/locked modifier, toggle on, Caps Lock on
+    int dwellProgress = -1;   // -1, or 0..256 while a dwell runs
 
     bool down() const { return pressed || latched; }
 };
@@ -96,9 +96,9 @@ public:
     explicit KeyPainter(KeyboardStyleList& styles);
 
     // Profile and option values.
-    void setKeyRounding(int percent);    // 0..100, default 40
+    void setKeyRounding(int percent);  // 0..100, default 40
     int keyRounding() const { return keyRounding_; }
-    void setOutlineWidth(int pixels);    // derived from borderwidth; 0 draws one pixel
+    void setOutlineWidth(int pixels);  // derived from borderwidth; 0 draws one pixel
     int outlineWidth() const { return outlineWidth_; }
     void setDwellMode(bool on) { dwellMode_ = on; }  // click mode is dwell
     bool dwellMode() const { return dwellMode_; }

@@ -36,20 +36,20 @@ class KeyboardKey {
 public:
     // Identity and what the key does.
     Mirelboard* owner = nullptr;
-    int id = 0;           // 1000 + index of creation
-    int code = 0;         // virtual-key code or program key code
-    int scanCode = 0;     // 0 = none
+    int id = 0;        // 1000 + index of creation
+    int code = 0;      // virtual-key code or program key code
+    int scanCode = 0;  // 0 = none
     int layer = 0;
     std::uint32_t layerBit = 1;  // 1 << layer
-    int scanGroup = 0;    // row group for switch scanning
+    int scanGroup = 0;           // row group for switch scanning
     std::uint32_t flags = 0;     // KF_* bits of layout_tables.h
 
     // Geometry.
-    wxRect rect;          // pixel rectangle in the window
-    int offsetX = 0;      // added to the pixel left / top (the outer border unless given)
+    wxRect rect;      // pixel rectangle in the window
+    int offsetX = 0;  // added to the pixel left / top (the outer border unless given)
     int offsetY = 0;
-    KeyUnitRect unit;     // rectangle in key units
-    bool scaled = true;   // false: the pixel size is fixedWidth x fixedHeight
+    KeyUnitRect unit;    // rectangle in key units
+    bool scaled = true;  // false: the pixel size is fixedWidth x fixedHeight
     int anchor = ANCHOR_NONE;
     int fixedWidth = 0;
     int fixedHeight = 0;
@@ -64,10 +64,10 @@ public:
     wxString description;  // translated descriptive text (tooltip)
 
     // Shown state.
-    bool hover = false;    // the pointer or the scanning cursor is on the key
-    bool latched = false;  // shown down: latched modifier, toggle on, Caps Lock on
-    bool pressed = false;  // pointer button held on the key
-    bool dirty = true;     // the cached picture must be rendered again
+    bool hover = false;      // the pointer or the scanning cursor is on the key
+    bool latched = false;    // shown down: latched modifier, toggle on, Caps Lock on
+    bool pressed = false;    // pointer button held on the key
+    bool dirty = true;       // the cached picture must be rendered again
     int dwellProgress = -1;  // -1 when no dwell runs, else 0..256
     // Final visibility: the key's layer is in the visible layer mask and no
     // option or rule hides it.

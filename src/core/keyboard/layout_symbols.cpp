@@ -1,6 +1,7 @@
 #include "core/keyboard/layout_symbols.h"
 
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 namespace {
 
@@ -129,3 +130,4 @@ wxString symbolLabelToUnicode(SymbolFont font, const wxString& label) {
 wxString displayLabel(uint32_t keyFlags, const wxString& label) {
     return symbolLabelToUnicode(symbolFontOf(keyFlags), label);
 }
+// clang-format on

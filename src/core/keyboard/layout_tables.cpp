@@ -59,14 +59,11 @@ void LayerMasks::setStored(uint32_t storedVisible, uint32_t storedActive) {
     }
 }
 
-void LayerMasks::togglePage() {
-    visible = active = nextPageMask(active);
-}
+void LayerMasks::togglePage() { visible = active = nextPageMask(active); }
 
 bool LayerMasks::selectPage(int code) {
     uint32_t mask = pageMaskForKey(code);
-    if (mask == 0)
-        return false;
+    if (mask == 0) return false;
     visible = active = mask;
     return true;
 }
@@ -84,31 +81,26 @@ void LayerMasks::finishMoveResize() {
 
 int layoutCount() {
     int n = 0;
-    while (layoutList[n].keys != nullptr)
-        ++n;
+    while (layoutList[n].keys != nullptr) ++n;
     return n;
 }
 
 const LayoutEntry* layoutAt(int index) {
-    if (index < 0 || index >= layoutCount())
-        return nullptr;
+    if (index < 0 || index >= layoutCount()) return nullptr;
     return &layoutList[index];
 }
 
 int findLayout(const wxString& id) {
     for (int i = 0; layoutList[i].keys != nullptr; ++i) {
-        if (id == wxString(layoutList[i].id))
-            return i;
+        if (id == wxString(layoutList[i].id)) return i;
     }
     return -1;
 }
 
 int resolveStoredLayout(const wxString& storedName, int storedIndex) {
     int found = findLayout(storedName);
-    if (found >= 0)
-        return found;
-    if (storedIndex < 0 || storedIndex >= layoutCount())
-        return 0;
+    if (found >= 0) return found;
+    if (storedIndex < 0 || storedIndex >= layoutCount()) return 0;
     return storedIndex;
 }
 
@@ -118,8 +110,7 @@ bool isOptionAvailable(const LayoutEntry& entry, uint32_t first, uint32_t second
 
 bool ActiveLayout::select(int index) {
     const LayoutEntry* e = layoutAt(index);
-    if (!e)
-        return false;
+    if (!e) return false;
     actlayout = index;
     keys = e->keys;
     familyFlags = e->familyFlags;
@@ -132,21 +123,17 @@ bool ActiveLayout::select(int index) {
 }
 
 int tableLength(const KeyTemplate* table) {
-    if (!table)
-        return 0;
+    if (!table) return 0;
     int n = 0;
-    while (table[n].code != SC_END)
-        ++n;
+    while (table[n].code != SC_END) ++n;
     return n + 1;
 }
 
 int tableKeyCount(const KeyTemplate* table) {
-    if (!table)
-        return 0;
+    if (!table) return 0;
     int keys = 0;
     for (int i = 0; table[i].code != SC_END; ++i) {
-        if (table[i].code >= 1)
-            ++keys;
+        if (table[i].code >= 1) ++keys;
     }
     return keys;
 }

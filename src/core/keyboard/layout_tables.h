@@ -22,20 +22,20 @@
 // flags, layer, four floats, scan group); on 32-bit targets it is exactly
 // 64 bytes, on 64-bit targets the string references are 8 bytes wide.
 struct KeyTemplate {
-    uint32_t layoutMask;   // used only if effectiveFlags & layoutMask != 0
-    uint32_t requireMask;  // if nonzero: used only if effectiveFlags & requireMask != 0
-    uint32_t excludeMask;  // skipped if effectiveFlags & excludeMask != 0
-    int32_t code;          // 0 end, < 0 structure command, 1..255 virtual key, >= 0x400 program key
-    uint32_t scanCode;     // hardware scan code (Automatic layouts' typing keys, function keys)
+    uint32_t layoutMask;        // used only if effectiveFlags & layoutMask != 0
+    uint32_t requireMask;       // if nonzero: used only if effectiveFlags & requireMask != 0
+    uint32_t excludeMask;       // skipped if effectiveFlags & excludeMask != 0
+    int32_t code;               // 0 end, < 0 structure command, 1..255 virtual key, >= 0x400 program key
+    uint32_t scanCode;          // hardware scan code (Automatic layouts' typing keys, function keys)
     const wchar_t* label;       // label without modifiers (structure records: first point name)
     const wchar_t* labelShift;  // label with Shift (structure records: second point name)
     const wchar_t* labelAltGr;  // label with AltGr
     const wchar_t* textId;      // translation key of the descriptive text; "TM_EMPTY" = none
-    uint32_t flags;        // KF_* bits
-    uint32_t layer;        // 0..7; bit 15: layer 0's frame, membership (value & 0x7FFF)
-    float x, y;            // key units; -1 = continue at the layer's cursor
-    float width, height;   // key units; negative = that many times the default size
-    int32_t scanGroup;     // row group for switch scanning; -1 on structure records
+    uint32_t flags;             // KF_* bits
+    uint32_t layer;             // 0..7; bit 15: layer 0's frame, membership (value & 0x7FFF)
+    float x, y;                 // key units; -1 = continue at the layer's cursor
+    float width, height;        // key units; negative = that many times the default size
+    int32_t scanGroup;          // row group for switch scanning; -1 on structure records
 };
 static_assert(sizeof(void*) != 4 || sizeof(KeyTemplate) == 64,
               "a key table record is 64 bytes on 32-bit targets");
@@ -55,69 +55,69 @@ enum StructureCode : int32_t {
     SC_NOP_10 = -10,               // -10 .. -12 have no effect
     SC_NOP_11 = -11,
     SC_NOP_12 = -12,
-    SC_NEW_ROW = -13,              // cursor to the row start, next row
-    SC_GROUP_BEGIN = -31,          // conditional group
+    SC_NEW_ROW = -13,      // cursor to the row start, next row
+    SC_GROUP_BEGIN = -31,  // conditional group
     SC_GROUP_END = -32,
 };
 
 // Program key codes (KeyTemplate::code 0x400 and up).
 enum ProgramKey : int32_t {
     PK_SETTINGS = 0x400,
-    PK_WORD = 0x401,            // word prediction key (flag KF_WORD)
-    PK_LOGO = 0x402,            // logo; can drag the window
-    PK_TOGGLE_PAGE = 0x404,     // cycles the pages of layers 1 to 3
+    PK_WORD = 0x401,         // word prediction key (flag KF_WORD)
+    PK_LOGO = 0x402,         // logo; can drag the window
+    PK_TOGGLE_PAGE = 0x404,  // cycles the pages of layers 1 to 3
     PK_MINIMIZE = 0x405,
     PK_QUIT = 0x406,
-    PK_MOVE = 0x407,            // move key with a text label
-    PK_QUICK_MOVE = 0x408,      // side-panel quick-move key
-    PK_MOVE_COMPACT = 0x409,    // move key of compact side panels
-    PK_MOVE_UL = 0x40A,         // screen positions: upper left ...
+    PK_MOVE = 0x407,          // move key with a text label
+    PK_QUICK_MOVE = 0x408,    // side-panel quick-move key
+    PK_MOVE_COMPACT = 0x409,  // move key of compact side panels
+    PK_MOVE_UL = 0x40A,       // screen positions: upper left ...
     PK_MOVE_UC = 0x40B,
     PK_MOVE_UR = 0x40C,
     PK_MOVE_BL = 0x40D,
     PK_MOVE_BC = 0x40E,
-    PK_MOVE_BR = 0x40F,         // ... bottom right
+    PK_MOVE_BR = 0x40F,  // ... bottom right
     PK_DELETE_LAST_WORD = 0x410,
     PK_LANGSWITCH = 0x411,
-    PK_CHAR = 0x412,            // character prediction key (flag KF_CHARPRED)
+    PK_CHAR = 0x412,  // character prediction key (flag KF_CHARPRED)
     PK_PROFILE_SWITCH = 0x413,
     PK_MACRO_MODE = 0x414,
     PK_LEARN_MODE = 0x415,
     PK_TB_RFID = 0x418,
     PK_TB_BARCODE = 0x419,
     PK_TB_CAMERA = 0x41A,
-    PK_MOVE_OVERLAY = 0x41B,    // added by the keyboard construction
+    PK_MOVE_OVERLAY = 0x41B,  // added by the keyboard construction
     PK_MOVE_RESIZE = 0x41C,
-    PK_RESIZE_FINISH = 0x41E,   // added by the keyboard construction
-    PK_RESIZE_UL = 0x41F,       // resize handles, added by the keyboard construction
+    PK_RESIZE_FINISH = 0x41E,  // added by the keyboard construction
+    PK_RESIZE_UL = 0x41F,      // resize handles, added by the keyboard construction
     PK_RESIZE_UR = 0x420,
     PK_RESIZE_BL = 0x421,
     PK_RESIZE_BR = 0x422,
     PK_COPY = 0x44E,
     PK_PASTE = 0x44F,
-    PK_TEXT = 0x452,            // types its label text
-    PK_PAGE_NAVIGATION = 0x453, // select page: layers {0,1,7}
-    PK_PAGE_KEYPAD = 0x454,     // layers {0,3,7}
-    PK_PAGE_MOVE = 0x455,       // layers {0,2,7}
+    PK_TEXT = 0x452,             // types its label text
+    PK_PAGE_NAVIGATION = 0x453,  // select page: layers {0,1,7}
+    PK_PAGE_KEYPAD = 0x454,      // layers {0,3,7}
+    PK_PAGE_MOVE = 0x455,        // layers {0,2,7}
 };
 
 // Key flag bits (KeyTemplate::flags, kept on every keyboard key).
 enum KeyFlag : uint32_t {
     KF_SHIFT = 0x1,
     KF_CTRL = 0x2,
-    KF_ALT = 0x4,             // KF_CTRL | KF_ALT = AltGr
+    KF_ALT = 0x4,  // KF_CTRL | KF_ALT = AltGr
     KF_ALTGR = 0x6,
     KF_WIN = 0x8,
     KF_CAPSLOCK = 0x10,
-    KF_WORD = 0x20,           // word prediction key
-    KF_PROGRAM = 0x40,        // runs a program function, no keystroke
-    KF_CHARPRED = 0x80,       // character prediction key
-    KF_INERT = 0x100,         // ignores hover and press (set at run time)
-    KF_AUTO_LABEL = 0x200,    // labels follow the foreground keyboard layout
-    KF_EXTENDED = 0x400,      // sent as extended key (keypad Enter)
-    KF_TOGGLE = 0x1000,       // shown down while its state is on
-    KF_WINGDINGS = 0x2000,    // label is a glyph code of the first symbol font
-    KF_WEBDINGS = 0x4000,     // label is a glyph code of the second symbol font
+    KF_WORD = 0x20,              // word prediction key
+    KF_PROGRAM = 0x40,           // runs a program function, no keystroke
+    KF_CHARPRED = 0x80,          // character prediction key
+    KF_INERT = 0x100,            // ignores hover and press (set at run time)
+    KF_AUTO_LABEL = 0x200,       // labels follow the foreground keyboard layout
+    KF_EXTENDED = 0x400,         // sent as extended key (keypad Enter)
+    KF_TOGGLE = 0x1000,          // shown down while its state is on
+    KF_WINGDINGS = 0x2000,       // label is a glyph code of the first symbol font
+    KF_WEBDINGS = 0x4000,        // label is a glyph code of the second symbol font
     KF_MASK_NO_REPEAT = 0x10FF,  // never auto-repeat, not shifted by a right click
     KF_MASK_NO_GAME = 0x7F,      // not typed through the game-mode path
 };
@@ -128,11 +128,11 @@ enum LayoutFlag : uint32_t {
     LF_GERMAN = 0x1,
     LF_ENGLISH = 0x2,
     LF_UNIVERSAL = 0x10,
-    LF_BLOCK = 0x20,                // typing keys in a grid
+    LF_BLOCK = 0x20,  // typing keys in a grid
     LF_COMPACT = 0x40,
     LF_HIDE_FKEYS = 0x80,
-    LF_SHIFT_FOR_CAPS = 0x100,      // a Shift key replaces Caps Lock
-    LF_BACKSPACE_FOR_TAB = 0x200,   // a Backspace key replaces Tab
+    LF_SHIFT_FOR_CAPS = 0x100,     // a Shift key replaces Caps Lock
+    LF_BACKSPACE_FOR_TAB = 0x200,  // a Backspace key replaces Tab
     LF_PRED_TOP = 0x400,
     LF_PRED_BOTTOM = 0x800,
     LF_PRED_LEFT = 0x1000,
@@ -140,16 +140,16 @@ enum LayoutFlag : uint32_t {
     LF_MEDIA_ROW = 0x8000,
     LF_CHARPRED_ROW = 0x10000,
     LF_KIOSK = 0x20000,
-    LF_DIGITS_PANEL = 0x40000,      // digits: side panel of control keys
-    LF_DIGITS_EDIT_ROW = 0x80000,   // digits: Tab / Delete / Backspace row
-    LF_MEDICAL = 0x200000,          // RFID, barcode, camera keys
+    LF_DIGITS_PANEL = 0x40000,     // digits: side panel of control keys
+    LF_DIGITS_EDIT_ROW = 0x80000,  // digits: Tab / Delete / Backspace row
+    LF_MEDICAL = 0x200000,         // RFID, barcode, camera keys
     LF_MEDIA_LAYOUT = 0x400000,
     LF_COPY_PASTE = 0x800000,
-    LF_PRED_POS_CHOICE = 0x1000000,  // availability only
-    LF_LANGSWITCH_CHOICE = 0x2000000,// availability only
-    LF_QUICKMOVE_CHOICE = 0x4000000, // availability only
+    LF_PRED_POS_CHOICE = 0x1000000,    // availability only
+    LF_LANGSWITCH_CHOICE = 0x2000000,  // availability only
+    LF_QUICKMOVE_CHOICE = 0x4000000,   // availability only
     LF_DELETE_WORD_KEY = 0x8000000,
-    LF_DIGITS_CTRL = 0x10000000,    // digits: Ctrl instead of keypad Plus
+    LF_DIGITS_CTRL = 0x10000000,  // digits: Ctrl instead of keypad Plus
     LF_RETURN_FOR_SHIFT = 0x20000000,
     LF_KIOSK_MINIMIZE = 0x40000000,
 };
@@ -165,9 +165,9 @@ uint32_t effectiveFlags(uint32_t layoutflags2, uint32_t familyFlags, int predict
 // Layers and pages
 
 enum : uint32_t {
-    LAYER_MASK_NAVIGATION = 131,   // layers 0, 1, 7 (also the default)
-    LAYER_MASK_KEYPAD = 137,       // layers 0, 3, 7
-    LAYER_MASK_MOVE_PAGE = 133,    // layers 0, 2, 7
+    LAYER_MASK_NAVIGATION = 131,  // layers 0, 1, 7 (also the default)
+    LAYER_MASK_KEYPAD = 137,      // layers 0, 3, 7
+    LAYER_MASK_MOVE_PAGE = 133,   // layers 0, 2, 7
     LAYER_MASK_DEFAULT = LAYER_MASK_NAVIGATION,
     LAYER_MASK_MOVE_RESIZE = 0x6000,  // layers 13 (move overlay) and 14 (resize handles)
     LAYER_RECORD_FRAME0 = 0x8000,     // KeyTemplate::layer: use layer 0's frame
@@ -188,7 +188,9 @@ inline int resizeEdges(int code) {
 
 inline int recordLayer(uint32_t layer) { return int(layer & 0x7FFF); }
 // Layer whose frame (origin, cursor) the record uses.
-inline int recordFrameLayer(uint32_t layer) { return (layer & LAYER_RECORD_FRAME0) ? 0 : int(layer & 0x7FFF); }
+inline int recordFrameLayer(uint32_t layer) {
+    return (layer & LAYER_RECORD_FRAME0) ? 0 : int(layer & 0x7FFF);
+}
 // A record whose layer is 8 or more without bit 15 is ignored.
 inline bool recordLayerIgnored(uint32_t layer) { return !(layer & LAYER_RECORD_FRAME0) && layer >= 8; }
 
@@ -224,16 +226,16 @@ struct LayerMasks {
 // The layout list
 
 struct LayoutEntry {
-    const wchar_t* id;            // stored in the profile as actlayoutname
-    const wchar_t* labelKey;      // translation key of the display name
-    const KeyTemplate* keys;      // key table; null ends the list
-    uint32_t familyFlags;         // ORed into effectiveFlags
-    uint32_t layoutOptions;       // bit 0: language-switch key without prediction keys
-    uint32_t availableOptions[2]; // options the settings pages offer
+    const wchar_t* id;             // stored in the profile as actlayoutname
+    const wchar_t* labelKey;       // translation key of the display name
+    const KeyTemplate* keys;       // key table; null ends the list
+    uint32_t familyFlags;          // ORed into effectiveFlags
+    uint32_t layoutOptions;        // bit 0: language-switch key without prediction keys
+    uint32_t availableOptions[2];  // options the settings pages offer
 };
 
 enum : uint32_t {
-    LO_LANGSWITCH_ALWAYS = 0x1,   // LayoutEntry::layoutOptions
+    LO_LANGSWITCH_ALWAYS = 0x1,  // LayoutEntry::layoutOptions
 };
 
 // The list in its order, ending with the "end-of-list" entry (keys null).
@@ -289,5 +291,5 @@ extern const KeyTemplate kMacroKeys[];
 extern const KeyTemplate kMediaKeys[];
 // Number of array elements of each table (the digits table holds records
 // after its end marker, so this can exceed tableLength()).
-extern const int kUniversalKeysSize, kUniversalAbcKeysSize, kTabletKeysSize,
-    kGermanKeysSize, kEnglishKeysSize, kDigitsKeysSize, kMacroKeysSize, kMediaKeysSize;
+extern const int kUniversalKeysSize, kUniversalAbcKeysSize, kTabletKeysSize, kGermanKeysSize,
+    kEnglishKeysSize, kDigitsKeysSize, kMacroKeysSize, kMediaKeysSize;

@@ -1,12 +1,9 @@
 #include "core/keyboard/layout_walker.h"
 
 bool recordPasses(const KeyTemplate& rec, uint32_t flags) {
-    if ((flags & rec.layoutMask) == 0)
-        return false;
-    if (rec.requireMask != 0 && (flags & rec.requireMask) == 0)
-        return false;
-    if ((flags & rec.excludeMask) != 0)
-        return false;
+    if ((flags & rec.layoutMask) == 0) return false;
+    if (rec.requireMask != 0 && (flags & rec.requireMask) == 0) return false;
+    if ((flags & rec.excludeMask) != 0) return false;
     return true;
 }
 
@@ -26,8 +23,7 @@ bool LayoutWalker::next() {
                 int depth = 1;
                 while (depth > 0) {
                     const int32_t c = table_[pos_].code;
-                    if (c == SC_END)
-                        break;  // the end marker is read by the outer loop
+                    if (c == SC_END) break;  // the end marker is read by the outer loop
                     ++pos_;
                     if (c == SC_GROUP_BEGIN)
                         ++depth;
@@ -37,10 +33,8 @@ bool LayoutWalker::next() {
             }
             continue;
         }
-        if (recordLayerIgnored(rec.layer))
-            continue;
-        if (rec.code == SC_GROUP_BEGIN || rec.code == SC_GROUP_END)
-            continue;
+        if (recordLayerIgnored(rec.layer)) continue;
+        if (rec.code == SC_GROUP_BEGIN || rec.code == SC_GROUP_END) continue;
         index_ = i;
         return true;
     }
@@ -51,7 +45,6 @@ bool LayoutWalker::next() {
 std::vector<int> walkLayout(const KeyTemplate* table, uint32_t effectiveFlags) {
     std::vector<int> out;
     LayoutWalker w(table, effectiveFlags);
-    while (w.next())
-        out.push_back(w.index());
+    while (w.next()) out.push_back(w.index());
     return out;
 }

@@ -45,7 +45,7 @@ private:
     const KeyTemplate* table_;
     uint32_t flags_;
     int index_ = -1;
-    int pos_ = 0;        // next record to look at
+    int pos_ = 0;  // next record to look at
     bool ended_ = false;
 };
 

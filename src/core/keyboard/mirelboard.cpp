@@ -46,9 +46,7 @@ wxString descriptionFor(const wxString& textId) {
 // ---- construction --------------------------------------------------------------
 
 Mirelboard::Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hooks)
-    : host_(host),
-      hooks_(hooks ? std::move(hooks) : std::make_unique<MirelboardHooks>()),
-      painter_(styles_) {
+    : host_(host), hooks_(hooks ? std::move(hooks) : std::make_unique<MirelboardHooks>()), painter_(styles_) {
     // 1. Registered with the store by ConfigWriter; every setting has its
     //    default from the member initialisers.
     // 2. Repeat timing from the desktop's keyboard settings.
@@ -129,9 +127,7 @@ bool Mirelboard::selectStyle(int index) {
     return true;
 }
 
-void Mirelboard::selectStyleByName(const wxString& name) {
-    selectStyle(styles_.styleIndexByName(name, 0));
-}
+void Mirelboard::selectStyleByName(const wxString& name) { selectStyle(styles_.styleIndexByName(name, 0)); }
 
 KeyPaintSpec Mirelboard::paintSpec(const KeyboardKey& key) const {
     KeyPaintSpec look;
@@ -255,12 +251,13 @@ void Mirelboard::walkTable(BuildState& state) {
         default:
             if (rec.code >= 1) {
                 const double w = rec.width >= 0 ? double(rec.width) : -double(rec.width) * state.defaultWidth;
-                const double h = rec.height >= 0 ? double(rec.height) : -double(rec.height) * state.defaultHeight;
+                const double h =
+                    rec.height >= 0 ? double(rec.height) : -double(rec.height) * state.defaultHeight;
                 const double left = (rec.x >= 0 ? double(rec.x) : f.cursorX) + f.originX;
                 const double top = (rec.y >= 0 ? double(rec.y) : f.cursorY) + f.originY;
                 addKey(rec.code, int(rec.scanCode), name1, name2, tableText(rec.labelAltGr),
-                       tableText(rec.textId), rec.flags, left, top, w, h, walker.layer(), rec.scanGroup,
-                       -1, -1);
+                       tableText(rec.textId), rec.flags, left, top, w, h, walker.layer(), rec.scanGroup, -1,
+                       -1);
                 f.cursorX += rec.width > 0 ? double(rec.width) : 1.0;
             }
             break;
@@ -394,7 +391,8 @@ void Mirelboard::updateSize(bool resizeWindow) {
     for (auto& key : keys_) layoutKey(*key);
     if (resizeWindow) {
         const wxSize size = keyboardClientSize();
-        debugLine(wxString::Format("Mirelboard::updateSize(): _parent->SetClientSize(%d, %d)", size.x, size.y));
+        debugLine(
+            wxString::Format("Mirelboard::updateSize(): _parent->SetClientSize(%d, %d)", size.x, size.y));
         host_.setClientSize(size.x, size.y);
         if (profile_.lockPosition != -1) host_.placeAtLockPosition(profile_.lockPosition);
     }
@@ -463,7 +461,7 @@ void Mirelboard::updateDerivedValues(bool refresh) {
 }
 
 klavo::platform::Rect Mirelboard::fitToRect(int x, int y, int width, int height, bool keepWindowSize,
-                                             bool move) {
+                                            bool move) {
     requestedRect_ = klavo::platform::Rect{x, y, width, height};
     const klavo::platform::Rect window = host_.windowRect();
     const wxSize client = host_.clientSize();

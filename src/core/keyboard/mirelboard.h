@@ -33,8 +33,8 @@ class Mirelboard : public ConfigWriter {
 public:
     static constexpr int kMaxKeys = 256;
     static constexpr int kOuterBorder = 2;
-    static constexpr int kHandleSize = 32;        // resize handles, square
-    static constexpr int kFinishKeyWidth = 96;    // finish key of resize mode
+    static constexpr int kHandleSize = 32;      // resize handles, square
+    static constexpr int kFinishKeyWidth = 96;  // finish key of resize mode
     static constexpr int kFinishKeyHeight = 32;
 
     // Builds the keyboard: reads the active profile and the program-wide
@@ -100,9 +100,8 @@ public:
     // Creates one key; false at the 256-key limit.  Negative offsets mean the
     // outer border.
     bool addKey(int code, int scanCode, const wxString& label, const wxString& labelShift,
-                const wxString& labelAltGr, const wxString& textId, uint32_t flags, double x,
-                double y, double width, double height, int layer, int scanGroup, int offsetX,
-                int offsetY);
+                const wxString& labelAltGr, const wxString& textId, uint32_t flags, double x, double y,
+                double width, double height, int layer, int scanGroup, int offsetX, int offsetY);
     const std::vector<std::unique_ptr<KeyboardKey>>& keys() const { return keys_; }
     // Raised every time the keys are replaced, so that a reference to a key
     // of an earlier set can be told from one of the current set.

@@ -47,8 +47,8 @@ bool Mirelboard::SaveProfile(wxConfigBase* config) {
         profile_.posY = window.y;
         debugLine(wxString::Format("Mirelboard::SaveProfile[%d]: x=%d, y=%d", number, window.x, window.y));
     } else {
-        debugLine(wxString::Format("Mirelboard::SaveProfile[%d], win out of bounds: x=%d y=%d w=%d h=%d", number,
-                                   window.x, window.y, window.width, window.height));
+        debugLine(wxString::Format("Mirelboard::SaveProfile[%d], win out of bounds: x=%d y=%d w=%d h=%d",
+                                   number, window.x, window.y, window.width, window.height));
     }
     profile_.styleName = styles_.active().name;
     if (const LayoutEntry* entry = layoutAt(actLayoutIndex_)) profile_.layoutName = entry->id;

@@ -69,19 +69,36 @@ wxString profilePath(int profile) {
 
 const std::vector<wxString>& profileKeyOrder() {
     static const std::vector<wxString> keys{
-        "enabled",           "posx",                  "posy",                 "lockposition",
-        "scalex",            "scale_ratio",           "spacing_x",            "spacing_ratio",
-        "font_size",         "borderwidth",           "transparency",         "keyrounding",
-        "actstyle_name",     "actlayoutname",         "layoutflags2",         "actlayer_mask_visible",
-        "actlayer_mask_active", "showlangswitch",     "showquickmoveresize",  "prediction_pos",
-        "prediction_enabled", "game_mode",            "hide_control_keys",    "hide_windows_keys",
+        "enabled",
+        "posx",
+        "posy",
+        "lockposition",
+        "scalex",
+        "scale_ratio",
+        "spacing_x",
+        "spacing_ratio",
+        "font_size",
+        "borderwidth",
+        "transparency",
+        "keyrounding",
+        "actstyle_name",
+        "actlayoutname",
+        "layoutflags2",
+        "actlayer_mask_visible",
+        "actlayer_mask_active",
+        "showlangswitch",
+        "showquickmoveresize",
+        "prediction_pos",
+        "prediction_enabled",
+        "game_mode",
+        "hide_control_keys",
+        "hide_windows_keys",
         "hide_alt_keys",
     };
     return keys;
 }
 
-KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logonScreen,
-                                    int screenHeight) {
+KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logonScreen, int screenHeight) {
     KeyboardProfile p;
     if (!config) return p;
     config->SetPath(profilePath(profile));
@@ -105,8 +122,8 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
         p.predictionPos = 0;
         p.predictionEnabled = false;
         p.gameMode = false;
-        debugLine(wxString::Format("Mirelboard::LoadProfile[%d] x=%d y=%d s=%.2f", profile, p.posX,
-                                   p.posY, p.scaleX));
+        debugLine(wxString::Format("Mirelboard::LoadProfile[%d] x=%d y=%d s=%.2f", profile, p.posX, p.posY,
+                                   p.scaleX));
         config->SetPath("/");
         return p;
     }
@@ -116,8 +133,8 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
     p.posY = readInt(config, "posy", d.posY);
     p.lockPosition = readInt(config, "lockposition", d.lockPosition);
     p.scaleX = readDouble(config, "scalex", d.scaleX);
-    debugLine(wxString::Format("Mirelboard::LoadProfile[%d]: x=%d y=%d s=%.2f", profile, p.posX,
-                               p.posY, p.scaleX));
+    debugLine(
+        wxString::Format("Mirelboard::LoadProfile[%d]: x=%d y=%d s=%.2f", profile, p.posX, p.posY, p.scaleX));
     raiseScale(p);
     readSizes(config, p);
     p.transparency = std::clamp(readInt(config, "transparency", d.transparency), 0, 90);
@@ -144,8 +161,7 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
     return p;
 }
 
-bool writeKeyboardProfile(wxConfigBase* config, int profile, const KeyboardProfile& p,
-                          bool writePosition) {
+bool writeKeyboardProfile(wxConfigBase* config, int profile, const KeyboardProfile& p, bool writePosition) {
     if (!config) return false;
     config->SetPath(profilePath(profile));
     bool ok = config->Write("enabled", 1L);

@@ -14,8 +14,7 @@ wxColour parseColour(const wxString& text) {
             wxString part = parts[i];
             part.Trim(true).Trim(false);
             long value = 0;
-            if (!part.empty() && part.ToLong(&value))
-                previous = value;
+            if (!part.empty() && part.ToLong(&value)) previous = value;
             channel[i] = previous;
         }
     } else if (text.StartsWith("#")) {
@@ -25,8 +24,7 @@ wxColour parseColour(const wxString& text) {
             // ToULong accepts a sign or a "0x" prefix; two hexadecimal digits
             // are what a colour part is.
             bool hex = !part.empty() && part.find_first_not_of("0123456789abcdefABCDEF") == wxString::npos;
-            if (hex && part.ToULong(&value, 16))
-                previous = static_cast<long>(value);
+            if (hex && part.ToULong(&value, 16)) previous = static_cast<long>(value);
             channel[i] = previous;
         }
     } else {
@@ -52,16 +50,14 @@ const char* const kKeyTextHighKey = "/sc_keytext_high";
 
 void readColour(wxConfigBase* config, const char* key, wxColour& colour) {
     wxString text;
-    if (config->Read(key, &text))
-        colour = parseColour(text);
+    if (config->Read(key, &text)) colour = parseColour(text);
 }
 
 }  // namespace
 
 UserColourScheme UserColourScheme::read(wxConfigBase* config) {
     UserColourScheme scheme;
-    if (!config)
-        return scheme;
+    if (!config) return scheme;
     readColour(config, kBackgroundKey, scheme.background);
     readColour(config, kBorderKey, scheme.keyBorder);
     readColour(config, kKeyBackgroundKey, scheme.keyBackground);
@@ -72,8 +68,7 @@ UserColourScheme UserColourScheme::read(wxConfigBase* config) {
 }
 
 bool UserColourScheme::write(wxConfigBase* config) const {
-    if (!config)
-        return false;
+    if (!config) return false;
     bool ok = config->Write(kBackgroundKey, colourText(background));
     ok = config->Write(kBorderKey, colourText(keyBorder)) && ok;
     ok = config->Write(kKeyBackgroundKey, colourText(keyBackground)) && ok;

@@ -8,13 +8,11 @@
 bool parseNineSliceTag(const wxString& fileName, NineSlice& borders) {
     static const wxRegEx tag("\\[c_([[:digit:]]+)_([[:digit:]]+)_([[:digit:]]+)_([[:digit:]]+)\\]",
                              wxRE_EXTENDED);
-    if (!tag.IsValid() || !tag.Matches(fileName))
-        return false;
+    if (!tag.IsValid() || !tag.Matches(fileName)) return false;
     long v[4];
     for (int i = 0; i < 4; ++i) {
         // Numbers too large for a picture border are not a tag.
-        if (!tag.GetMatch(fileName, i + 1).ToLong(&v[i]) || v[i] > 65535)
-            return false;
+        if (!tag.GetMatch(fileName, i + 1).ToLong(&v[i]) || v[i] > 65535) return false;
     }
     borders = NineSlice{int(v[0]), int(v[1]), int(v[2]), int(v[3])};
     return true;
@@ -40,14 +38,11 @@ bool StyleImage::isCached(int w, int h) const {
 
 wxImage StyleImage::scaled(int w, int h) {
     for (const Copy& c : cache_) {
-        if (c.width == w && c.height == h)
-            return c.image;
+        if (c.width == w && c.height == h) return c.image;
     }
     wxImage copy = render(w, h);
-    if (!copy.IsOk())
-        return copy;
-    if (cache_.size() >= kCacheCapacity)
-        cache_.pop_front();
+    if (!copy.IsOk()) return copy;
+    if (cache_.size() >= kCacheCapacity) cache_.pop_front();
     cache_.push_back(Copy{w, h, copy});
     return copy;
 }
@@ -62,8 +57,7 @@ wxImageResizeQuality qualityFor(int fromW, int fromH, int toW, int toH) {
 
 // Copies the source rectangle `from`, scaled to the size of `to`, into dst.
 void drawPiece(const wxImage& src, const wxRect& from, wxImage& dst, const wxRect& to) {
-    if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0)
-        return;
+    if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return;
     wxImage piece = src.GetSubImage(from);
     if (piece.GetWidth() != to.width || piece.GetHeight() != to.height)
         piece.Rescale(to.width, to.height, qualityFor(from.width, from.height, to.width, to.height));
@@ -90,33 +84,30 @@ void drawPiece(const wxImage& src, const wxRect& from, wxImage& dst, const wxRec
 }  // namespace
 
 wxImage StyleImage::render(int w, int h) const {
-    if (!image_.IsOk() || w < 1 || h < 1)
-        return wxImage();
+    if (!image_.IsOk() || w < 1 || h < 1) return wxImage();
     const int W = image_.GetWidth(), H = image_.GetHeight();
     const NineSlice& b = borders_;
     // Borders that leave no middle of the picture cannot be sliced.
     const bool sliced = hasBorders_ && b.left + b.right < W && b.top + b.bottom < H;
     if (!sliced) {
-        if (w == W && h == H)
-            return image_.Copy();
+        if (w == W && h == H) return image_.Copy();
         return image_.Scale(w, h, qualityFor(W, H, w, h));
     }
 
     const double f = std::min(double(h) / H, double(w) / W);
     const int l = int(f * b.left), t = int(f * b.top), r = int(f * b.right), bo = int(f * b.bottom);
-    if (w < l + r || h < t + bo)
-        return image_.Scale(w, h, qualityFor(W, H, w, h));
+    if (w < l + r || h < t + bo) return image_.Scale(w, h, qualityFor(W, H, w, h));
 
     wxImage out(w, h, false);
-    if (image_.HasAlpha())
-        out.InitAlpha();
+    if (image_.HasAlpha()) out.InitAlpha();
     const int cw = W - b.left - b.right, ch = H - b.top - b.bottom;  // source middle
-    const int mw = w - l - r, mh = h - t - bo;                        // target middle
+    const int mw = w - l - r, mh = h - t - bo;                       // target middle
     // corners
     drawPiece(image_, wxRect(0, 0, b.left, b.top), out, wxRect(0, 0, l, t));
     drawPiece(image_, wxRect(W - b.right, 0, b.right, b.top), out, wxRect(w - r, 0, r, t));
     drawPiece(image_, wxRect(0, H - b.bottom, b.left, b.bottom), out, wxRect(0, h - bo, l, bo));
-    drawPiece(image_, wxRect(W - b.right, H - b.bottom, b.right, b.bottom), out, wxRect(w - r, h - bo, r, bo));
+    drawPiece(image_, wxRect(W - b.right, H - b.bottom, b.right, b.bottom), out,
+              wxRect(w - r, h - bo, r, bo));
     // edges
     drawPiece(image_, wxRect(b.left, 0, cw, b.top), out, wxRect(l, 0, mw, t));
     drawPiece(image_, wxRect(b.left, H - b.bottom, cw, b.bottom), out, wxRect(l, h - bo, mw, bo));

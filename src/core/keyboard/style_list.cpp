@@ -24,23 +24,18 @@ const wxString kZipMark = "#zip:";
 
 // The image decoders the style pictures may use.
 void ensureImageHandlers() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))
-        wxImage::AddHandler(new wxJPEGHandler);
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF))
-        wxImage::AddHandler(new wxGIFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG)) wxImage::AddHandler(new wxJPEGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_GIF)) wxImage::AddHandler(new wxGIFHandler);
 }
 
 bool splitArchivePath(const wxString& path, wxString& archive, wxString& inner) {
     const size_t mark = path.find(kZipMark);
-    if (mark == wxString::npos)
-        return false;
+    if (mark == wxString::npos) return false;
     archive = path.substr(0, mark);
     inner = path.substr(mark + kZipMark.length());
     inner.Replace("\\", "/");
-    while (inner.StartsWith("/"))
-        inner.erase(0, 1);
+    while (inner.StartsWith("/")) inner.erase(0, 1);
     return true;
 }
 
@@ -50,10 +45,8 @@ bool readStream(wxInputStream& in, std::vector<unsigned char>& out) {
     while (in.IsOk() && !in.Eof()) {
         in.Read(chunk, sizeof chunk);
         const size_t got = in.LastRead();
-        if (got == 0)
-            break;
-        if (out.size() + got > kMaxStyleFileSize)
-            return false;
+        if (got == 0) break;
+        if (out.size() + got > kMaxStyleFileSize) return false;
         out.insert(out.end(), chunk, chunk + got);
     }
     return true;
@@ -65,11 +58,9 @@ bool readStyleFile(const wxString& path, std::vector<unsigned char>& out) {
     wxLogNull quiet;
     wxString archive, inner;
     if (splitArchivePath(path, archive, inner)) {
-        if (!wxFileName::FileExists(archive))
-            return false;
+        if (!wxFileName::FileExists(archive)) return false;
         wxFFileInputStream file(archive);
-        if (!file.IsOk())
-            return false;
+        if (!file.IsOk()) return false;
         wxZipInputStream zip(file);
         std::unique_ptr<wxZipEntry> entry;
         while (entry.reset(zip.GetNextEntry()), entry) {
@@ -78,8 +69,7 @@ bool readStyleFile(const wxString& path, std::vector<unsigned char>& out) {
         }
         return false;
     }
-    if (!wxFileName::FileExists(path))
-        return false;
+    if (!wxFileName::FileExists(path)) return false;
     wxFFileInputStream file(path);
     return file.IsOk() && readStream(file, out);
 }
@@ -90,25 +80,20 @@ std::vector<wxString> listStyleFiles(const wxString& path) {
     wxLogNull quiet;
     wxString archive, inner;
     if (splitArchivePath(path, archive, inner)) {
-        if (!inner.empty() && !inner.EndsWith("/"))
-            inner += "/";
+        if (!inner.empty() && !inner.EndsWith("/")) inner += "/";
         wxFFileInputStream file(archive);
-        if (!file.IsOk())
-            return names;
+        if (!file.IsOk()) return names;
         wxZipInputStream zip(file);
         std::unique_ptr<wxZipEntry> entry;
         while (entry.reset(zip.GetNextEntry()), entry) {
-            if (entry->IsDir())
-                continue;
+            if (entry->IsDir()) continue;
             wxString name = entry->GetName(wxPATH_UNIX);
-            if (!name.StartsWith(inner, &name) || name.empty() || name.Contains("/"))
-                continue;
+            if (!name.StartsWith(inner, &name) || name.empty() || name.Contains("/")) continue;
             names.push_back(name);
         }
     } else {
         wxDir dir(path);
-        if (!dir.IsOpened())
-            return names;
+        if (!dir.IsOpened()) return names;
         wxString name;
         for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES | wxDIR_HIDDEN); more;
              more = dir.GetNext(&name))
@@ -119,8 +104,7 @@ std::vector<wxString> listStyleFiles(const wxString& path) {
 }
 
 wxString joinStylePath(const wxString& path, const wxString& name) {
-    if (path.EndsWith(kZipMark) || path.EndsWith("/") || path.EndsWith("\\"))
-        return path + name;
+    if (path.EndsWith(kZipMark) || path.EndsWith("/") || path.EndsWith("\\")) return path + name;
     return path + "/" + name;
 }
 
@@ -145,8 +129,7 @@ double parseNumber(const wxString& value, double fallback) {
 }
 
 void applyStyleLine(KeyboardStyle& s, const wxString& line) {
-    if (line.StartsWith("#"))
-        return;
+    if (line.StartsWith("#")) return;
     wxString v;
     static const char* const states[4] = {"up", "up-highlight", "down", "down-highlight"};
     if (line.StartsWith("name=", &v)) {
@@ -189,18 +172,12 @@ void applyStyleLine(KeyboardStyle& s, const wxString& line) {
 }
 
 int imageListForName(const wxString& name) {
-    if (name.StartsWith("background"))
-        return kImageBackground;
-    if (name.StartsWith("logo"))
-        return kImageLogo;
-    if (name.StartsWith("key00"))
-        return kImageKey00;
-    if (name.StartsWith("key01"))
-        return kImageKey01;
-    if (name.StartsWith("key10"))
-        return kImageKey10;
-    if (name.StartsWith("key11"))
-        return kImageKey11;
+    if (name.StartsWith("background")) return kImageBackground;
+    if (name.StartsWith("logo")) return kImageLogo;
+    if (name.StartsWith("key00")) return kImageKey00;
+    if (name.StartsWith("key01")) return kImageKey01;
+    if (name.StartsWith("key10")) return kImageKey10;
+    if (name.StartsWith("key11")) return kImageKey11;
     return -1;
 }
 
@@ -209,8 +186,7 @@ int imageListForName(const wxString& name) {
 wxString pictureName(const wxString& path) {
     size_t cut = path.find_last_of("/\\");
     const size_t mark = path.rfind(kZipMark);
-    if (mark != wxString::npos && (cut == wxString::npos || cut < mark))
-        cut = mark + kZipMark.length() - 1;
+    if (mark != wxString::npos && (cut == wxString::npos || cut < mark)) cut = mark + kZipMark.length() - 1;
     return cut == wxString::npos ? path : path.substr(cut + 1);
 }
 
@@ -228,8 +204,7 @@ std::uint32_t le32(const std::vector<unsigned char>& b, size_t i) {
 bool jpegSize(const std::vector<unsigned char>& b, std::uint64_t& w, std::uint64_t& h) {
     size_t i = 2;
     while (i + 4 <= b.size()) {
-        if (b[i] != 0xFF)
-            return false;
+        if (b[i] != 0xFF) return false;
         const unsigned char marker = b[i + 1];
         if (marker == 0xFF) {  // fill byte
             ++i;
@@ -240,16 +215,15 @@ bool jpegSize(const std::vector<unsigned char>& b, std::uint64_t& w, std::uint64
             continue;
         }
         const size_t length = be16(b, i + 2);
-        const bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+        const bool frame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (frame) {
-            if (i + 9 > b.size())
-                return false;
+            if (i + 9 > b.size()) return false;
             h = be16(b, i + 5);
             w = be16(b, i + 7);
             return true;
         }
-        if (length < 2)
-            return false;
+        if (length < 2) return false;
         i += 2 + length;
     }
     return false;
@@ -263,21 +237,17 @@ bool announcesTooManyPixels(const std::vector<unsigned char>& b) {
     std::uint64_t w = 0, h = 0;
     static const unsigned char png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (b.size() >= 8 && std::equal(png, png + 8, b.begin())) {
-        if (b.size() < 24)
-            return true;
+        if (b.size() < 24) return true;
         w = be32(b, 16);
         h = be32(b, 20);
     } else if (b.size() >= 3 && b[0] == 'G' && b[1] == 'I' && b[2] == 'F') {
-        if (b.size() < 10)
-            return true;
+        if (b.size() < 10) return true;
         w = le16(b, 6);
         h = le16(b, 8);
     } else if (b.size() >= 3 && b[0] == 0xFF && b[1] == 0xD8 && b[2] == 0xFF) {
-        if (!jpegSize(b, w, h))
-            return true;
+        if (!jpegSize(b, w, h)) return true;
     } else if (b.size() >= 2 && b[0] == 'B' && b[1] == 'M') {
-        if (b.size() < 26)
-            return true;
+        if (b.size() < 26) return true;
         if (le32(b, 14) == 12) {  // the oldest header: 16-bit sizes
             w = le16(b, 18);
             h = le16(b, 20);
@@ -295,18 +265,14 @@ bool announcesTooManyPixels(const std::vector<unsigned char>& b) {
 
 wxImage loadPicture(const wxString& path) {
     std::vector<unsigned char> bytes;
-    if (!readStyleFile(path, bytes) || bytes.empty())
-        return wxImage();
-    if (path.Lower().Contains(".tga"))
-        return readTga(bytes.data(), bytes.size());
-    if (announcesTooManyPixels(bytes))
-        return wxImage();
+    if (!readStyleFile(path, bytes) || bytes.empty()) return wxImage();
+    if (path.Lower().Contains(".tga")) return readTga(bytes.data(), bytes.size());
+    if (announcesTooManyPixels(bytes)) return wxImage();
     ensureImageHandlers();
     wxLogNull quiet;
     wxMemoryInputStream in(bytes.data(), bytes.size());
     wxImage image;
-    if (!image.LoadFile(in, wxBITMAP_TYPE_ANY))
-        return wxImage();
+    if (!image.LoadFile(in, wxBITMAP_TYPE_ANY)) return wxImage();
     return image;
 }
 
@@ -330,10 +296,8 @@ KeyboardStyle::KeyboardStyle() {
 
 wxString KeyboardStyle::description(const wxString& language) const {
     const wxString& d = language == "de" ? description_de : description_en;
-    if (!d.empty())
-        return d;
-    if (!description_en.empty())
-        return description_en;
+    if (!d.empty()) return d;
+    if (!description_en.empty()) return description_en;
     return name;
 }
 
@@ -343,12 +307,10 @@ int KeyboardStyle::loadImages() {
     for (int list = 0; list < kImageListCount; ++list) {
         for (const wxString& path : imageFiles[list]) {
             wxImage picture = loadPicture(path);
-            if (!picture.IsOk())
-                continue;
+            if (!picture.IsOk()) continue;
             StyleImage image(picture);
             NineSlice borders;
-            if (parseNineSliceTag(pictureName(path), borders))
-                image.setBorders(borders);
+            if (parseNineSliceTag(pictureName(path), borders)) image.setBorders(borders);
             images[list].push_back(std::move(image));
             ++loaded;
         }
@@ -357,14 +319,12 @@ int KeyboardStyle::loadImages() {
 }
 
 void KeyboardStyle::releaseImages() {
-    for (auto& list : images)
-        list.clear();
+    for (auto& list : images) list.clear();
 }
 
 void KeyboardStyle::clearImageCaches() {
     for (auto& list : images)
-        for (StyleImage& image : list)
-            image.clearCache();
+        for (StyleImage& image : list) image.clearCache();
 }
 
 // ---- KeyboardStyleList ---------------------------------------------------------
@@ -378,21 +338,41 @@ std::vector<KeyboardStyle> KeyboardStyleList::builtinThemes() {
         unsigned char up[4][3];  // face, outline, second outline, text
     };
     static const Theme themes[kBuiltinCount] = {
-        {"white", "Wei\xC3\x9F", "White", {255, 255, 255},
+        {"white",
+         "Wei\xC3\x9F",
+         "White",
+         {255, 255, 255},
          {{255, 255, 255}, {160, 160, 160}, {32, 32, 32}, {0, 0, 0}}},
-        {"blue", "Blau", "Blue", {22, 187, 225},
+        {"blue",
+         "Blau",
+         "Blue",
+         {22, 187, 225},
          {{41, 43, 131}, {41, 59, 173}, {41, 59, 173}, {255, 255, 255}}},
-        {"green", "Gr\xC3\xBCn", "Green", {45, 197, 1},
+        {"green",
+         "Gr\xC3\xBCn",
+         "Green",
+         {45, 197, 1},
          {{12, 99, 57}, {17, 144, 69}, {6, 53, 26}, {255, 255, 255}}},
-        {"white_black", "Wei\xC3\x9F-Schwarz", "White-Black", {255, 255, 255},
+        {"white_black",
+         "Wei\xC3\x9F-Schwarz",
+         "White-Black",
+         {255, 255, 255},
          {{0, 0, 0}, {32, 32, 32}, {160, 160, 160}, {255, 255, 255}}},
-        {"black", "Schwarz", "Black", {0, 0, 0},
-         {{0, 0, 0}, {160, 160, 160}, {32, 32, 32}, {255, 255, 255}}},
-        {"black_white", "Schwarz-Wei\xC3\x9F", "Black-White", {0, 0, 0},
+        {"black", "Schwarz", "Black", {0, 0, 0}, {{0, 0, 0}, {160, 160, 160}, {32, 32, 32}, {255, 255, 255}}},
+        {"black_white",
+         "Schwarz-Wei\xC3\x9F",
+         "Black-White",
+         {0, 0, 0},
          {{255, 255, 255}, {32, 32, 32}, {160, 160, 160}, {0, 0, 0}}},
-        {"black_yellow", "Schwarz-Gelb", "Black-Yellow", {255, 255, 0},
+        {"black_yellow",
+         "Schwarz-Gelb",
+         "Black-Yellow",
+         {255, 255, 0},
          {{255, 255, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-        {"userdefined", "Benutzer-definiert", "User defined", {22, 187, 225},
+        {"userdefined",
+         "Benutzer-definiert",
+         "User defined",
+         {22, 187, 225},
          {{41, 43, 131}, {41, 59, 173}, {41, 59, 173}, {255, 255, 255}}},
     };
     auto colour = [](const unsigned char* c) { return wxColour(c[0], c[1], c[2]); };
@@ -412,9 +392,7 @@ std::vector<KeyboardStyle> KeyboardStyleList::builtinThemes() {
 
 KeyboardStyleList::KeyboardStyleList() : styles_(builtinThemes()) {}
 
-wxString KeyboardStyleList::defaultFolder() {
-    return appState().appDir + "styles/";
-}
+wxString KeyboardStyleList::defaultFolder() { return appState().appDir + "styles/"; }
 
 KeyboardStyle KeyboardStyleList::loadStyleFolder(const wxString& path) {
     KeyboardStyle style;
@@ -426,19 +404,16 @@ KeyboardStyle KeyboardStyleList::loadStyleFolder(const wxString& path) {
     size_t start = 0;
     while (start <= text.length()) {
         size_t end = text.find('\n', start);
-        if (end == wxString::npos)
-            end = text.length();
+        if (end == wxString::npos) end = text.length();
         wxString line = text.substr(start, end - start);
-        if (line.EndsWith("\r"))
-            line.RemoveLast();
+        if (line.EndsWith("\r")) line.RemoveLast();
         applyStyleLine(style, line);
         start = end + 1;
     }
 
     for (const wxString& name : listStyleFiles(path)) {
         const int list = imageListForName(name);
-        if (list >= 0)
-            style.imageFiles[list].push_back(joinStylePath(path, name));
+        if (list >= 0) style.imageFiles[list].push_back(joinStylePath(path, name));
     }
     style.hasImages = !style.imageFiles[kImageKey00].empty() || !style.imageFiles[kImageBackground].empty();
     return style;
@@ -446,11 +421,9 @@ KeyboardStyle KeyboardStyleList::loadStyleFolder(const wxString& path) {
 
 int KeyboardStyleList::loadStyles(const wxString& folder) {
     wxLogNull quiet;
-    if (folder.empty() || !wxDir::Exists(folder))
-        return 0;
+    if (folder.empty() || !wxDir::Exists(folder)) return 0;
     wxDir dir(folder);
-    if (!dir.IsOpened())
-        return 0;
+    if (!dir.IsOpened()) return 0;
     const wxString base = (folder.EndsWith("/") || folder.EndsWith("\\")) ? folder : folder + "/";
 
     std::vector<wxString> folders, archives;
@@ -458,8 +431,7 @@ int KeyboardStyleList::loadStyles(const wxString& folder) {
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_DIRS); more; more = dir.GetNext(&name))
         folders.push_back(base + name);
     for (bool more = dir.GetFirst(&name, wxString(), wxDIR_FILES); more; more = dir.GetNext(&name)) {
-        if (name.Lower().EndsWith(".zip"))
-            archives.push_back(base + name + kZipMark);
+        if (name.Lower().EndsWith(".zip")) archives.push_back(base + name + kZipMark);
     }
     std::sort(folders.begin(), folders.end());
     std::sort(archives.begin(), archives.end());
@@ -467,46 +439,38 @@ int KeyboardStyleList::loadStyles(const wxString& folder) {
     int added = 0;
     auto consider = [&](const wxString& path) {
         KeyboardStyle style = loadStyleFolder(path);
-        if (style.name.empty() || styleIndexByName(style.name, -1) >= 0)
-            return;
+        if (style.name.empty() || styleIndexByName(style.name, -1) >= 0) return;
         styles_.push_back(std::move(style));
         ++added;
     };
-    for (const wxString& path : folders)
-        consider(path);
-    for (const wxString& path : archives)
-        consider(path);
+    for (const wxString& path : folders) consider(path);
+    for (const wxString& path : archives) consider(path);
     return added;
 }
 
 int KeyboardStyleList::styleIndexByName(const wxString& name, int defaultIndex) const {
     for (size_t i = 0; i < styles_.size(); ++i) {
-        if (styles_[i].name == name)
-            return int(i);
+        if (styles_[i].name == name) return int(i);
     }
     return defaultIndex;
 }
 
 bool KeyboardStyleList::selectStyle(int index) {
-    if (index < 0 || index >= size())
-        return false;
-    if (index != active_)
-        styles_[active_].releaseImages();
+    if (index < 0 || index >= size()) return false;
+    if (index != active_) styles_[active_].releaseImages();
     active_ = index;
     styles_[active_].loadImages();
     return true;
 }
 
 wxImage KeyboardStyleList::imageFor(int list, int w, int h) {
-    if (list < 0 || list >= kImageListCount || w < 1 || h < 1)
-        return wxImage();
+    if (list < 0 || list >= kImageListCount || w < 1 || h < 1) return wxImage();
     std::vector<StyleImage>& images = styles_[active_].images[list];
     StyleImage* best = nullptr;
     double bestDistance = 0.0;
     const double wanted = double(w) / h;
     for (StyleImage& image : images) {
-        if (!image.isOk())
-            continue;
+        if (!image.isOk()) continue;
         const double distance = std::fabs(double(image.width()) / image.height() - wanted);
         if (!best || distance < bestDistance) {
             best = &image;
@@ -517,8 +481,7 @@ wxImage KeyboardStyleList::imageFor(int list, int w, int h) {
 }
 
 wxSize fitPreservingAspect(int w0, int h0, int w, int h) {
-    if (w0 < 1 || h0 < 1 || w < 1 || h < 1)
-        return wxSize(0, 0);
+    if (w0 < 1 || h0 < 1 || w < 1 || h < 1) return wxSize(0, 0);
     // Relatively wider than the box: full width; otherwise full height.
     if (static_cast<long long>(w0) * h > static_cast<long long>(w) * h0)
         return wxSize(w, std::max(1, int(static_cast<long long>(h0) * w / w0)));
@@ -528,17 +491,14 @@ wxSize fitPreservingAspect(int w0, int h0, int w, int h) {
 wxImage KeyboardStyleList::logoFor(int w, int h) {
     std::vector<StyleImage>& logos = styles_[active_].images[kImageLogo];
     StyleImage* logo = !logos.empty() ? &logos.front() : (programLogo_.isOk() ? &programLogo_ : nullptr);
-    if (!logo)
-        return wxImage();
+    if (!logo) return wxImage();
     const wxSize size = fitPreservingAspect(logo->width(), logo->height(), w, h);
-    if (size.x < 1 || size.y < 1)
-        return wxImage();
+    if (size.x < 1 || size.y < 1) return wxImage();
     return logo->scaled(size.x, size.y);
 }
 
 void KeyboardStyleList::clearImageCaches() {
-    for (KeyboardStyle& style : styles_)
-        style.clearImageCaches();
+    for (KeyboardStyle& style : styles_) style.clearImageCaches();
     programLogo_.clearCache();
 }
 

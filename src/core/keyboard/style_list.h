@@ -14,10 +14,10 @@
 // Indexes of a style's picture lists.  The key faces are indexed by state:
 // hover + 2 * down.
 enum StyleImageList {
-    kImageKey00 = 0,       // up
-    kImageKey01 = 1,       // up, hovered
-    kImageKey10 = 2,       // down
-    kImageKey11 = 3,       // down, hovered
+    kImageKey00 = 0,  // up
+    kImageKey01 = 1,  // up, hovered
+    kImageKey10 = 2,  // down
+    kImageKey11 = 3,  // down, hovered
     kImageBackground = 4,
     kImageLogo = 5,
     kImageListCount = 6,

@@ -14,8 +14,8 @@ constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
 unsigned readLe16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
 // One pixel of the file in wxImage's RGB + alpha form.
-inline void decodePixel(const unsigned char* p, int bytesPerPixel, bool alpha16,
-                        unsigned char* rgb, unsigned char* a) {
+inline void decodePixel(const unsigned char* p, int bytesPerPixel, bool alpha16, unsigned char* rgb,
+                        unsigned char* a) {
     switch (bytesPerPixel) {
     case 2: {
         unsigned v = readLe16(p);
@@ -44,8 +44,7 @@ inline void decodePixel(const unsigned char* p, int bytesPerPixel, bool alpha16,
 }  // namespace
 
 wxImage readTga(const unsigned char* data, std::size_t size) {
-    if (!data || size < kHeaderSize)
-        return wxImage();
+    if (!data || size < kHeaderSize) return wxImage();
     const unsigned idLength = data[0];
     const unsigned colourMapType = data[1];
     const unsigned imageType = data[2];
@@ -56,35 +55,26 @@ wxImage readTga(const unsigned char* data, std::size_t size) {
     const unsigned bits = data[16];
     const unsigned descriptor = data[17];
 
-    if (imageType != 2 && imageType != 10)
-        return wxImage();
-    if (bits != 16 && bits != 24 && bits != 32)
-        return wxImage();
-    if (descriptor >= 64 || colourMapType > 1)
-        return wxImage();
-    if (width == 0 || height == 0)
-        return wxImage();
+    if (imageType != 2 && imageType != 10) return wxImage();
+    if (bits != 16 && bits != 24 && bits != 32) return wxImage();
+    if (descriptor >= 64 || colourMapType > 1) return wxImage();
+    if (width == 0 || height == 0) return wxImage();
     const std::uint64_t pixels = std::uint64_t(width) * height;
-    if (pixels > kMaxStylePicturePixels)
-        return wxImage();
+    if (pixels > kMaxStylePicturePixels) return wxImage();
 
     // A true-colour file may still carry a colour map; it is skipped.
     std::size_t offset = kHeaderSize + idLength;
-    if (colourMapType == 1)
-        offset += std::size_t(mapLength) * ((mapEntryBits + 7) / 8);
-    if (offset > size)
-        return wxImage();
+    if (colourMapType == 1) offset += std::size_t(mapLength) * ((mapEntryBits + 7) / 8);
+    if (offset > size) return wxImage();
 
     const int bpp = static_cast<int>(bits / 8);
     const std::size_t available = size - offset;
     // Check the least amount of data the pixels need before allocating.
     if (imageType == 2) {
-        if (available < pixels * bpp)
-            return wxImage();
+        if (available < pixels * bpp) return wxImage();
     } else {
         const std::uint64_t packets = (pixels + 127) / 128;
-        if (available < packets * (1 + bpp))
-            return wxImage();
+        if (available < packets * (1 + bpp)) return wxImage();
     }
 
     const bool alpha16 = bits == 16 && (descriptor & 0x0F) != 0;
@@ -101,29 +91,23 @@ wxImage readTga(const unsigned char* data, std::size_t size) {
     } else {
         std::uint64_t i = 0;
         while (i < pixels) {
-            if (p >= end)
-                return wxImage();  // the packets stop before the image is full
+            if (p >= end) return wxImage();  // the packets stop before the image is full
             const unsigned header = *p++;
             const unsigned count = (header & 0x7F) + 1;
             const bool run = (header & 0x80) != 0;
             const std::size_t need = run ? std::size_t(bpp) : std::size_t(bpp) * count;
-            if (std::size_t(end - p) < need)
-                return wxImage();
+            if (std::size_t(end - p) < need) return wxImage();
             for (unsigned k = 0; k < count && i < pixels; ++k, ++i) {
                 decodePixel(p, bpp, alpha16, &rgb[i * 3], &alpha[i]);
-                if (!run)
-                    p += bpp;
+                if (!run) p += bpp;
             }
-            if (run)
-                p += bpp;
+            if (run) p += bpp;
         }
     }
 
     wxImage image(static_cast<int>(width), static_cast<int>(height), false);
-    if (!image.IsOk())
-        return wxImage();
-    if (hasAlpha)
-        image.InitAlpha();
+    if (!image.IsOk()) return wxImage();
+    if (hasAlpha) image.InitAlpha();
     unsigned char* outRgb = image.GetData();
     unsigned char* outAlpha = hasAlpha ? image.GetAlpha() : nullptr;
     const bool topDown = (descriptor & 0x20) != 0;
@@ -143,10 +127,8 @@ wxImage readTga(wxInputStream& stream) {
     while (stream.IsOk() && !stream.Eof()) {
         stream.Read(chunk, sizeof chunk);
         const std::size_t got = stream.LastRead();
-        if (got == 0)
-            break;
-        if (bytes.size() + got > kMaxFileSize)
-            return wxImage();
+        if (got == 0) break;
+        if (bytes.size() + got > kMaxFileSize) return wxImage();
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     return readTga(bytes.data(), bytes.size());

@@ -34,12 +34,10 @@ class UserLocale {
 public:
     UserLocale() {
         loc_ = newlocale(LC_ALL_MASK, "", static_cast<locale_t>(0));
-        if (!loc_)
-            loc_ = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+        if (!loc_) loc_ = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     }
     ~UserLocale() {
-        if (loc_)
-            freelocale(loc_);
+        if (loc_) freelocale(loc_);
     }
     UserLocale(const UserLocale&) = delete;
     UserLocale& operator=(const UserLocale&) = delete;
@@ -51,9 +49,9 @@ private:
 
 // Replaces every occurrence of placeholder in text by the time formatted
 // with format, if text holds it.
-void replacePlaceholder(wxString& text, const wxString& placeholder, const wxString& format, const wxDateTime& now) {
-    if (text.Find(placeholder) != wxNOT_FOUND)
-        text.Replace(placeholder, formatLocalTime(format, now), true);
+void replacePlaceholder(wxString& text, const wxString& placeholder, const wxString& format,
+                        const wxDateTime& now) {
+    if (text.Find(placeholder) != wxNOT_FOUND) text.Replace(placeholder, formatLocalTime(format, now), true);
 }
 
 }  // namespace
@@ -64,8 +62,7 @@ MacroKeyList::MacroKeyList() {
     ConfigStore* cs = ConfigStore::current();
     wxConfigBase* config = cs ? cs->config() : nullptr;
     if (!config) {
-        for (int i = 0; i < kCount; ++i)
-            keys_[i].label = defaultLabel(i);
+        for (int i = 0; i < kCount; ++i) keys_[i].label = defaultLabel(i);
         return;
     }
     PathKeeper path(config, kGroup);
@@ -81,8 +78,7 @@ MacroKeyList::MacroKeyList() {
 MacroKeyList::~MacroKeyList() { writeNow(); }
 
 bool MacroKeyList::WriteConfig(wxConfigBase* config) {
-    if (!config)
-        return false;
+    if (!config) return false;
     PathKeeper path(config, kGroup);
     bool ok = true;
     for (int i = 0; i < kCount; ++i) {
@@ -101,13 +97,11 @@ MacroKey* MacroKeyList::getRecord(int i) { return valid(i) ? &keys_[i] : nullptr
 const MacroKey* MacroKeyList::getRecord(int i) const { return valid(i) ? &keys_[i] : nullptr; }
 
 void MacroKeyList::setLabel(int i, const wxString& label) {
-    if (valid(i))
-        keys_[i].label = label;
+    if (valid(i)) keys_[i].label = label;
 }
 
 void MacroKeyList::setText(int i, const wxString& text) {
-    if (valid(i))
-        keys_[i].text = text;
+    if (valid(i)) keys_[i].text = text;
 }
 
 wxString MacroKeyList::defaultLabel(int i) { return wxString::Format("%s %d", tr("MK_DEFAULTLABEL"), i + 1); }
@@ -115,23 +109,19 @@ wxString MacroKeyList::defaultLabel(int i) { return wxString::Format("%s %d", tr
 // ---- placeholders ------------------------------------------------------------
 
 wxString formatLocalTime(const wxString& format, const wxDateTime& when) {
-    if (format.empty() || !when.IsValid())
-        return wxString();
+    if (format.empty() || !when.IsValid()) return wxString();
     const std::time_t t = when.GetTicks();
     std::tm local{};
-    if (!localtime_r(&t, &local))
-        return wxString();
+    if (!localtime_r(&t, &local)) return wxString();
     UserLocale loc;
-    if (!loc.get())
-        return wxString();
+    if (!loc.get()) return wxString();
     const wxWCharBuffer fmt = format.wc_str();
     // The result may be empty (e.g. "%p" where the locale has no AM/PM), and
     // 0 also means "too small": grow the buffer a few times before giving up.
     for (size_t size = 64 + 8 * format.length(); size <= 65536; size *= 4) {
         std::vector<wchar_t> buf(size);
         const size_t n = wcsftime_l(buf.data(), buf.size(), fmt.data(), &local, loc.get());
-        if (n > 0)
-            return wxString(buf.data(), n);
+        if (n > 0) return wxString(buf.data(), n);
     }
     return wxString();
 }
@@ -154,12 +144,10 @@ wxString expandMacroText(const wxString& text, const wxDateTime& now) {
     size_t rounds = w.Freq('#') / 2 + 1;
     while (rounds-- > 0) {
         const size_t start = w.find(opener);
-        if (start == wxString::npos)
-            break;
+        if (start == wxString::npos) break;
         const size_t formatStart = start + opener.length();
         const size_t end = w.find('#', formatStart);
-        if (end == wxString::npos)
-            break;
+        if (end == wxString::npos) break;
         const wxString match = w.substr(start, end + 1 - start);
         const wxString formatted = formatLocalTime(w.substr(formatStart, end - formatStart), now);
         w.Replace(match, formatted, true);

@@ -16,7 +16,8 @@
 
 namespace dictschema {
 const char* const kCreateWords =
-    "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score INTEGER "
+    "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
+    "INTEGER "
     "NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)";
 const char* const kCreateWordIndex1 = "CREATE INDEX word_idx1 ON words (id)";
 const char* const kCreateWordIndex2 = "CREATE INDEX word_idx2 ON words (word)";
@@ -28,7 +29,8 @@ const char* const kCreateInfo = "CREATE TABLE info (key TEXT NOT NULL,value TEXT
 const char* const kCreateInfoIndex = "CREATE INDEX info_idx ON info (key)";
 const char* const kCreateTempWords =
     "CREATE TABLE tempwords (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
-    "INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)";
+    "INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT "
+    "0)";
 }  // namespace dictschema
 
 void createMissingTables(DictionaryDatabase& db, const wxString& language) {
@@ -55,8 +57,7 @@ namespace {
 bool isSeparator(wxUniChar c) {
     static const wchar_t set[] = L"/\\={}#<>()[]!?.,;:\"";
     for (const wchar_t* p = set; *p; ++p)
-        if (static_cast<wxUniChar::value_type>(*p) == c.GetValue())
-            return true;
+        if (static_cast<wxUniChar::value_type>(*p) == c.GetValue()) return true;
     return false;
 }
 
@@ -73,10 +74,8 @@ bool isJoiner(wxUniChar c) { return c == '\'' || c == '-'; }
 // it is no word.  strippedFront/Back tell whether punctuation was dropped.
 wxString cleanPiece(const wxString& piece, bool& strippedFront, bool& strippedBack) {
     size_t begin = 0, end = piece.length();
-    while (begin < end && !u_isalnum(static_cast<UChar32>(piece[begin].GetValue())))
-        ++begin;
-    while (end > begin && !u_isalnum(static_cast<UChar32>(piece[end - 1].GetValue())))
-        --end;
+    while (begin < end && !u_isalnum(static_cast<UChar32>(piece[begin].GetValue()))) ++begin;
+    while (end > begin && !u_isalnum(static_cast<UChar32>(piece[end - 1].GetValue()))) --end;
     strippedFront = begin > 0;
     strippedBack = end < piece.length();
     wxString word;
@@ -84,14 +83,11 @@ wxString cleanPiece(const wxString& piece, bool& strippedFront, bool& strippedBa
         wxUniChar c = piece[i];
         if (c == wxUniChar(0x2019))  // typographic apostrophe: the keyboard types '
             c = '\'';
-        if (!isWordChar(c) && !isJoiner(c))
-            return wxString();
-        if (isJoiner(c) && !word.empty() && isJoiner(word.Last()))
-            return wxString();
+        if (!isWordChar(c) && !isJoiner(c)) return wxString();
+        if (isJoiner(c) && !word.empty() && isJoiner(word.Last())) return wxString();
         word += c;
     }
-    if (word.length() > 40)
-        return wxString();
+    if (word.length() > 40) return wxString();
     return word;
 }
 
@@ -114,8 +110,7 @@ void DictionaryBuilder::addChunk(const wxString& chunk, bool& sentenceStart, boo
     size_t start = 0;
     while (start <= chunk.length()) {
         size_t end = start;
-        while (end < chunk.length() && !isSeparator(chunk[end]))
-            ++end;
+        while (end < chunk.length() && !isSeparator(chunk[end])) ++end;
         const wxString piece = chunk.Mid(start, end - start);
         if (!piece.empty()) {
             bool front = false, back = false;
@@ -130,8 +125,7 @@ void DictionaryBuilder::addChunk(const wxString& chunk, bool& sentenceStart, boo
         if (end < chunk.length()) {
             joined = false;
             const wxUniChar sep = chunk[end];
-            if (sep == '.' || sep == '!' || sep == '?')
-                sentenceStart = true;
+            if (sep == '.' || sep == '!' || sep == '?') sentenceStart = true;
         }
         start = end + 1;
     }
@@ -155,8 +149,7 @@ void DictionaryBuilder::addText(const wxString& text) {
             continue;
         }
         size_t end = i;
-        while (end < text.length() && !isBlank(text[end]))
-            ++end;
+        while (end < text.length() && !isBlank(text[end])) ++end;
         const wxString chunk = text.Mid(i, end - i);
         if (isAddress(chunk)) {
             Token t;
@@ -174,8 +167,7 @@ void DictionaryBuilder::addText(const wxString& text) {
 void DictionaryBuilder::finish(const Options& options) {
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> mid;
     for (const Token& t : tokens_)
-        if (!t.word.empty() && !t.sentenceStart)
-            ++mid[t.word];
+        if (!t.word.empty() && !t.sentenceStart) ++mid[t.word];
 
     // The form of each token as it is counted.
     std::vector<wxString> forms(tokens_.size());
@@ -189,65 +181,55 @@ void DictionaryBuilder::finish(const Options& options) {
         auto itUpper = mid.find(t.word);
         const int lowerCount = itLower == mid.end() ? 0 : itLower->second;
         const int upperCount = itUpper == mid.end() ? 0 : itUpper->second;
-        if (lowerCount > upperCount)
-            forms[i] = lower;
+        if (lowerCount > upperCount) forms[i] = lower;
     }
 
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> counts;
     for (const wxString& f : forms)
-        if (!f.empty())
-            ++counts[f];
+        if (!f.empty()) ++counts[f];
 
     words_.clear();
     for (const auto& e : counts)
-        if (e.second >= options.minWordCount && passesLearningFilter(e.first) && isLearnableWord(e.first, language_))
+        if (e.second >= options.minWordCount && passesLearningFilter(e.first) &&
+            isLearnableWord(e.first, language_))
             words_.emplace_back(e.first, e.second);
     std::sort(words_.begin(), words_.end(), [](const auto& a, const auto& b) {
-        if (a.second != b.second)
-            return a.second > b.second;
+        if (a.second != b.second) return a.second > b.second;
         return lessUtf16(a.first, b.first);
     });
     if (options.maxWords > 0 && static_cast<int>(words_.size()) > options.maxWords)
         words_.resize(options.maxWords);
 
     std::unordered_map<wxString, int, wxStringHash, wxStringEqual> kept;
-    for (const auto& w : words_)
-        kept[w.first] = w.second;
+    for (const auto& w : words_) kept[w.first] = w.second;
     std::map<std::pair<wxString, wxString>, int> pairCounts;
     for (size_t i = 1; i < tokens_.size(); ++i) {
-        if (!tokens_[i].joined || forms[i].empty() || forms[i - 1].empty())
-            continue;
-        if (kept.count(forms[i]) == 0 || kept.count(forms[i - 1]) == 0)
-            continue;
+        if (!tokens_[i].joined || forms[i].empty() || forms[i - 1].empty()) continue;
+        if (kept.count(forms[i]) == 0 || kept.count(forms[i - 1]) == 0) continue;
         ++pairCounts[{forms[i - 1], forms[i]}];
     }
     pairs_.clear();
     for (const auto& p : pairCounts)
-        if (p.second >= options.minPairCount)
-            pairs_.insert(p);
+        if (p.second >= options.minPairCount) pairs_.insert(p);
 }
 
 bool DictionaryBuilder::write(const wxString& path, const Options& options, wxString* error) {
     finish(options);
     auto fail = [&](const wxString& why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return false;
     };
 
     const wxString part = path + ".part";
-    if (wxFileName::FileExists(part) && !wxRemoveFile(part))
-        return fail("cannot remove " + part);
+    if (wxFileName::FileExists(part) && !wxRemoveFile(part)) return fail("cannot remove " + part);
 
     const std::string locale = collationLocaleFor(language_, "en_US");
     Collation useCase(locale, CollationUseCase);
     Collation noCase(locale, CollationIgnoreCase);
     {
         DictionaryDatabase db;
-        if (!db.open(part))
-            return fail("cannot create " + part + ": " + db.lastError());
-        if (!registerCollations(db.handle(), useCase, noCase))
-            return fail("cannot register the collations");
+        if (!db.open(part)) return fail("cannot create " + part + ": " + db.lastError());
+        if (!registerCollations(db.handle(), useCase, noCase)) return fail("cannot register the collations");
         createMissingTables(db, language_);
         db.execute("INSERT INTO info VALUES('collation', 'win32')");
         db.executef("INSERT INTO info VALUES('collation_version', '%q')", collatorVersionText(locale));
@@ -255,8 +237,7 @@ bool DictionaryBuilder::write(const wxString& path, const Options& options, wxSt
         bool ok = db.execute("BEGIN");
         std::unordered_map<wxString, int, wxStringHash, wxStringEqual> ids;
         for (const auto& w : words_) {
-            if (!ok)
-                break;
+            if (!ok) break;
             if (db.executef("INSERT INTO words VALUES(NULL, '%q', %d, 0, 0)", w.first, w.second))
                 ids[w.first] = static_cast<int>(db.lastInsertRowId());
             else if (db.lastErrorCode() != SQLITE_CONSTRAINT)
@@ -266,14 +247,13 @@ bool DictionaryBuilder::write(const wxString& path, const Options& options, wxSt
         for (const auto& p : pairs_) {
             auto l = ids.find(p.first.first);
             auto r = ids.find(p.first.second);
-            if (l != ids.end() && r != ids.end())
-                links.push_back({{l->second, r->second}, p.second});
+            if (l != ids.end() && r != ids.end()) links.push_back({{l->second, r->second}, p.second});
         }
         std::sort(links.begin(), links.end());
         for (const auto& l : links) {
-            if (!ok)
-                break;
-            ok = db.executef("INSERT INTO links VALUES(%d, %d, %d, 0, 0)", l.first.first, l.first.second, l.second);
+            if (!ok) break;
+            ok = db.executef("INSERT INTO links VALUES(%d, %d, %d, 0, 0)", l.first.first, l.first.second,
+                             l.second);
         }
         ok = ok && db.execute("END");
         if (!ok) {

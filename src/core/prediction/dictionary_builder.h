@@ -58,9 +58,9 @@ public:
 
 private:
     struct Token {
-        wxString word;          // empty: a piece that is no word
+        wxString word;  // empty: a piece that is no word
         bool sentenceStart = false;
-        bool joined = false;    // only blanks stand between it and the previous token
+        bool joined = false;  // only blanks stand between it and the previous token
     };
     void addChunk(const wxString& chunk, bool& sentenceStart, bool& joined);
 

@@ -7,15 +7,13 @@ const wxString emptyText;
 }
 
 const wxString& ResultTable::text(int row, int column) const {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_)
-        return emptyText;
+    if (row < 0 || row >= rowCount() || column < 0 || column >= columns_) return emptyText;
     return rows_[row][column];
 }
 
 long ResultTable::number(int row, int column) const {
     long v = 0;
-    if (!text(row, column).ToLong(&v))
-        return 0;
+    if (!text(row, column).ToLong(&v)) return 0;
     return v;
 }
 
@@ -34,8 +32,7 @@ bool DictionaryDatabase::open(const wxString& path) {
         lastErrorCode_ = e.GetErrorCode();
         try {
             db->Close();
-        } catch (const wxSQLite3Exception&) {
-        }
+        } catch (const wxSQLite3Exception&) {}
         return false;
     }
     db_ = std::move(db);
@@ -45,8 +42,7 @@ bool DictionaryDatabase::open(const wxString& path) {
 }
 
 void DictionaryDatabase::close() {
-    if (!db_)
-        return;
+    if (!db_) return;
     try {
         db_->Close();
     } catch (const wxSQLite3Exception& e) {
@@ -57,9 +53,7 @@ void DictionaryDatabase::close() {
 
 bool DictionaryDatabase::isOpen() const { return db_ && db_->IsOpen(); }
 
-sqlite3* DictionaryDatabase::handle() const {
-    return isOpen() ? db_->rawHandle() : nullptr;
-}
+sqlite3* DictionaryDatabase::handle() const { return isOpen() ? db_->rawHandle() : nullptr; }
 
 bool DictionaryDatabase::readOnly() {
     sqlite3* h = handle();
@@ -83,8 +77,7 @@ ResultTable DictionaryDatabase::query(const std::string& sql) {
             table.SetRow(r);
             auto& row = result.rows_[r];
             row.reserve(cols);
-            for (int c = 0; c < cols; ++c)
-                row.push_back(table.GetAsString(c));
+            for (int c = 0; c < cols; ++c) row.push_back(table.GetAsString(c));
         }
         result.ok_ = true;
         lastError_.clear();
@@ -118,15 +111,13 @@ bool DictionaryDatabase::execute(const std::string& sql) {
 
 long DictionaryDatabase::queryNumber(const std::string& sql, long defaultValue) {
     ResultTable t = query(sql);
-    if (t.rowCount() < 1 || t.columnCount() < 1)
-        return defaultValue;
+    if (t.rowCount() < 1 || t.columnCount() < 1) return defaultValue;
     return t.number(0, 0);
 }
 
 wxString DictionaryDatabase::queryText(const std::string& sql, const wxString& defaultValue) {
     ResultTable t = query(sql);
-    if (t.rowCount() < 1 || t.columnCount() < 1)
-        return defaultValue;
+    if (t.rowCount() < 1 || t.columnCount() < 1) return defaultValue;
     return t.text(0, 0);
 }
 

@@ -6,10 +6,32 @@ namespace {
 
 // The built-in first-letter groups after "@".
 const char* const kBuiltInGroups[] = {
-    "AaÀÁÂÃÄÅÆàáâãäåæĀāĂăĄą", "Bb", "CcÇçĆćĈĉĊċČč", "DdĎďĐđ", "EeÈÉÊËÐèéêëðĒēĖėĘęĚě", "Ffƒ",
-    "GgĜĝĞğĠġĢǵ", "HhĤĥĦħ", "IiÌÍÎÏìíîïĨĩĪīĮįİıĲĳ", "JjĴĵ", "KkĶķĸ", "LlĹĺĻļĽľĿŀŁł", "Mm",
-    "NnÑñŃńŅņŇňŉ", "OoÒÓÔÕÖØòóôõöøŌōŐőŒœ", "Pp", "Qq", "RrŔŕŖŗŘř", "SsßŚśŜŝŞşŠš", "TtŢţŤťŦŧ",
-    "UuÙÚÛÜùúûüŨũŪūŬŭŮůŰűŲų", "Vv", "WwŴŵ", "Xx", "YyÝýÿŶŷŸ", "ZzŹźŻŽžƵ",
+    "AaÀÁÂÃÄÅÆàáâãäåæĀāĂăĄą",
+    "Bb",
+    "CcÇçĆćĈĉĊċČč",
+    "DdĎďĐđ",
+    "EeÈÉÊËÐèéêëðĒēĖėĘęĚě",
+    "Ffƒ",
+    "GgĜĝĞğĠġĢǵ",
+    "HhĤĥĦħ",
+    "IiÌÍÎÏìíîïĨĩĪīĮįİıĲĳ",
+    "JjĴĵ",
+    "KkĶķĸ",
+    "LlĹĺĻļĽľĿŀŁł",
+    "Mm",
+    "NnÑñŃńŅņŇňŉ",
+    "OoÒÓÔÕÖØòóôõöøŌōŐőŒœ",
+    "Pp",
+    "Qq",
+    "RrŔŕŖŗŘř",
+    "SsßŚśŜŝŞşŠš",
+    "TtŢţŤťŦŧ",
+    "UuÙÚÛÜùúûüŨũŪūŬŭŮůŰűŲų",
+    "Vv",
+    "WwŴŵ",
+    "Xx",
+    "YyÝýÿŶŷŸ",
+    "ZzŹźŻŽžƵ",
 };
 
 }  // namespace
@@ -17,7 +39,8 @@ const char* const kBuiltInGroups[] = {
 std::vector<wxString> DictionaryEditor::letterGroups() const {
     std::vector<wxString> groups{"@"};
     if (prediction_.isOpen()) {
-        ResultTable rows = prediction_.database().query("SELECT value FROM info WHERE key='letter' ORDER BY value");
+        ResultTable rows =
+            prediction_.database().query("SELECT value FROM info WHERE key='letter' ORDER BY value");
         for (int r = 0; r < rows.rowCount(); ++r)
             if (!rows.text(r, 0).empty()) groups.push_back(rows.text(r, 0));
         if (groups.size() > 1) return groups;
@@ -59,8 +82,9 @@ std::vector<wxString> DictionaryEditor::listWords(int group, const WordListOptio
             if (!list.empty()) list += ",";
             list += sqlFormat("'%q'", wxString(c));
         }
-        rows = db.queryf("SELECT id, word FROM words WHERE %s SUBSTR(word,1,1) IN (%s) ORDER BY word COLLATE NOCASE",
-                         condition, list);
+        rows = db.queryf(
+            "SELECT id, word FROM words WHERE %s SUBSTR(word,1,1) IN (%s) ORDER BY word COLLATE NOCASE",
+            condition, list);
     }
     for (int r = 0; r < rows.rowCount(); ++r) {
         const wxString& w = rows.text(r, 1);

@@ -9,14 +9,12 @@ namespace {
 bool inSet(wxUniChar c, const wchar_t* set) {
     const auto v = c.GetValue();
     for (const wchar_t* p = set; *p; ++p)
-        if (static_cast<wxUniChar::value_type>(*p) == v)
-            return true;
+        if (static_cast<wxUniChar::value_type>(*p) == v) return true;
     return false;
 }
 
 wxString capitalizeFirst(const wxString& s) {
-    if (s.empty())
-        return s;
+    if (s.empty()) return s;
     wxString r = s;
     r[0] = toUpperSimple(s[0]);
     return r;
@@ -25,16 +23,16 @@ wxString capitalizeFirst(const wxString& s) {
 }  // namespace
 
 WordLogic::WordLogic(WordPrediction& prediction, WordKeyboard& keyboard)
-    : prediction_(prediction), keyboard_(keyboard), clock_([] { return wxDateTime::Now(); }),
+    : prediction_(prediction),
+      keyboard_(keyboard),
+      clock_([] { return wxDateTime::Now(); }),
       alive_(std::make_shared<char>(0)) {}
 
 bool WordLogic::isWordSeparator(wxUniChar c) { return inSet(c, L"/\\={}#<>()[]!?.,;:\""); }
 bool WordLogic::isSentenceEnd(wxUniChar c) { return inSet(c, L"!?.:"); }
 bool WordLogic::isSpaceRemover(wxUniChar c) { return inSet(c, L"!?.:,;)]}>\""); }
 
-bool WordLogic::beginsWithCapital(const wxString& s) {
-    return !s.empty() && toUpperSimple(s[0]) == s[0];
-}
+bool WordLogic::beginsWithCapital(const wxString& s) { return !s.empty() && toUpperSimple(s[0]) == s[0]; }
 
 void WordLogic::setProposalMode(int mode) {
     proposalMode_ = mode == 1 ? 1 : 0;
@@ -44,8 +42,7 @@ void WordLogic::setProposalMode(int mode) {
 void WordLogic::toggleMacroMode() { setProposalMode(proposalMode_ == 1 ? 0 : 1); }
 
 bool WordLogic::takeCapitalFor(int vk, const WordModifiers& m) {
-    if (!capitalizeNext_ || vk < 'A' || vk > 'Z' || m.ctrl || m.alt)
-        return false;
+    if (!capitalizeNext_ || vk < 'A' || vk > 'Z' || m.ctrl || m.alt) return false;
     capitalizeNext_ = false;
     return !(m.shift || m.capsLock);
 }
@@ -67,19 +64,16 @@ void WordLogic::beforeCharacterKey(const CharacterKey& key) {
 
     bool boundary = false;
     if (label.length() == 1 && isWordSeparator(ch)) {
-        if (ch == '.' && !urlMode_ && equalsNoCase(currentWord_, "www"))
-            urlMode_ = true;
+        if (ch == '.' && !urlMode_ && equalsNoCase(currentWord_, "www")) urlMode_ = true;
         if (!(urlMode_ && ch == '.')) {
             boundary = true;
             urlMode_ = false;
-            if (options_.autoCapitalize && isSentenceEnd(ch))
-                capitalizeNext_ = true;
+            if (options_.autoCapitalize && isSentenceEnd(ch)) capitalizeNext_ = true;
         }
     } else if (key.code == VkSpace || key.code == VkTab || key.code == VkReturn) {
         boundary = true;
     }
-    if (boundary)
-        wordBoundary();
+    if (boundary) wordBoundary();
     pendingBoundary_ = boundary;
 
     if (autoSpaceTyped_ && !label.empty() && isSpaceRemover(ch)) {
@@ -98,8 +92,7 @@ void WordLogic::afterCharacterKey(const CharacterKey& key) {
     pendingBoundary_ = false;
 
     const WordModifiers m = keyboard_.modifiers();
-    if (m.win)
-        return;
+    if (m.win) return;
     if (key.code == VkBack) {
         backspaceInWord();
         return;
@@ -115,19 +108,16 @@ void WordLogic::afterCharacterKey(const CharacterKey& key) {
         urlMode_ = false;
     } else if (label.length() == 1 && !boundary && m.ctrl == m.alt) {
         text = label;
-        if (label[0] == '@' || (key.code == 'Q' && m.ctrl && m.alt))
-            urlMode_ = true;
+        if (label[0] == '@' || (key.code == 'Q' && m.ctrl && m.alt)) urlMode_ = true;
     }
     currentWord_ += text;
     updateProposalKeys();
 }
 
 void WordLogic::proposalKeyPressed(const wxString& text, bool rightClick, int keyIndex) {
-    if (text.empty())
-        return;
+    if (text.empty()) return;
     if (proposalMode_ == 1) {
-        if (keyIndex >= 0)
-            macroKeyPressed(keyIndex, text, rightClick);
+        if (keyIndex >= 0) macroKeyPressed(keyIndex, text, rightClick);
         return;
     }
     wordProposalPressed(text, rightClick);
@@ -149,11 +139,10 @@ bool WordLogic::typeProposal(wxString& word, bool rightClick) {
         modified = true;
     }
 
-    if (!currentWord_.empty() && (modified || options_.obeyCapitalMacroKey) && !beginsWithCapital(currentWord_) &&
-        beginsWithCapital(word)) {
+    if (!currentWord_.empty() && (modified || options_.obeyCapitalMacroKey) &&
+        !beginsWithCapital(currentWord_) && beginsWithCapital(word)) {
         keyboard_.releaseModifiers();
-        for (size_t i = 0; i < currentWord_.length(); ++i)
-            keyboard_.typeKey(VkBack);
+        for (size_t i = 0; i < currentWord_.length(); ++i) keyboard_.typeKey(VkBack);
         keyboard_.relatchModifiers();
         currentWord_.clear();
     }
@@ -164,11 +153,9 @@ bool WordLogic::typeProposal(wxString& word, bool rightClick) {
         typed = word.Mid(currentWord_.length());
         typedAll = false;
     }
-    if (!typed.empty())
-        keyboard_.typeText(typed);
+    if (!typed.empty()) keyboard_.typeText(typed);
 
-    if (keyboard_.modifiers().shift)
-        keyboard_.releaseShift();
+    if (keyboard_.modifiers().shift) keyboard_.releaseShift();
     return typedAll;
 }
 
@@ -177,14 +164,12 @@ void WordLogic::typeProposalEnd(bool rightClick) {
         keyboard_.typeKey(VkReturn);
     } else {
         keyboard_.typeKey(VkSpace);
-        if (options_.autoSpaceRemove)
-            autoSpaceTyped_ = true;
+        if (options_.autoSpaceRemove) autoSpaceTyped_ = true;
     }
 }
 
 void WordLogic::wordProposalPressed(const wxString& text, bool rightClick) {
-    if (options_.autoSpace)
-        prediction_.learnWord(text);
+    if (options_.autoSpace) prediction_.learnWord(text);
     wxString word = text;
     const bool typedAll = typeProposal(word, rightClick);
 
@@ -203,11 +188,9 @@ void WordLogic::wordProposalPressed(const wxString& text, bool rightClick) {
 void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightClick) {
     // An empty key cannot be pressed, and a layout offers only as many
     // macros as it has proposal keys.
-    if (text.empty() || keyIndex < 0 || keyIndex >= keyboard_.proposalKeyCount())
-        return;
+    if (text.empty() || keyIndex < 0 || keyIndex >= keyboard_.proposalKeyCount()) return;
     const MacroKey* macro = keyboard_.macroRecord(keyIndex);
-    if (!macro)
-        return;
+    if (!macro) return;
     const bool autoSpace = macro->autospace;
     const bool switchBack = macro->autoswitchback;
 
@@ -220,8 +203,7 @@ void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightCl
     if (switchBack) {
         const std::weak_ptr<char> alive = alive_;
         keyboard_.postAfterPress([this, alive] {
-            if (!alive.expired())
-                setProposalMode(0);
+            if (!alive.expired()) setProposalMode(0);
         });
     }
 
@@ -239,8 +221,7 @@ void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightCl
         return;
     }
     typeProposalEnd(rightClick);
-    if (!hasBlank)
-        prediction_.setPreviousWord(text);
+    if (!hasBlank) prediction_.setPreviousWord(text);
     currentWord_.clear();
     updateProposalKeys();
 }
@@ -275,11 +256,9 @@ void WordLogic::deleteLastWord() {
     } else if (!currentWord_.empty()) {
         const size_t n = currentWord_.length();
         currentWord_.clear();
-        for (size_t i = 0; i < n; ++i)
-            keyboard_.typeKey(VkBack);
+        for (size_t i = 0; i < n; ++i) keyboard_.typeKey(VkBack);
     } else if (!w.empty()) {
-        for (size_t i = 0; i < w.length() + 1; ++i)
-            keyboard_.typeKey(VkBack);
+        for (size_t i = 0; i < w.length() + 1; ++i) keyboard_.typeKey(VkBack);
     }
     updateProposalKeys();
 }
@@ -302,7 +281,8 @@ void WordLogic::toggleLearning() {
         return;
     prediction_.setMode(next);
     if (options_.notifyOnModeChange)
-        keyboard_.showNotice(tr("DICTIONARY"), tr(next == PredictionReadOnly ? "WP_NOWREADONLY" : "WP_NOWREADWRITE"));
+        keyboard_.showNotice(tr("DICTIONARY"),
+                             tr(next == PredictionReadOnly ? "WP_NOWREADONLY" : "WP_NOWREADWRITE"));
 }
 
 void WordLogic::resetWord(bool capital) {
@@ -322,10 +302,8 @@ void WordLogic::endWord(bool capital) {
 }
 
 void WordLogic::updateProposalKeys(bool showModeKey) {
-    if (showModeKey)
-        keyboard_.showMacroModeKey(proposalMode_ == 1);
-    if (!keyboard_.predictionShown())
-        return;
+    if (showModeKey) keyboard_.showMacroModeKey(proposalMode_ == 1);
+    if (!keyboard_.predictionShown()) return;
 
     const int n = keyboard_.proposalKeyCount();
     std::vector<wxString> texts;
@@ -334,8 +312,7 @@ void WordLogic::updateProposalKeys(bool showModeKey) {
             texts = prediction_.getProposals(currentWord_, n);
         else
             texts = keyboard_.macroLabels();
-        if (static_cast<int>(texts.size()) > n)
-            texts.resize(n);
+        if (static_cast<int>(texts.size()) > n) texts.resize(n);
     }
     keyboard_.setProposalTexts(texts);
 

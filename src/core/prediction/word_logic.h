@@ -87,32 +87,42 @@ public:
 
 // Options of the keyboard model and global options that word logic uses.
 struct WordOptions {
-    bool autoSpace = true;              // "/autospace"
-    bool autoSpaceRemove = true;        // "/autospaceremove"
-    bool autoCapitalize = true;         // "/autocapitalize"
-    bool obeyCapitalMacroKey = true;    // "/obey_capital_macrokey"
-    bool alternativeDeleteWord = false; // "/alternative_delete_word"
-    bool rightClickReturn = true;       // "macro_right_click_return"
-    bool rightClickCapitalize = false;  // "macro_right_click_capitalize"
-    bool macroKeyObeysCaps = true;      // "macrokey_obeys_caps"
-    bool notifyOnModeChange = true;     // "notify_on_wp_mode_change"
+    bool autoSpace = true;               // "/autospace"
+    bool autoSpaceRemove = true;         // "/autospaceremove"
+    bool autoCapitalize = true;          // "/autocapitalize"
+    bool obeyCapitalMacroKey = true;     // "/obey_capital_macrokey"
+    bool alternativeDeleteWord = false;  // "/alternative_delete_word"
+    bool rightClickReturn = true;        // "macro_right_click_return"
+    bool rightClickCapitalize = false;   // "macro_right_click_capitalize"
+    bool macroKeyObeysCaps = true;       // "macrokey_obeys_caps"
+    bool notifyOnModeChange = true;      // "notify_on_wp_mode_change"
 };
 
 // One press of a plain character key.
 struct CharacterKey {
-    wxString label;          // the key's label in the current shift state
-    int code = 0;            // its key code (virtual key)
+    wxString label;            // the key's label in the current shift state
+    int code = 0;              // its key code (virtual key)
     bool producesText = true;  // false for arrows, function keys and the like
-    bool deadKey = false;    // the press starts a dead-key composition
-    wxString composed;       // the text of a dead-key composition this key completes
+    bool deadKey = false;      // the press starts a dead-key composition
+    wxString composed;         // the text of a dead-key composition this key completes
 };
 
 class WordLogic {
 public:
     // Virtual-key codes used by word logic.
     enum {
-        VkBack = 0x08, VkTab = 0x09, VkReturn = 0x0D, VkShift = 0x10, VkControl = 0x11, VkEscape = 0x1B,
-        VkSpace = 0x20, VkLeft = 0x25, VkRight = 0x27, VkDelete = 0x2E, VkLShift = 0xA0, VkLControl = 0xA2,
+        VkBack = 0x08,
+        VkTab = 0x09,
+        VkReturn = 0x0D,
+        VkShift = 0x10,
+        VkControl = 0x11,
+        VkEscape = 0x1B,
+        VkSpace = 0x20,
+        VkLeft = 0x25,
+        VkRight = 0x27,
+        VkDelete = 0x2E,
+        VkLShift = 0xA0,
+        VkLControl = 0xA2,
     };
 
     WordLogic(WordPrediction& prediction, WordKeyboard& keyboard);

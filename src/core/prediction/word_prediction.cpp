@@ -45,8 +45,7 @@ wxString likeLiteral(const wxString& text) {
     wxString out;
     out.reserve(text.length());
     for (const wxUniChar c : text) {
-        if (c == '%' || c == '_' || c == '\\')
-            out += '\\';
+        if (c == '%' || c == '_' || c == '\\') out += '\\';
         out += c;
     }
     return out;
@@ -61,8 +60,7 @@ bool contains(const std::vector<wxString>& list, const wxString& s) {
 bool hasArrow(const wxString& word) {
     for (wxUniChar c : word) {
         const auto v = c.GetValue();
-        if (v >= 0x2190 && v <= 0x2193)
-            return true;
+        if (v >= 0x2190 && v <= 0x2193) return true;
     }
     return false;
 }
@@ -109,14 +107,12 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
     wxStringTokenizer tok(fast, " ", wxTOKEN_STRTOK);
     while (tok.HasMoreTokens()) {
         const wxString part = tok.GetNextToken();
-        if (!part.empty())
-            fastSwitchLanguages_.push_back(part);
+        if (!part.empty()) fastSwitchLanguages_.push_back(part);
     }
     if (fastSwitchLanguages_.empty()) {
         const wxString ui = systemUiLanguage();
         fastSwitchLanguages_.push_back(ui);
-        if (ui != "en")
-            fastSwitchLanguages_.push_back("en");
+        if (ui != "en") fastSwitchLanguages_.push_back("en");
     }
     setDictionaryLanguage(storedLanguage);
 }
@@ -124,12 +120,10 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
 WordPrediction::~WordPrediction() { db_.close(); }
 
 bool WordPrediction::WriteConfig(wxConfigBase* config) {
-    if (!config)
-        return false;
+    if (!config) return false;
     wxString fast;
     for (const wxString& l : fastSwitchLanguages_) {
-        if (!fast.empty())
-            fast += " ";
+        if (!fast.empty()) fast += " ";
         fast += l;
     }
     bool ok = config->Write("/prediction_mode", static_cast<long>(selectionMode_));
@@ -146,8 +140,12 @@ long WordPrediction::localTimeNow() {
     return static_cast<long>(static_cast<std::int32_t>(timegm(&local)));
 }
 
-const char* WordPrediction::successorOrder(int selectionMode) { return kOrders[clampSelection(selectionMode)].successors; }
-const char* WordPrediction::wordOrder(int selectionMode) { return kOrders[clampSelection(selectionMode)].words; }
+const char* WordPrediction::successorOrder(int selectionMode) {
+    return kOrders[clampSelection(selectionMode)].successors;
+}
+const char* WordPrediction::wordOrder(int selectionMode) {
+    return kOrders[clampSelection(selectionMode)].words;
+}
 
 namespace {
 bool g_fastPaths = true;
@@ -157,15 +155,13 @@ bool WordPrediction::fastPaths() { return g_fastPaths; }
 void WordPrediction::setFastPaths(bool on) { g_fastPaths = on; }
 
 void WordPrediction::info(const wxString& line) {
-    if (ui_)
-        ui_->addInfo(line);
+    if (ui_) ui_->addInfo(line);
 }
 
 // ---- modes ---------------------------------------------------------------------
 
 void WordPrediction::setMode(int mode) {
-    if (mode == mode_)
-        return;
+    if (mode == mode_) return;
     mode_ = mode;
     resetContext();
 }
@@ -177,48 +173,46 @@ void WordPrediction::setSortMode(int m) { sortMode_ = (m == 1) ? 1 : 0; }
 
 const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix, int count) {
     proposals_.clear();
-    if (!dictionaryReady())
-        return proposals_;
+    if (!dictionaryReady()) return proposals_;
     const int n = count <= 0 ? defaultProposalCount_ : count;
     const wxString pattern = likeLiteral(prefix);
 
     if (previousWordId_ != -1 && !previousWord_.empty()) {
         ResultTable t =
             prefix.empty()
-                ? db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
-                             "links.left_id=%d AND links.right_id=words.id ORDER BY %s LIMIT %d",
-                             successorSet(), previousWordId_, successorOrder(selectionMode_), n)
-                : db_.queryf("SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
-                             "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' ESCAPE '\\' AND "
-                             "word NOT LIKE '%q' ESCAPE '\\' ORDER BY %s LIMIT %d",
-                             successorSet(), previousWordId_, pattern, pattern, successorOrder(selectionMode_), n);
-        for (int r = 0; r < t.rowCount(); ++r)
-            proposals_.push_back(t.text(r, 0));
+                ? db_.queryf(
+                      "SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
+                      "links.left_id=%d AND links.right_id=words.id ORDER BY %s LIMIT %d",
+                      successorSet(), previousWordId_, successorOrder(selectionMode_), n)
+                : db_.queryf(
+                      "SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
+                      "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' ESCAPE '\\' AND "
+                      "word NOT LIKE '%q' ESCAPE '\\' ORDER BY %s LIMIT %d",
+                      successorSet(), previousWordId_, pattern, pattern, successorOrder(selectionMode_), n);
+        for (int r = 0; r < t.rowCount(); ++r) proposals_.push_back(t.text(r, 0));
     }
 
     if (static_cast<int>(proposals_.size()) < n && !prefix.empty()) {
         ResultTable t = db_.queryf(
-            "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\' AND id "
+            "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\' "
+            "AND id "
             "NOT IN (%s) ORDER BY %s LIMIT 20",
             pattern, pattern, successorSet(), wordOrder(selectionMode_));
         for (int r = 0; r < t.rowCount() && static_cast<int>(proposals_.size()) < n; ++r) {
             const wxString& w = t.text(r, 0);
             const bool known = std::any_of(proposals_.begin(), proposals_.end(),
                                            [&](const wxString& p) { return equalsNoCase(p, w); });
-            if (!known)
-                proposals_.push_back(w);
+            if (!known) proposals_.push_back(w);
         }
     }
 
-    if (sortMode_ == 1)
-        std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
+    if (sortMode_ == 1) std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
     return proposals_;
 }
 
 const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
     charProposals_.clear();
-    if (!dictionaryReady())
-        return charProposals_;
+    if (!dictionaryReady()) return charProposals_;
     charCounts_.clear();
     charCounterList_.clear();
 
@@ -234,7 +228,8 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
         ResultTable t;
         if (!prefix.empty())
             t = db_.queryf(
-                "SELECT substr(word, %d, 1), count(*) FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT "
+                "SELECT substr(word, %d, 1), count(*) FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word "
+                "NOT "
                 "LIKE '%q' ESCAPE '\\' GROUP BY 1",
                 static_cast<int>(pos + 1), pattern, pattern);
         else if (previousWordId_ != -1)
@@ -243,13 +238,13 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
                 "links.left_id=%d AND links.right_id=words.id GROUP BY 1",
                 successorSet(), previousWordId_);
         for (int r = 0; r < t.rowCount(); ++r)
-            if (!t.text(r, 0).empty())
-                count(t.text(r, 0)[0], static_cast<int>(t.number(r, 1)));
+            if (!t.text(r, 0).empty()) count(t.text(r, 0)[0], static_cast<int>(t.number(r, 1)));
     } else {
         ResultTable t;
         if (!prefix.empty())
             t = db_.queryf(
-                "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\'",
+                "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE "
+                "'\\'",
                 pattern, pattern);
         else if (previousWordId_ != -1)
             t = db_.queryf(
@@ -258,21 +253,17 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
                 successorSet(), previousWordId_, successorOrder(selectionMode_));
         for (int r = 0; r < t.rowCount(); ++r) {
             const wxString& w = t.text(r, 0);
-            if (w.length() > pos)
-                count(w[pos], 1);
+            if (w.length() > pos) count(w[pos], 1);
         }
     }
 
     // Highest count first; equal counts in the order of the characters.
-    for (const auto& e : charCounts_)
-        charCounterList_.emplace_back(wxUniChar(e.first), e.second);
+    for (const auto& e : charCounts_) charCounterList_.emplace_back(wxUniChar(e.first), e.second);
     std::sort(charCounterList_.begin(), charCounterList_.end(), [](const auto& a, const auto& b) {
-        if (a.second != b.second)
-            return a.second > b.second;
+        if (a.second != b.second) return a.second > b.second;
         return a.first.GetValue() < b.first.GetValue();
     });
-    for (const auto& e : charCounterList_)
-        charProposals_ += e.first;
+    for (const auto& e : charCounterList_) charProposals_ += e.first;
     return charProposals_;
 }
 
@@ -294,36 +285,33 @@ bool WordPrediction::isLearnableWord(const wxString& word, const wxString& langu
 bool WordPrediction::isLearnableWord(const wxString& word) const { return isLearnableWord(word, language_); }
 
 void WordPrediction::endTransaction() {
-    if (db_.execute("END;"))
-        return;
+    if (db_.execute("END;")) return;
     // A transaction that cannot be committed (the file is locked or became
     // unwritable) is rolled back rather than left open, where it would
     // swallow every later change.
-    if (db_.handle() && !sqlite3_get_autocommit(db_.handle()))
-        db_.execute("ROLLBACK;");
+    if (db_.handle() && !sqlite3_get_autocommit(db_.handle())) db_.execute("ROLLBACK;");
 }
 
 void WordPrediction::learnWord(const wxString& word) {
-    if (mode_ != PredictionLearning || !db_.isOpen() || word.empty())
-        return;
-    if (!passesLearningFilter(word))
-        return;
+    if (mode_ != PredictionLearning || !db_.isOpen() || word.empty()) return;
+    if (!passesLearningFilter(word)) return;
     const int now = static_cast<int>(clock_ ? clock_() : localTimeNow());
 
     db_.execute("BEGIN;");
     ResultTable found = db_.queryf("SELECT id FROM words WHERE word='%q'", word);
     int id = found.rowCount() > 0 ? static_cast<int>(found.number(0, 0)) : -1;
     if (id == -1) {
-        if (isLearnableWord(word) && db_.executef("INSERT INTO words VALUES(NULL, '%q', 0, %d, 1)", word, now))
+        if (isLearnableWord(word) &&
+            db_.executef("INSERT INTO words VALUES(NULL, '%q', 0, %d, 1)", word, now))
             id = static_cast<int>(db_.lastInsertRowId());
     } else {
         db_.executef("UPDATE words SET usage_counter=(usage_counter+1), last_used=%d WHERE id=%d", now, id);
     }
     if (previousWordId_ != -1 && id != -1) {
-        const bool updated =
-            db_.executef("UPDATE links SET usage_counter=(usage_counter+1), last_used=%d WHERE left_id=%d AND "
-                         "right_id=%d",
-                         now, previousWordId_, id);
+        const bool updated = db_.executef(
+            "UPDATE links SET usage_counter=(usage_counter+1), last_used=%d WHERE left_id=%d AND "
+            "right_id=%d",
+            now, previousWordId_, id);
         if (updated && db_.changes() == 0)
             db_.executef("INSERT INTO links VALUES(%d, %d, 0, %d, 1)", previousWordId_, id, now);
     }
@@ -333,15 +321,13 @@ void WordPrediction::learnWord(const wxString& word) {
 // ---- context -----------------------------------------------------------------------
 
 void WordPrediction::updateSuccessors() {
-    if (!dictionaryReady())
-        return;
+    if (!dictionaryReady()) return;
     previousWordId_ = -1;
     int secondId = -1;
     successorIds_.clear();
 
     ResultTable exact = db_.queryf("SELECT id FROM words WHERE word='%q'", previousWord_);
-    if (exact.rowCount() == 1)
-        previousWordId_ = static_cast<int>(exact.number(0, 0));
+    if (exact.rowCount() == 1) previousWordId_ = static_cast<int>(exact.number(0, 0));
 
     ResultTable similar = db_.queryf("SELECT id,word FROM words WHERE word LIKE '%q' ESCAPE '\\' AND id<>%d",
                                      likeLiteral(previousWord_), previousWordId_);
@@ -357,8 +343,7 @@ void WordPrediction::updateSuccessors() {
         "SELECT right_id FROM links WHERE left_id=%d OR left_id=%d ORDER BY score, usage_counter DESC",
         previousWordId_, secondId);
     for (int r = 0; r < succ.rowCount(); ++r) {
-        if (r > 0)
-            successorIds_ += ",";
+        if (r > 0) successorIds_ += ",";
         successorIds_ += wxString::Format("%ld", succ.number(r, 0));
     }
     if (successorTable_) {
@@ -376,23 +361,20 @@ wxString WordPrediction::successorSet() const {
 }
 
 void WordPrediction::setPreviousWord(const wxString& word) {
-    if (mode_ == PredictionOff || !db_.isOpen())
-        return;
+    if (mode_ == PredictionOff || !db_.isOpen()) return;
     previousWord_ = word;
     updateSuccessors();
 }
 
 void WordPrediction::wordCompleted(const wxString& word) {
-    if (mode_ == PredictionOff || !db_.isOpen())
-        return;
+    if (mode_ == PredictionOff || !db_.isOpen()) return;
     learnWord(word);
     previousWord_ = word;
     updateSuccessors();
 }
 
 wxString WordPrediction::takePreviousWord() {
-    if (mode_ == PredictionOff || !db_.isOpen())
-        return wxString();
+    if (mode_ == PredictionOff || !db_.isOpen()) return wxString();
     wxString w = previousWord_;
     resetContext();
     return w;
@@ -434,8 +416,7 @@ void WordPrediction::setDictionaryLanguage(const wxString& code) {
 
 void WordPrediction::setDictionaryLanguageByIndex(int index) {
     const int n = static_cast<int>(availableLanguages_.size());
-    if (n == 0)
-        return;
+    if (n == 0) return;
     if (index < 0)
         index = n - 1;
     else if (index >= n)
@@ -445,8 +426,7 @@ void WordPrediction::setDictionaryLanguageByIndex(int index) {
 }
 
 void WordPrediction::nextFastSwitchLanguage() {
-    if (fastSwitchLanguages_.empty())
-        return;
+    if (fastSwitchLanguages_.empty()) return;
     auto it = std::find(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end(), language_);
     wxString next;
     if (it == fastSwitchLanguages_.end() || it + 1 == fastSwitchLanguages_.end())
@@ -461,8 +441,7 @@ bool WordPrediction::isFastSwitchLanguage(const wxString& code) const {
 }
 
 void WordPrediction::setFastSwitchLanguage(int index, bool on) {
-    if (index < 0 || index >= static_cast<int>(availableLanguages_.size()))
-        return;
+    if (index < 0 || index >= static_cast<int>(availableLanguages_.size())) return;
     const wxString& code = availableLanguages_[index];
     auto it = std::find(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end(), code);
     bool changed = false;
@@ -473,8 +452,7 @@ void WordPrediction::setFastSwitchLanguage(int index, bool on) {
         fastSwitchLanguages_.erase(it);
         changed = true;
     }
-    if (changed)
-        std::sort(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end());
+    if (changed) std::sort(fastSwitchLanguages_.begin(), fastSwitchLanguages_.end());
 }
 
 // ---- the dictionary file ------------------------------------------------------------
@@ -484,19 +462,16 @@ void WordPrediction::scanDictionaryLanguages() {
     const wxString prefix = "klavo-";
     const wxString suffix = ".db3";
     for (const wxString& folder : {appState().appDir, appState().dataDir}) {
-        if (folder.empty() || !wxDir::Exists(folder))
-            continue;
+        if (folder.empty() || !wxDir::Exists(folder)) continue;
         wxDir dir(folder);
-        if (!dir.IsOpened())
-            continue;
+        if (!dir.IsOpened()) continue;
         wxString name;
         bool more = dir.GetFirst(&name, "klavo-*.db3", wxDIR_FILES);
         while (more) {
             if (name.length() == prefix.length() + 2 + suffix.length() && name.StartsWith(prefix) &&
                 name.EndsWith(suffix)) {
                 const wxString code = name.Mid(prefix.length(), 2);
-                if (!contains(availableLanguages_, code))
-                    availableLanguages_.push_back(code);
+                if (!contains(availableLanguages_, code)) availableLanguages_.push_back(code);
             }
             more = dir.GetNext(&name);
         }
@@ -505,8 +480,7 @@ void WordPrediction::scanDictionaryLanguages() {
 
 bool WordPrediction::openDatabase() {
     db_.close();
-    if (mode_ == PredictionOff)
-        return true;
+    if (mode_ == PredictionOff) return true;
 
     const wxString name = "klavo-" + language_ + ".db3";
     dbPath_ = appState().dataDir + name;
@@ -534,23 +508,19 @@ bool WordPrediction::openDatabase() {
         }
     }
     if (!opened) {
-        if (ui_)
-            ui_->showMessage(tr("WORD_DB_COULD_NOT_OPEN"), kCaption);
+        if (ui_) ui_->showMessage(tr("WORD_DB_COULD_NOT_OPEN"), kCaption);
         return false;
     }
-    if (prepareDatabase() < 1 && ui_)
-        ui_->showMessage(tr("WORD_DB_EMPTY"), kCaption);
+    if (prepareDatabase() < 1 && ui_) ui_->showMessage(tr("WORD_DB_EMPTY"), kCaption);
     return true;
 }
 
 int WordPrediction::prepareDatabase() {
-    if (!db_.isOpen())
-        return -1;
+    if (!db_.isOpen()) return -1;
     createMissingTables(db_, language_);
 
     ResultTable first = db_.query("SELECT * FROM words WHERE id>-1 LIMIT 1");
-    if (first.columnCount() == 6)
-        convertSixColumnWords();
+    if (first.columnCount() == 6) convertSixColumnWords();
 
     collationStep();
 
@@ -559,15 +529,17 @@ int WordPrediction::prepareDatabase() {
     // and stop after the rows they need, instead of sorting all of them.
     if (fastPaths())
         db_.execute(
-            "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used DESC, "
+            "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used "
+            "DESC, "
             "score DESC, right_id)");
     // The successor ids of the previous word, kept in a table of the
     // connection (never in the file) beside their list: after a frequent
     // word the list holds tens of thousands of ids, which every query would
     // otherwise parse again.
-    successorTable_ = fastPaths() &&
-                      db_.execute("CREATE TEMP TABLE IF NOT EXISTS klavo_successors (id INTEGER PRIMARY KEY)") &&
-                      db_.execute("DELETE FROM temp.klavo_successors");
+    successorTable_ =
+        fastPaths() &&
+        db_.execute("CREATE TEMP TABLE IF NOT EXISTS klavo_successors (id INTEGER PRIMARY KEY)") &&
+        db_.execute("DELETE FROM temp.klavo_successors");
 
     const long words = db_.queryNumber("SELECT count(*) FROM words", 0);
     info(wxString::Format("words: %d", static_cast<int>(words)));
@@ -578,15 +550,13 @@ int WordPrediction::prepareDatabase() {
 
 bool WordPrediction::convertSixColumnWords() {
     db_.execute("DROP TABLE tempwords");
-    if (!db_.execute(dictschema::kCreateTempWords))
-        return false;
+    if (!db_.execute(dictschema::kCreateTempWords)) return false;
     db_.execute("BEGIN");
     ResultTable rows = db_.query("SELECT id, word, score, last_used, usage_counter FROM words ORDER BY word");
     bool failed = !rows.ok();
 
     if (!failed) {
-        if (ui_)
-            ui_->beginProgress(tr("KLAVO"), tr("WP_CONVERTDB"), rows.rowCount());
+        if (ui_) ui_->beginProgress(tr("KLAVO"), tr("WP_CONVERTDB"), rows.rowCount());
         for (int i = 0; i < rows.rowCount(); ++i) {
             const wxString& word = rows.text(i, 1);
             if (!word.empty() && !hasArrow(word)) {
@@ -594,18 +564,17 @@ bool WordPrediction::convertSixColumnWords() {
                 // UNIQUE constraint and is dropped; any other failure (disk
                 // full, lock) stops the conversion and keeps the old table.
                 if (!db_.executef("INSERT INTO tempwords VALUES(%d, '%q', %d, %d, %d)",
-                                  static_cast<int>(rows.number(i, 0)), word, static_cast<int>(rows.number(i, 2)),
-                                  static_cast<int>(rows.number(i, 3)), static_cast<int>(rows.number(i, 4))) &&
+                                  static_cast<int>(rows.number(i, 0)), word,
+                                  static_cast<int>(rows.number(i, 2)), static_cast<int>(rows.number(i, 3)),
+                                  static_cast<int>(rows.number(i, 4))) &&
                     db_.lastErrorCode() != SQLITE_CONSTRAINT) {
                     failed = true;
                     break;
                 }
             }
-            if (i % 16 == 0 && ui_)
-                ui_->updateProgress(i);
+            if (i % 16 == 0 && ui_) ui_->updateProgress(i);
         }
-        if (ui_)
-            ui_->endProgress();
+        if (ui_) ui_->endProgress();
     }
     if (!failed) {
         db_.execute("CREATE INDEX word_idx ON tempwords (word)");
@@ -630,26 +599,24 @@ bool WordPrediction::convertSixColumnWords() {
 
 void WordPrediction::collationStep() {
     ResultTable marker = db_.query("SELECT value FROM info WHERE key='collation'");
-    if (!marker.ok())
-        return;  // unreadable: try again next time rather than mark it done
+    if (!marker.ok()) return;  // unreadable: try again next time rather than mark it done
     const wxString value = marker.rowCount() > 0 ? marker.text(0, 0) : wxString();
     if (value.empty()) {
         if (language_ == "de" || language_ == "en") {
             ResultTable rows = db_.query("SELECT id, word FROM words");
-            if (!rows.ok())
-                return;
+            if (!rows.ok()) return;
             bool ok = true;
             std::unordered_set<wxString, wxStringHash, wxStringEqual> seen;
             for (int r = 0; r < rows.rowCount(); ++r) {
                 if (!seen.insert(rows.text(r, 1)).second)
-                    ok = db_.executef("DELETE FROM words WHERE id=%d", static_cast<int>(rows.number(r, 0))) && ok;
+                    ok = db_.executef("DELETE FROM words WHERE id=%d", static_cast<int>(rows.number(r, 0))) &&
+                         ok;
             }
             // Deleting needs the index in the order of the current
             // comparison; an index built under another order can make both
             // the deletes and REINDEX fail.  The table is then rebuilt.
             ok = ok && db_.execute("REINDEX words");
-            if (!ok && !rebuildWordIndex())
-                return;
+            if (!ok && !rebuildWordIndex()) return;
         }
         db_.execute("INSERT INTO info VALUES('collation', 'win32')");
     }
@@ -658,16 +625,12 @@ void WordPrediction::collationStep() {
     // collator's version differs from the one that built the index (another
     // ICU release), the index is rebuilt so that look-ups stay exact.
     const std::string version = collatorVersionText(collationLocale_);
-    if (version.empty())
-        return;
+    if (version.empty()) return;
     ResultTable stored = db_.query("SELECT value FROM info WHERE key='collation_version'");
-    if (!stored.ok())
-        return;
+    if (!stored.ok()) return;
     const wxString current = wxString::FromUTF8(version.c_str());
-    if (stored.rowCount() > 0 && stored.text(0, 0) == current)
-        return;
-    if (stored.rowCount() > 0 && !db_.execute("REINDEX words") && !rebuildWordIndex())
-        return;
+    if (stored.rowCount() > 0 && stored.text(0, 0) == current) return;
+    if (stored.rowCount() > 0 && !db_.execute("REINDEX words") && !rebuildWordIndex()) return;
     db_.execute("DELETE FROM info WHERE key='collation_version'");
     db_.executef("INSERT INTO info VALUES('collation_version', '%q')", current);
 }
@@ -677,8 +640,7 @@ bool WordPrediction::rebuildWordIndex() {
     // that are equal under USECASE the one with the lowest id stays.  Every
     // step runs in one transaction, so a failure leaves the file as it was.
     db_.execute("DROP TABLE tempwords");
-    if (!db_.execute("BEGIN"))
-        return false;
+    if (!db_.execute("BEGIN")) return false;
     const bool ok =
         db_.execute(dictschema::kCreateTempWords) &&
         db_.execute(
@@ -699,11 +661,11 @@ bool WordPrediction::rebuildWordIndex() {
 }
 
 void WordPrediction::removeOrphanLinks() {
-    if (mode_ != PredictionLearning || !db_.isOpen())
-        return;
+    if (mode_ != PredictionLearning || !db_.isOpen()) return;
     db_.execute("BEGIN");
     db_.execute(
-        "DELETE FROM links WHERE left_id IN (SELECT left_id FROM links LEFT JOIN words ON links.left_id=words.id "
+        "DELETE FROM links WHERE left_id IN (SELECT left_id FROM links LEFT JOIN words ON "
+        "links.left_id=words.id "
         "WHERE words.id ISNULL)");
     db_.execute(
         "DELETE FROM links WHERE right_id IN (SELECT right_id FROM links LEFT JOIN words ON "
@@ -712,35 +674,32 @@ void WordPrediction::removeOrphanLinks() {
 }
 
 void WordPrediction::removeDuplicateLinks() {
-    if (mode_ != PredictionLearning || !db_.isOpen())
-        return;
+    if (mode_ != PredictionLearning || !db_.isOpen()) return;
     db_.execute("BEGIN");
     // Rows are deleted by their rowid: deleting by (left_id, right_id,
     // last_used) would also remove the kept first row of a pair whenever a
     // later duplicate carries the same time.
-    ResultTable rows =
-        db_.query("SELECT rowid, left_id, right_id FROM links WHERE last_used>0 ORDER BY left_id, right_id, "
-                  "usage_counter");
+    ResultTable rows = db_.query(
+        "SELECT rowid, left_id, right_id FROM links WHERE last_used>0 ORDER BY left_id, right_id, "
+        "usage_counter");
     std::vector<std::string> deletes;
     long prevLeft = 0, prevRight = 0;
     for (int r = 0; r < rows.rowCount(); ++r) {
         const long left = rows.number(r, 1);
         const long right = rows.number(r, 2);
         if (r > 0 && left == prevLeft && right == prevRight)
-            deletes.push_back(sqlFormat("DELETE FROM links WHERE rowid=%d", static_cast<int>(rows.number(r, 0))));
+            deletes.push_back(
+                sqlFormat("DELETE FROM links WHERE rowid=%d", static_cast<int>(rows.number(r, 0))));
         prevLeft = left;
         prevRight = right;
     }
-    for (const std::string& sql : deletes)
-        db_.execute(sql);
+    for (const std::string& sql : deletes) db_.execute(sql);
     endTransaction();
 }
 
 void WordPrediction::repairLinksOnce(wxConfigBase* config) {
-    if (!config)
-        return;
-    if (readNumber(config, "/v1110fix", 0) != 0)
-        return;
+    if (!config) return;
+    if (readNumber(config, "/v1110fix", 0) != 0) return;
     removeDuplicateLinks();
     config->Write("/v1110fix", 1L);
 }

@@ -185,5 +185,4 @@ private:
 
     std::vector<wxString> availableLanguages_;
     std::vector<wxString> fastSwitchLanguages_;
-
 };

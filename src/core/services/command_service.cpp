@@ -70,8 +70,8 @@ bool MyServer::create(const std::string& display) {
     connections_.clear();
     server_.reset();
     const std::string name = commandServiceName(display);
-    server_ = klavo::platform::get().createLocalServer(
-        name, [this](const LocalServerEvent& e) { onEvent(e); });
+    server_ =
+        klavo::platform::get().createLocalServer(name, [this](const LocalServerEvent& e) { onEvent(e); });
     if (!server_) {
         debugLine(wxString::Format("MyServer: the command service %s could not be made safely",
                                    wxString::FromUTF8(name)));
@@ -85,18 +85,10 @@ std::string MyServer::address() const { return server_ ? server_->address() : st
 
 void MyServer::onEvent(const LocalServerEvent& e) {
     switch (e.type) {
-        case LocalServerEvent::Opened:
-            connections_[e.connection] = std::make_unique<MyConnection>();
-            break;
-        case LocalServerEvent::Line:
-            onLine(e.connection, e.text);
-            break;
-        case LocalServerEvent::Closed:
-            connections_.erase(e.connection);
-            break;
-        case LocalServerEvent::Refused:
-            debugLine("MyServer: refused a connection");
-            break;
+    case LocalServerEvent::Opened: connections_[e.connection] = std::make_unique<MyConnection>(); break;
+    case LocalServerEvent::Line: onLine(e.connection, e.text); break;
+    case LocalServerEvent::Closed: connections_.erase(e.connection); break;
+    case LocalServerEvent::Refused: debugLine("MyServer: refused a connection"); break;
     }
 }
 

@@ -21,8 +21,7 @@ klavo::resources::Blob findResource(const wxString& name) {
 }  // namespace
 
 void ensureMemoryFileSystem() {
-    if (!wxFileSystem::HasHandlerForPath("memory:probe"))
-        wxFileSystem::AddHandler(new wxMemoryFSHandler);
+    if (!wxFileSystem::HasHandlerForPath("memory:probe")) wxFileSystem::AddHandler(new wxMemoryFSHandler);
 }
 
 bool addResourceFile(const wxString& name, const wxString& memName) {

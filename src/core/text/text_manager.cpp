@@ -218,10 +218,16 @@ std::vector<wxString> TextManager::getLanguageNames(const std::vector<wxString>&
     static const std::pair<const char*, const char*> kNames[] = {
         {"de", "Deutsch"},
         {"en", "English"},
-        {"fr", "Fran\xC3\xA7" "ais"},
-        {"es", "Espa\xC3\xB1" "ol"},
+        {"fr",
+         "Fran\xC3\xA7"
+         "ais"},
+        {"es",
+         "Espa\xC3\xB1"
+         "ol"},
         {"it", "Italiano"},
-        {"sl", "Sloven\xC5\xA1" "cina"},
+        {"sl",
+         "Sloven\xC5\xA1"
+         "cina"},
     };
     std::vector<wxString> names;
     names.reserve(codes.size());

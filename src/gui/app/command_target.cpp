@@ -70,8 +70,7 @@ void AppCommandTarget::screenRect(int& x, int& y, int& width, int& height) const
 void AppCommandTarget::setKeyboardGeometry(int x, int y, int width, int height) {
     if (!frame_ || !frame_->keyboard()) return;
     const klavo::platform::Rect r = frame_->keyboard()->fitToRect(x, y, width, height, false, true);
-    debugLine(wxString::Format("processCommand: keyboard at %d, %d - %d x %d", r.x, r.y, r.width,
-                               r.height));
+    debugLine(wxString::Format("processCommand: keyboard at %d, %d - %d x %d", r.x, r.y, r.width, r.height));
 }
 
 void AppCommandTarget::setDictionaryLanguage(const wxString& code) {

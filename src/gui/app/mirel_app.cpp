@@ -85,8 +85,8 @@ bool mirelApp::OnInit() {
     SetAppName("Klavo");
     s.title = "Klavo " + s.version;
     // 7-8: folders.
-    const wxString programPath = get().programPath().empty() ? wxString(argv[0])
-                                                             : wxString(get().programPath());
+    const wxString programPath =
+        get().programPath().empty() ? wxString(argv[0]) : wxString(get().programPath());
     s.appDir = programFolder(programPath);
     const wxString userDir = withSeparator(get().userDataDir("Klavo"));
     s.dataDir = userDir;
@@ -98,8 +98,8 @@ bool mirelApp::OnInit() {
         wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
     }
     // 10: the data folder.
-    DataFolderChoice folder = chooseDataFolder(s.appDir, userDir, s.onLogonScreen,
-                                               get().commonDataDir(), get().commonConfigDir());
+    DataFolderChoice folder =
+        chooseDataFolder(s.appDir, userDir, s.onLogonScreen, get().commonDataDir(), get().commonConfigDir());
     s.dataDir = folder.dataDir;
     s.portable = folder.portable;
     s.writeBackups = folder.writeBackups;
@@ -109,7 +109,8 @@ bool mirelApp::OnInit() {
     }
     if (!wxDirExists(s.dataDir) || !wxFileName::IsDirWritable(s.dataDir))
         startupProblems_.push_back({"DATADIR_NOT_WRITABLE", s.dataDir});
-    for (const wxString& kept : folder.damagedDictionaries) startupProblems_.push_back({"WORD_DB_RESTORED", kept});
+    for (const wxString& kept : folder.damagedDictionaries)
+        startupProblems_.push_back({"WORD_DB_RESTORED", kept});
 
     klavo::platform::CrashReportSettings crash;
     crash.reportDir = s.dataDir.ToStdString(wxConvUTF8);
@@ -152,8 +153,7 @@ bool mirelApp::OnInit() {
     g_debugLog->addInfo(wxString::Format("INI-File: %s", iniPath));
     g_store = std::make_unique<ConfigStore>("Klavo", "Norvex", iniPath);
     g_store->add(this, true);
-    if (!g_store->problem().empty())
-        startupProblems_.push_back({g_store->problem(), g_store->problemPath()});
+    if (!g_store->problem().empty()) startupProblems_.push_back({g_store->problem(), g_store->problemPath()});
     if (wxConfigBase* config = g_store->config()) {
         readAppSettings(config, s);
         if (!s.updateFilePath.empty()) {
@@ -226,8 +226,7 @@ bool mirelApp::OnInit() {
     // 34.
     if (s.debugMode) {
         g_debugLog->addInfo("--\r\nRunning processes:");
-        for (const std::string& p : get().processNames())
-            g_debugLog->addInfo(wxString::FromUTF8(p));
+        for (const std::string& p : get().processNames()) g_debugLog->addInfo(wxString::FromUTF8(p));
         g_debugLog->addInfo("--\r\n");
     }
     if (commandLine_.crash) {
@@ -279,8 +278,7 @@ int mirelApp::OnExit() {
 
 bool mirelApp::WriteConfig(wxConfigBase* config) {
     if (!config) return false;
-    writeAppSettings(config, appState(),
-                     g_textManager ? g_textManager->getLanguage() : wxString());
+    writeAppSettings(config, appState(), g_textManager ? g_textManager->getLanguage() : wxString());
     return true;
 }
 
@@ -327,9 +325,8 @@ void mirelApp::computeVirtualScreen() {
     for (size_t i = 0; i < displays.size(); ++i)
         g_debugLog->addInfo(wxString::Format("Display %d: (%d, %d) (%d, %d)", (int)i, displays[i].x,
                                              displays[i].y, displays[i].width, displays[i].height));
-    g_debugLog->log(wxString::Format("Screen: (%d, %d) (%d, %d)", s.virtualScreen.x,
-                                     s.virtualScreen.y, s.virtualScreen.width,
-                                     s.virtualScreen.height));
+    g_debugLog->log(wxString::Format("Screen: (%d, %d) (%d, %d)", s.virtualScreen.x, s.virtualScreen.y,
+                                     s.virtualScreen.width, s.virtualScreen.height));
 }
 
 void mirelApp::keepOnPrimaryScreen(wxWindow* window) {
@@ -346,8 +343,7 @@ bool mirelApp::checkWindowInsideScreenRect(wxWindow* window, bool allowOffscreen
 
 void mirelApp::showQuickHelp() {
     const wxString lang = g_textManager ? g_textManager->getLanguage() : wxString("en");
-    const wxString path =
-        appState().appDir + wxString::Format("manual/index_%s_quick.html", lang);
+    const wxString path = appState().appDir + wxString::Format("manual/index_%s_quick.html", lang);
     if (wxFileExists(path)) klavo::platform::get().openUrl(path.ToStdString(wxConvUTF8));
 }
 

@@ -21,8 +21,7 @@ int sendToRunningKeyboard(const CommandLine& commandLine) {
         return 1;
     }
     if (!p.sendCopyCommand(title.ToStdString(wxConvUTF8), commandLine.sendText.ToStdString(wxConvUTF8))) {
-        std::fprintf(stderr, "klavo: no keyboard of this user answers on display \"%s\"\n",
-                     display.c_str());
+        std::fprintf(stderr, "klavo: no keyboard of this user answers on display \"%s\"\n", display.c_str());
         // The keyboard's command socket shares the folder's fate: a program
         // that talks to it fails for this reason too.
         const std::string problem = p.localServiceProblem();

@@ -26,13 +26,11 @@ wxDEFINE_EVENT(EVT_KLAVO_SCAN_SELECT, wxCommandEvent);
 wxDEFINE_EVENT(EVT_KLAVO_SCAN_ADVANCE, wxCommandEvent);
 
 namespace {
-constexpr long kFrameStyle = wxSTAY_ON_TOP | wxCLOSE_BOX | wxMINIMIZE_BOX | wxCLIP_CHILDREN |
-                             wxFRAME_NO_TASKBAR | wxBORDER_NONE;
+constexpr long kFrameStyle =
+    wxSTAY_ON_TOP | wxCLOSE_BOX | wxMINIMIZE_BOX | wxCLIP_CHILDREN | wxFRAME_NO_TASKBAR | wxBORDER_NONE;
 constexpr int kPollTimerId = 2051;
 
-bool allowOffscreen() {
-    return svManager() && svManager()->getBool(SV_ALLOW_WINDOW_OFFSCREEN);
-}
+bool allowOffscreen() { return svManager() && svManager()->getBool(SV_ALLOW_WINDOW_OFFSCREEN); }
 }  // namespace
 
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -40,8 +38,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     // The frame starts without a size of its own: wxGTK shows a frame without
     // a resize border as 1x1 when it got a size at creation and then a client
     // size of the same value.  The keyboard sizes the window below.
-    : wxFrame(parent, id, title, pos, wxDefaultSize, kFrameStyle, "frame"),
-      pollTimer_(this, kPollTimerId) {
+    : wxFrame(parent, id, title, pos, wxDefaultSize, kFrameStyle, "frame"), pollTimer_(this, kPollTimerId) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_CLOSE_WINDOW, &mainFrame::onClose, this);
     Bind(wxEVT_ERASE_BACKGROUND, &mainFrame::onEraseBackground, this);
@@ -101,8 +98,8 @@ void mainFrame::logKeys() {
     for (const auto& key : keyboard_->keys()) {
         if (!key->visible || !(key->layerBit & keyboard_->layers().visible)) continue;
         const wxRect& r = key->rect;
-        log->log(wxString::Format("mainFrame::key code=0x%X x=%d y=%d w=%d h=%d label=%s",
-                                  key->code, r.x, r.y, r.width, r.height, key->label));
+        log->log(wxString::Format("mainFrame::key code=0x%X x=%d y=%d w=%d h=%d label=%s", key->code, r.x,
+                                  r.y, r.width, r.height, key->label));
     }
 }
 
@@ -140,17 +137,14 @@ void mainFrame::onGeometryChanged(wxEvent& event) {
     event.Skip();
 }
 
-wxRect mainFrame::currentRect() const {
-    return IsShown() || shownRect_.IsEmpty() ? GetRect() : shownRect_;
-}
+wxRect mainFrame::currentRect() const { return IsShown() || shownRect_.IsEmpty() ? GetRect() : shownRect_; }
 
 bool mainFrame::WriteConfig(wxConfigBase* config) {
     if (!config) return true;
     debugLine("Klavo mainFrame::WriteConfig");
     const wxRect r = currentRect();
-    if (IsIconized() ||
-        !checkWindowInsideScreenRect({r.x, r.y, r.width, r.height}, appState().virtualScreen,
-                                     allowOffscreen())) {
+    if (IsIconized() || !checkWindowInsideScreenRect({r.x, r.y, r.width, r.height}, appState().virtualScreen,
+                                                     allowOffscreen())) {
         debugLine("Klavo mainFrame::WriteConfig: invalid window position");
         return true;
     }
@@ -220,8 +214,8 @@ bool mainFrame::keepInsideVirtualScreen(bool force) {
 wxSize mainFrame::clientSize() const { return GetClientSize(); }
 
 void mainFrame::setClientSize(int width, int height) {
-    debugLine(wxString::Format("mainFrame::setClientSize %d x %d (now %d x %d)", width, height, GetClientSize().x,
-                               GetClientSize().y));
+    debugLine(wxString::Format("mainFrame::setClientSize %d x %d (now %d x %d)", width, height,
+                               GetClientSize().x, GetClientSize().y));
     clientSized_ = true;
     SetClientSize(width, height);
 }
@@ -243,9 +237,7 @@ void mainFrame::invalidateRect(const wxRect& rect) { RefreshRect(rect, false); }
 
 void mainFrame::refreshAll() { Refresh(false); }
 
-void mainFrame::requestRelayout() {
-    wxQueueEvent(this, new wxCommandEvent(EVT_KLAVO_RELAYOUT));
-}
+void mainFrame::requestRelayout() { wxQueueEvent(this, new wxCommandEvent(EVT_KLAVO_RELAYOUT)); }
 
 void mainFrame::placeAt(int x, int y) {
     Move(x, y);
@@ -501,8 +493,7 @@ void mainFrame::minimize() {
 }
 
 bool mainFrame::askYesNo(const wxString& question) {
-    return wxMessageBox(question, "Klavo", wxYES_NO | wxSTAY_ON_TOP | questionIconStyle(), this) ==
-           wxYES;
+    return wxMessageBox(question, "Klavo", wxYES_NO | wxSTAY_ON_TOP | questionIconStyle(), this) == wxYES;
 }
 
 void mainFrame::closeKeyboard() { Close(); }
@@ -523,28 +514,36 @@ void mainFrame::onObservedKey(const klavo::platform::ObservedKey& key) {
         // Switch keys: swallowed by the observer; the release is the event.
         if (key.vk == g.scancodeAction || key.vk == g.scancodeAdvance) {
             if (key.up)
-                wxQueueEvent(this, new wxCommandEvent(key.vk == g.scancodeAction
-                                                          ? EVT_KLAVO_SCAN_SELECT
-                                                          : EVT_KLAVO_SCAN_ADVANCE));
+                wxQueueEvent(this, new wxCommandEvent(key.vk == g.scancodeAction ? EVT_KLAVO_SCAN_SELECT
+                                                                                 : EVT_KLAVO_SCAN_ADVANCE));
             return;
         }
     }
     switch (key.vk) {
-        case 0x10: case 0x11: case 0x12: case 0x14: case 0x5B: case 0x5C:
-        case 0xA0: case 0xA1: case 0xA2: case 0xA3: case 0xA4: case 0xA5: {
-            const ModifierState before = keyboard_->modifiers;
-            keyPress_->output().syncModifiers();
-            const ModifierState& now = keyboard_->modifiers;
-            if (now.shift != before.shift || now.ctrl != before.ctrl || now.alt != before.alt ||
-                now.capsLock != before.capsLock) {
-                keyboard_->showModifierState();
-                keyboard_->markAllDirty();
-                Refresh(false);
-            }
-            break;
+    case 0x10:
+    case 0x11:
+    case 0x12:
+    case 0x14:
+    case 0x5B:
+    case 0x5C:
+    case 0xA0:
+    case 0xA1:
+    case 0xA2:
+    case 0xA3:
+    case 0xA4:
+    case 0xA5: {
+        const ModifierState before = keyboard_->modifiers;
+        keyPress_->output().syncModifiers();
+        const ModifierState& now = keyboard_->modifiers;
+        if (now.shift != before.shift || now.ctrl != before.ctrl || now.alt != before.alt ||
+            now.capsLock != before.capsLock) {
+            keyboard_->showModifierState();
+            keyboard_->markAllDirty();
+            Refresh(false);
         }
-        default:
-            break;
+        break;
+    }
+    default: break;
     }
 }
 
@@ -567,8 +566,14 @@ void mainFrame::resizeTo(const wxPoint& pointer) {
     if (resizeEdges_ & 4) {  // left edge: the right edge stays
         r.x = resizeStartRect_.x + dx;
         r.width = resizeStartRect_.width - dx;
-        if (r.x < v.x) { r.width -= v.x - r.x; r.x = v.x; }
-        if (r.width < minW) { r.x -= minW - r.width; r.width = minW; }
+        if (r.x < v.x) {
+            r.width -= v.x - r.x;
+            r.x = v.x;
+        }
+        if (r.width < minW) {
+            r.x -= minW - r.width;
+            r.width = minW;
+        }
     } else if (resizeEdges_ & 8) {
         r.width = std::min(resizeStartRect_.width + dx, v.x + v.width - 1 - r.x);
         r.width = std::max(r.width, minW);
@@ -576,8 +581,14 @@ void mainFrame::resizeTo(const wxPoint& pointer) {
     if (resizeEdges_ & 1) {  // top edge: the bottom edge stays
         r.y = resizeStartRect_.y + dy;
         r.height = resizeStartRect_.height - dy;
-        if (r.y < v.y) { r.height -= v.y - r.y; r.y = v.y; }
-        if (r.height < minH) { r.y -= minH - r.height; r.height = minH; }
+        if (r.y < v.y) {
+            r.height -= v.y - r.y;
+            r.y = v.y;
+        }
+        if (r.height < minH) {
+            r.y -= minH - r.height;
+            r.height = minH;
+        }
     } else if (resizeEdges_ & 2) {
         r.height = std::min(resizeStartRect_.height + dy, v.y + v.height - 1 - r.y);
         r.height = std::max(r.height, minH);

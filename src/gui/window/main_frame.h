@@ -37,8 +37,7 @@ class mainFrame : public wxFrame,
                   public KeyPressHost,
                   public WordsHost {
 public:
-    mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
-              const wxSize& size);
+    mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos, const wxSize& size);
     ~mainFrame() override;
 
     bool WriteConfig(wxConfigBase* config) override;

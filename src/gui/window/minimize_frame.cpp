@@ -22,8 +22,8 @@ minimizeFrame::minimizeFrame(wxWindow* parent, const wxPoint& pos, const wxSize&
     sizer->AddStretchSpacer();
     wxBitmap icon = loadResourceBitmap("aaMain");
     if (!icon.IsOk()) icon = wxArtProvider::GetBitmap(wxART_GO_UP, wxART_BUTTON);
-    auto* button = new wxBitmapButton(panel, wxID_ANY, icon, wxDefaultPosition, wxDefaultSize,
-                                      wxBU_AUTODRAW, wxDefaultValidator, "button");
+    auto* button = new wxBitmapButton(panel, wxID_ANY, icon, wxDefaultPosition, wxDefaultSize, wxBU_AUTODRAW,
+                                      wxDefaultValidator, "button");
     sizer->Add(button, 0, wxALIGN_CENTER | wxALL, 5);
     sizer->AddStretchSpacer();
     panel->SetSizer(sizer);
@@ -47,8 +47,7 @@ minimizeFrame::~minimizeFrame() { writeNow(); }
 bool minimizeFrame::WriteConfig(wxConfigBase* config) {
     if (!config) return true;
     const wxRect r = GetRect();
-    if (!checkWindowInsideScreenRect({r.x, r.y, r.width, r.height}, appState().virtualScreen,
-                                     false))
+    if (!checkWindowInsideScreenRect({r.x, r.y, r.width, r.height}, appState().virtualScreen, false))
         return true;
     config->Write("/UI/minimize_x", (long)r.x);
     config->Write("/UI/minimize_y", (long)r.y);

@@ -83,8 +83,10 @@ char32_t FakeKeyboard::produce(const fake::FakeKey& k, const Mods& m, bool* dead
     if (m.num && k.numLock && !m.shift) return k.numLock;
     int idx = m.shift ? 1 : 0;
     if (m.caps) {
-        if (k.caps) idx ^= 1;
-        else if (k.capsOnly && !m.shift) return k.capsOnly;
+        if (k.caps)
+            idx ^= 1;
+        else if (k.capsOnly && !m.shift)
+            return k.capsOnly;
     }
     *dead = (k.dead >> idx) & 1;
     return k.level[idx];
@@ -174,8 +176,7 @@ void FakeKeyboard::buildCharTable() {
     if (byVk(0x0D)) chars_.emplace(U'\n', 0x200 | 0x0D);
     for (char32_t c = 1; c <= 26; ++c) {
         auto it = chars_.find(U'a' + c - 1);
-        if (it != chars_.end() && (it->second & 0xFF00) == 0)
-            chars_.emplace(c, 0x200 | (it->second & 0xFF));
+        if (it != chars_.end() && (it->second & 0xFF00) == 0) chars_.emplace(c, 0x200 | (it->second & 0xFF));
     }
 }
 

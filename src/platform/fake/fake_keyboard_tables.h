@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+// clang-format off
 
 namespace klavo {
 namespace platform {
@@ -396,3 +397,4 @@ inline const FakeLayout* findFakeLayout(const char* name) {
 }  // namespace fake
 }  // namespace platform
 }  // namespace klavo
+// clang-format on

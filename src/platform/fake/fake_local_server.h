@@ -37,7 +37,7 @@ public:
     // ---- what tests read ------------------------------------------------------------
     std::string name;
     std::map<int, std::vector<std::string>> replies;  // lines sent, per connection
-    std::set<int> open;                                 // connections open now
+    std::set<int> open;                               // connections open now
     std::vector<int> closedByServer;
     int refused = 0;
 

@@ -23,15 +23,12 @@ bool FakeKeyboardObserver::setSwallowedKeys(const std::vector<int>& vks) {
     return true;
 }
 
-bool FakeKeyboardObserver::isKeyDown(int vk) const {
-    return vk >= 0 && vk < 256 && down[vk];
-}
+bool FakeKeyboardObserver::isKeyDown(int vk) const { return vk >= 0 && vk < 256 && down[vk]; }
 
 bool FakeKeyboardObserver::feed(const ObservedKey& k) {
     if (k.vk >= 0 && k.vk < 256) down[k.vk] = !k.up;
     if (running_ && cb_) cb_(k);
-    return !k.injected &&
-           std::find(swallowed.begin(), swallowed.end(), k.vk) != swallowed.end();
+    return !k.injected && std::find(swallowed.begin(), swallowed.end(), k.vk) != swallowed.end();
 }
 
 FakeInstanceLock::FakeInstanceLock(std::set<std::string>& held, std::string name)
@@ -56,9 +53,7 @@ void FakePlatform::clearRecords() {
     activated.clear();
 }
 
-std::string FakePlatform::userDataDir(const std::string& appName) {
-    return dataRoot + "/" + appName;
-}
+std::string FakePlatform::userDataDir(const std::string& appName) { return dataRoot + "/" + appName; }
 
 bool FakePlatform::startProcess(const std::string& path, const std::vector<std::string>& args) {
     started.emplace_back(path, args);
@@ -107,7 +102,10 @@ bool FakePlatform::writeSystemValue(const std::string& key, const std::string& v
 bool FakePlatform::sendKey(int vk, int scan, bool up, unsigned flags) {
     sent.push_back(SentKey{vk, scan, up, flags});
     if (vk >= 0 && vk < 256) {
-        if (up) asyncDown.erase(vk); else asyncDown.insert(vk);
+        if (up)
+            asyncDown.erase(vk);
+        else
+            asyncDown.insert(vk);
     }
     observer.feed(ObservedKey{vk, scan, up, true});
     return true;
@@ -151,9 +149,7 @@ int FakePlatform::vkToScan(int vk) {
     return it == scanOfVk.end() ? keyboard().vkToScan(vk) : it->second;
 }
 
-bool FakePlatform::isDeadKey(int vk, int shiftState) {
-    return keyboard().isDeadKey(vk, shiftState);
-}
+bool FakePlatform::isDeadKey(int vk, int shiftState) { return keyboard().isDeadKey(vk, shiftState); }
 
 bool FakePlatform::typeUnmappedChar(char32_t ch) {
     unmappedTyped.push_back(ch);
@@ -171,13 +167,15 @@ bool FakePlatform::sendCopyCommand(const std::string& title, const std::string& 
 
 bool FakePlatform::setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) {
     if (!w) return false;
-    if (handler) copyHandlers[w] = std::move(handler);
-    else copyHandlers.erase(w);
+    if (handler)
+        copyHandlers[w] = std::move(handler);
+    else
+        copyHandlers.erase(w);
     return true;
 }
 
 std::unique_ptr<LocalServer> FakePlatform::createLocalServer(const std::string& name,
-                                                            LocalServer::Handler handler) {
+                                                             LocalServer::Handler handler) {
     localServerNames.push_back(name);
     if (localServerFails) return nullptr;
     return std::make_unique<FakeLocalServer>(name, std::move(handler), &localServer);

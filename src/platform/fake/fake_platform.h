@@ -75,13 +75,13 @@ public:
     OsVersion os{6, 1};
     std::vector<std::string> processes{"klavo"};
     std::map<std::string, std::string> systemValues;
-    std::map<char16_t, KeyScan> charMap;     // charToKey answers before the tables
-    std::map<int, int> scanOfVk;             // vkToScan/scanToVk answers before the tables
-    std::set<int> asyncDown;                 // asyncKeyDown answers
-    std::set<int> toggled;                   // keyToggled answers
+    std::map<char16_t, KeyScan> charMap;  // charToKey answers before the tables
+    std::map<int, int> scanOfVk;          // vkToScan/scanToVk answers before the tables
+    std::set<int> asyncDown;              // asyncKeyDown answers
+    std::set<int> toggled;                // keyToggled answers
     RepeatSettings repeat;
     std::uint32_t layoutId = 0x04090409;
-    std::string layoutName = "us";           // "us" or "de" select the key tables
+    std::string layoutName = "us";  // "us" or "de" select the key tables
     Rect work{0, 0, 1024, 738};
     std::vector<Rect> screens{{0, 0, 1024, 768}};
     int dpi = 96;
@@ -134,7 +134,9 @@ public:
     bool openUrl(const std::string& url) override;
     bool openFolder(const std::string& path) override;
     bool sendMail(const std::string&, const std::string&, const std::string&,
-                  const std::vector<std::string>&) override { return false; }
+                  const std::vector<std::string>&) override {
+        return false;
+    }
     bool playSoundFile(const std::string& path) override;
     bool playSoundData(const std::vector<std::uint8_t>& wav) override;
     bool verifySignature(const std::string&, const std::string&) override { return false; }
@@ -159,22 +161,40 @@ public:
 
     std::uint32_t currentLayoutId() override { return layoutId; }
     std::string currentLayoutName() override { return layoutName; }
-    void setLayoutChangeHandler(std::function<void()> handler) override { layoutChanged = std::move(handler); }
+    void setLayoutChangeHandler(std::function<void()> handler) override {
+        layoutChanged = std::move(handler);
+    }
     std::function<void()> layoutChanged;
 
     KeyboardObserver& keyboardObserver() override { return observer; }
-    bool setPointerFilter(bool on) override { pointerFilter = on; return true; }
+    bool setPointerFilter(bool on) override {
+        pointerFilter = on;
+        return true;
+    }
     bool pointerFilterOn() override { return pointerFilter; }
 
-    bool setNoActivate(NativeWindow w, bool on) override { noActivate[w] = on; return true; }
-    bool setAlpha(NativeWindow w, int a) override { alpha[w] = a; return true; }
-    bool setTopmost(NativeWindow w, bool on) override { topmost[w] = on; return true; }
+    bool setNoActivate(NativeWindow w, bool on) override {
+        noActivate[w] = on;
+        return true;
+    }
+    bool setAlpha(NativeWindow w, int a) override {
+        alpha[w] = a;
+        return true;
+    }
+    bool setTopmost(NativeWindow w, bool on) override {
+        topmost[w] = on;
+        return true;
+    }
     Rect workArea() override { return work; }
     std::vector<Rect> displays() override { return screens; }
     Rect primaryScreen() override { return screens.empty() ? Rect{0, 0, 1024, 768} : screens.front(); }
     int screenDpi() override { return dpi; }
     WindowId foregroundWindow() override { return foreground; }
-    bool activate(WindowId w) override { activated.push_back(w); foreground = w; return true; }
+    bool activate(WindowId w) override {
+        activated.push_back(w);
+        foreground = w;
+        return true;
+    }
     WindowId findWindowByTitle(const std::string& title) override;
     bool sendCopyCommand(const std::string& title, const std::string& text) override;
     bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) override;

@@ -45,7 +45,10 @@ void putNumber(int fd, long v) {
     buf[i] = 0;
     bool neg = v < 0;
     unsigned long u = neg ? 0UL - static_cast<unsigned long>(v) : static_cast<unsigned long>(v);
-    do { buf[--i] = char('0' + u % 10); u /= 10; } while (u && i > 1);
+    do {
+        buf[--i] = char('0' + u % 10);
+        u /= 10;
+    } while (u && i > 1);
     if (neg) buf[--i] = '-';
     put(fd, buf + i);
 }
@@ -65,7 +68,10 @@ bool writeReport(int sig, char* pathOut, size_t pathSize) {
         int i = sizeof num - 1;
         num[i] = 0;
         unsigned long u = static_cast<unsigned long>(parts[p]);
-        do { num[--i] = char('0' + u % 10); u /= 10; } while (u && i > 0);
+        do {
+            num[--i] = char('0' + u % 10);
+            u /= 10;
+        } while (u && i > 0);
         std::strncat(path, num + i, sizeof path - std::strlen(path) - 1);
         std::strncat(path, p == 0 ? "-" : ".txt", sizeof path - std::strlen(path) - 1);
     }
@@ -83,7 +89,10 @@ bool writeReport(int sig, char* pathOut, size_t pathSize) {
         put(fd, g_files[f]);
         put(fd, " ----\n");
         int in = ::open(g_files[f], O_RDONLY | O_CLOEXEC);
-        if (in < 0) { put(fd, "(cannot be read)\n"); continue; }
+        if (in < 0) {
+            put(fd, "(cannot be read)\n");
+            continue;
+        }
         char buf[4096];
         ssize_t r;
         while ((r = ::read(in, buf, sizeof buf)) > 0)
@@ -113,9 +122,8 @@ void handler(int sig) {
 bool installCrashReporter(const CrashReportSettings& s) {
     if (s.reportDir.size() >= kPath) return false;
     std::strncpy(g_dir, s.reportDir.c_str(), kPath - 1);
-    std::snprintf(g_header, sizeof g_header,
-                  "%s\nVersion: %s\nPlease send this report to %s\n", s.subject.c_str(),
-                  s.version.c_str(), s.supportAddress.c_str());
+    std::snprintf(g_header, sizeof g_header, "%s\nVersion: %s\nPlease send this report to %s\n",
+                  s.subject.c_str(), s.version.c_str(), s.supportAddress.c_str());
     // Warm up backtrace(): its first call may allocate (loading libgcc).
     void* frames[2];
     ::backtrace(frames, 2);
@@ -125,8 +133,7 @@ bool installCrashReporter(const CrashReportSettings& s) {
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESETHAND;
     bool ok = true;
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL})
-        ok = ::sigaction(sig, &sa, nullptr) == 0 && ok;
+    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) ok = ::sigaction(sig, &sa, nullptr) == 0 && ok;
     g_installed = ok;
     return ok;
 }

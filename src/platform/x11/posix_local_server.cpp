@@ -38,8 +38,12 @@ constexpr size_t kReadPerPump = 64 * 1024;
 class PosixLocalServer : public LocalServer {
 public:
     PosixLocalServer(int listenFd, std::string path, dev_t dev, ino_t ino, Handler handler)
-        : listenFd_(listenFd), path_(std::move(path)), dev_(dev), ino_(ino),
-          handler_(std::move(handler)), alive_(std::make_shared<bool>(true)) {
+        : listenFd_(listenFd),
+          path_(std::move(path)),
+          dev_(dev),
+          ino_(ino),
+          handler_(std::move(handler)),
+          alive_(std::make_shared<bool>(true)) {
         listenSource_ = watch(listenFd_);
     }
 
@@ -52,8 +56,7 @@ public:
         // Remove the socket only while it is still the one we made: a
         // successor started with -restart may have put its own there.
         struct stat st;
-        if (lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_)
-            unlink(path_.c_str());
+        if (lstat(path_.c_str(), &st) == 0 && st.st_dev == dev_ && st.st_ino == ino_) unlink(path_.c_str());
     }
 
     bool send(int connection, const std::string& line) override {
@@ -62,8 +65,8 @@ public:
         std::string out = line + "\n";
         size_t done = 0;
         while (done < out.size()) {
-            ssize_t n = ::send(it->second.fd, out.data() + done, out.size() - done,
-                               MSG_NOSIGNAL | MSG_DONTWAIT);
+            ssize_t n =
+                ::send(it->second.fd, out.data() + done, out.size() - done, MSG_NOSIGNAL | MSG_DONTWAIT);
             if (n < 0 && errno == EINTR) continue;
             if (n <= 0) return false;  // gone, or not reading what we sent before
             done += static_cast<size_t>(n);
@@ -160,9 +163,12 @@ private:
                     taken += static_cast<size_t>(n);
                     continue;
                 }
-                if (n == 0) eof = true;
-                else if (errno == EINTR) continue;
-                else if (errno != EAGAIN && errno != EWOULDBLOCK) broken = true;
+                if (n == 0)
+                    eof = true;
+                else if (errno == EINTR)
+                    continue;
+                else if (errno != EAGAIN && errno != EWOULDBLOCK)
+                    broken = true;
                 break;
             }
             size_t start = 0, nl;
@@ -207,8 +213,7 @@ std::string privateRuntimeDir(std::string* problem) {
     const uid_t me = geteuid();
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') {
         struct stat st;
-        if (stat(x, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me && (st.st_mode & 077) == 0)
-            return x;
+        if (stat(x, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == me && (st.st_mode & 077) == 0) return x;
     }
     const std::string dir = "/tmp/klavo-" + std::to_string(me);
     auto refuse = [&](const std::string& why) {
@@ -235,8 +240,7 @@ std::string localServiceProblem() {
     return problem;
 }
 
-std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name,
-                                                    LocalServer::Handler handler) {
+std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name, LocalServer::Handler handler) {
     if (!validName(name)) return nullptr;
     const std::string dir = privateRuntimeDir();
     if (dir.empty()) return nullptr;

@@ -29,8 +29,7 @@ std::string localServiceProblem();
 
 // Creates the service "<folder>/<name>.sock"; null when it cannot be made
 // safely (see Platform::createLocalServer).
-std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name,
-                                                    LocalServer::Handler handler);
+std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name, LocalServer::Handler handler);
 
 }  // namespace sys
 }  // namespace platform

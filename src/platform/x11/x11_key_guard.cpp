@@ -113,13 +113,13 @@ bool startKeyGuard(const std::string& programPath) {
         if (useSmall)
             execl(small.c_str(), small.c_str(), fdText, static_cast<char*>(nullptr));
         else
-            execl(programPath.c_str(), programPath.c_str(), kKeyGuardArgument, fdText, static_cast<char*>(nullptr));
+            execl(programPath.c_str(), programPath.c_str(), kKeyGuardArgument, fdText,
+                  static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[0]);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {}
     // fds[1] stays open, unused, for the life of the process; it closes on
     // exec too, so a restarted keyboard gets a guard of its own.
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;

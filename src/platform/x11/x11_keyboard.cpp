@@ -55,8 +55,7 @@ volatile sig_atomic_t g_heldKeys[256];
 struct sigaction g_previous[NSIG];
 struct sigaction g_ours[NSIG];
 bool g_installed[NSIG];
-const int kFatalSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV,
-                             SIGBUS,  SIGFPE, SIGILL, SIGABRT};
+const int kFatalSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 }  // namespace
 
@@ -88,12 +87,37 @@ void onFatalSignal(int sig) {
 bool isNumpadVk(int vk) { return (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL; }
 
 // Layout names of the symbols component, e.g. "pc+de(nodeadkeys)+us:2+inet(evdev)".
-const char* const kSymbolOptionFiles[] = {
-    "pc",       "inet",  "group",    "level3", "level5",    "altwin", "capslock",
-    "compose",  "ctrl",  "keypad",   "kpdl",   "nbsp",      "eurosign", "terminate",
-    "shift",    "srvr_ctrl", "lv3",  "caps",   "rupeesign", "typo",   "numpad",
-    "parens",   "fkeys", "mod_led",  "grp_led", "japan",    "korean", "esperanto_letters",
-    "keypad_separator", "solaris", "evdev"};
+const char* const kSymbolOptionFiles[] = {"pc",
+                                          "inet",
+                                          "group",
+                                          "level3",
+                                          "level5",
+                                          "altwin",
+                                          "capslock",
+                                          "compose",
+                                          "ctrl",
+                                          "keypad",
+                                          "kpdl",
+                                          "nbsp",
+                                          "eurosign",
+                                          "terminate",
+                                          "shift",
+                                          "srvr_ctrl",
+                                          "lv3",
+                                          "caps",
+                                          "rupeesign",
+                                          "typo",
+                                          "numpad",
+                                          "parens",
+                                          "fkeys",
+                                          "mod_led",
+                                          "grp_led",
+                                          "japan",
+                                          "korean",
+                                          "esperanto_letters",
+                                          "keypad_separator",
+                                          "solaris",
+                                          "evdev"};
 
 void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
                   std::vector<std::string>& variants) {
@@ -115,8 +139,8 @@ void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
         if (paren != std::string::npos) {
             name = tok.substr(0, paren);
             size_t close = tok.find(')', paren);
-            variant = tok.substr(paren + 1, close == std::string::npos ? std::string::npos
-                                                                        : close - paren - 1);
+            variant =
+                tok.substr(paren + 1, close == std::string::npos ? std::string::npos : close - paren - 1);
         }
         bool option = false;
         for (const char* o : kSymbolOptionFiles)
@@ -209,11 +233,10 @@ bool Keyboard::open() {
     }
     Display* g = XOpenDisplay(DisplayString(d));
     xcb_connection_t* c = xcb_connect(DisplayString(d), nullptr);
-    bool ok = g && c && !xcb_connection_has_error(c) &&
-              xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION,
-                                          XKB_X11_MIN_MINOR_XKB_VERSION,
-                                          XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr,
-                                          nullptr, nullptr, nullptr);
+    bool ok =
+        g && c && !xcb_connection_has_error(c) &&
+        xkb_x11_setup_xkb_extension(c, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
+                                    XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, nullptr, nullptr);
     std::int32_t device = ok ? xkb_x11_get_core_keyboard_device_id(c) : -1;
     if (!ok || device < 0) {
         if (g) XCloseDisplay(g);
@@ -237,11 +260,9 @@ bool Keyboard::open() {
         }
     }
     if (!locale.empty() && locale != "C" && locale != "POSIX")
-        compose_ = xkb_compose_table_new_from_locale(ctx_, locale.c_str(),
-                                                     XKB_COMPOSE_COMPILE_NO_FLAGS);
+        compose_ = xkb_compose_table_new_from_locale(ctx_, locale.c_str(), XKB_COMPOSE_COMPILE_NO_FLAGS);
     if (!compose_)
-        compose_ = xkb_compose_table_new_from_locale(ctx_, "en_US.UTF-8",
-                                                     XKB_COMPOSE_COMPILE_NO_FLAGS);
+        compose_ = xkb_compose_table_new_from_locale(ctx_, "en_US.UTF-8", XKB_COMPOSE_COMPILE_NO_FLAGS);
 
     int opcode = 0;
     if (XQueryExtension(d, "XInputExtension", &opcode, &ev, &er)) {
@@ -358,8 +379,10 @@ void Keyboard::dispatch(void* xevent) {
     XEvent& ev = *static_cast<XEvent*>(xevent);
     if (ev.type == GenericEvent && ev.xcookie.extension == xiOpcode_) {
         if (XGetEventData(dpy_, &ev.xcookie)) {
-            if (ev.xcookie.evtype == XI_RawKeyPress) handleRawKey(ev.xcookie.data, false);
-            else if (ev.xcookie.evtype == XI_RawKeyRelease) handleRawKey(ev.xcookie.data, true);
+            if (ev.xcookie.evtype == XI_RawKeyPress)
+                handleRawKey(ev.xcookie.data, false);
+            else if (ev.xcookie.evtype == XI_RawKeyRelease)
+                handleRawKey(ev.xcookie.data, true);
             XFreeEventData(dpy_, &ev.xcookie);
         }
         return;
@@ -367,22 +390,21 @@ void Keyboard::dispatch(void* xevent) {
     if (ev.type == xkbEventBase_) {
         const XkbEvent& xe = reinterpret_cast<const XkbEvent&>(ev);
         switch (xe.any.xkb_type) {
-            case XkbNewKeyboardNotify:
-            case XkbMapNotify:
-                keymapDirty_ = true;
-                namesDirty_ = true;
+        case XkbNewKeyboardNotify:
+        case XkbMapNotify:
+            keymapDirty_ = true;
+            namesDirty_ = true;
+            layoutCheck_ = true;
+            regrab_ = true;
+            break;
+        case XkbStateNotify:
+            if (static_cast<unsigned>(xe.state.group) != group_) {
+                group_ = xe.state.group;
                 layoutCheck_ = true;
                 regrab_ = true;
-                break;
-            case XkbStateNotify:
-                if (static_cast<unsigned>(xe.state.group) != group_) {
-                    group_ = xe.state.group;
-                    layoutCheck_ = true;
-                    regrab_ = true;
-                }
-                break;
-            default:
-                break;
+            }
+            break;
+        default: break;
         }
         return;
     }
@@ -449,8 +471,7 @@ void Keyboard::afterEvents() {
 // ---- keymap -----------------------------------------------------------------------
 
 bool Keyboard::rebuildKeymap() {
-    xkb_keymap* km = xkb_x11_keymap_new_from_device(ctx_, xcb_, xkbDevice_,
-                                                     XKB_KEYMAP_COMPILE_NO_FLAGS);
+    xkb_keymap* km = xkb_x11_keymap_new_from_device(ctx_, xcb_, xkbDevice_, XKB_KEYMAP_COMPILE_NO_FLAGS);
     if (!km) return false;
     keymap_ = std::make_unique<Keymap>(km, group_, compose_);
     xkb_keymap_unref(km);
@@ -463,8 +484,7 @@ Keymap* Keyboard::keymap() {
     processQueued();
     if (keymapDirty_ || !keymap_) {
         rebuildKeymap();
-    } else if (keymap_->group() != group_ &&
-               group_ < xkb_keymap_num_layouts(keymap_->keymap())) {
+    } else if (keymap_->group() != group_ && group_ < xkb_keymap_num_layouts(keymap_->keymap())) {
         keymap_ = std::make_unique<Keymap>(keymap_->keymap(), group_, compose_);
     }
     return keymap_.get();
@@ -537,8 +557,10 @@ bool Keyboard::inject(int kc, bool up, int vk, int scan) {
     }
     XSync(dpy_, False);
     if (swallowed && !up) grabKey(kc);
-    if (id) waitForInjection(id);
-    else scheduleDrain();
+    if (id)
+        waitForInjection(id);
+    else
+        scheduleDrain();
     return true;
 }
 
@@ -547,8 +569,8 @@ void Keyboard::waitForInjection(std::uint64_t id) {
     auto deadline = Clock::now() + kInjectionWait;
     for (;;) {
         pumpInternal(false);
-        bool waiting = std::any_of(pending_.begin(), pending_.end(),
-                                   [id](const Pending& p) { return p.id == id; });
+        bool waiting =
+            std::any_of(pending_.begin(), pending_.end(), [id](const Pending& p) { return p.id == id; });
         if (!waiting) return;
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) return;
@@ -676,13 +698,15 @@ bool Keyboard::keyToggled(int vk) {
     Keymap* km = keymap();
     if (!km) return false;
     bool on = false;
-    if (vk == VK_CAPITAL) on = (lockedMods() & km->lockMask()) != 0;
-    else if (vk == VK_NUMLOCK) on = km->numMask() && (lockedMods() & km->numMask()) != 0;
+    if (vk == VK_CAPITAL)
+        on = (lockedMods() & km->lockMask()) != 0;
+    else if (vk == VK_NUMLOCK)
+        on = km->numMask() && (lockedMods() & km->numMask()) != 0;
     else if (vk == VK_SCROLL) {
         Bool state = False;
         int index = 0;
-        if (XkbGetNamedIndicator(dpy_, XInternAtom(dpy_, "Scroll Lock", False), &index, &state,
-                                 nullptr, nullptr))
+        if (XkbGetNamedIndicator(dpy_, XInternAtom(dpy_, "Scroll Lock", False), &index, &state, nullptr,
+                                 nullptr))
             on = state;
     }
     scheduleDrain();
@@ -839,8 +863,7 @@ Keyboard::LayoutNames Keyboard::readLayoutNames() {
     LayoutNames out;
     XkbDescPtr desc = XkbAllocKeyboard();
     if (desc) {
-        if (XkbGetNames(dpy_, XkbSymbolsNameMask, desc) == Success && desc->names &&
-            desc->names->symbols) {
+        if (XkbGetNames(dpy_, XkbSymbolsNameMask, desc) == Success && desc->names && desc->names->symbols) {
             char* s = XGetAtomName(dpy_, desc->names->symbols);
             if (s) {
                 parseSymbols(s, out.layouts, out.variants);
@@ -985,8 +1008,10 @@ bool Keyboard::applyGrabs() {
     }
     for (int kc : want) {
         if (grabbed_.count(kc)) continue;
-        if (grabKey(kc)) grabbed_.insert(kc);
-        else ok = false;
+        if (grabKey(kc))
+            grabbed_.insert(kc);
+        else
+            ok = false;
     }
     XSync(grab_, False);
     return ok;

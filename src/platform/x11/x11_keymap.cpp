@@ -18,13 +18,12 @@ struct ScanPair {
 
 // E0-prefixed keys.
 const ScanPair kExtendedScans[] = {
-    {0x1C, 96},  {0x1D, 97},  {0x35, 98},  {0x37, 99},  {0x38, 100}, {0x45, 69},
-    {0x46, 119}, {0x47, 102}, {0x48, 103}, {0x49, 104}, {0x4B, 105}, {0x4D, 106},
-    {0x4F, 107}, {0x50, 108}, {0x51, 109}, {0x52, 110}, {0x53, 111}, {0x5B, 125},
-    {0x5C, 126}, {0x5D, 127}, {0x5E, 116}, {0x5F, 142}, {0x63, 143}, {0x10, 165},
-    {0x19, 163}, {0x20, 113}, {0x21, 140}, {0x22, 164}, {0x24, 166}, {0x2E, 114},
-    {0x30, 115}, {0x32, 172}, {0x65, 217}, {0x66, 156}, {0x67, 173}, {0x68, 128},
-    {0x69, 159}, {0x6A, 158}, {0x6B, 157}, {0x6C, 155}, {0x6D, 226},
+    {0x1C, 96},  {0x1D, 97},  {0x35, 98},  {0x37, 99},  {0x38, 100}, {0x45, 69},  {0x46, 119},
+    {0x47, 102}, {0x48, 103}, {0x49, 104}, {0x4B, 105}, {0x4D, 106}, {0x4F, 107}, {0x50, 108},
+    {0x51, 109}, {0x52, 110}, {0x53, 111}, {0x5B, 125}, {0x5C, 126}, {0x5D, 127}, {0x5E, 116},
+    {0x5F, 142}, {0x63, 143}, {0x10, 165}, {0x19, 163}, {0x20, 113}, {0x21, 140}, {0x22, 164},
+    {0x24, 166}, {0x2E, 114}, {0x30, 115}, {0x32, 172}, {0x65, 217}, {0x66, 156}, {0x67, 173},
+    {0x68, 128}, {0x69, 159}, {0x6A, 158}, {0x6B, 157}, {0x6C, 155}, {0x6D, 226},
 };
 
 // Keys without prefix whose set-1 code differs from the evdev code.
@@ -37,9 +36,8 @@ const ScanPair kPlainScans[] = {
 bool plainRange(int evdev) { return evdev >= 1 && evdev <= 88 && evdev != 84 && evdev != 85; }
 
 bool isMainBlock(int evdev) {
-    return (evdev >= 2 && evdev <= 13) || (evdev >= 16 && evdev <= 27) ||
-           (evdev >= 30 && evdev <= 41) || (evdev >= 43 && evdev <= 53) || evdev == 86 ||
-           evdev == 89 || evdev == 124;
+    return (evdev >= 2 && evdev <= 13) || (evdev >= 16 && evdev <= 27) || (evdev >= 30 && evdev <= 41) ||
+           (evdev >= 43 && evdev <= 53) || evdev == 86 || evdev == 89 || evdev == 124;
 }
 
 struct SymVk {
@@ -48,45 +46,86 @@ struct SymVk {
 };
 
 const SymVk kFunctionKeys[] = {
-    {XKB_KEY_BackSpace, 0x08}, {XKB_KEY_Tab, 0x09}, {XKB_KEY_ISO_Left_Tab, 0x09},
-    {XKB_KEY_Clear, 0x0C}, {XKB_KEY_Return, 0x0D}, {XKB_KEY_KP_Enter, 0x0D},
-    {XKB_KEY_Pause, 0x13}, {XKB_KEY_Break, 0x03}, {XKB_KEY_Caps_Lock, 0x14},
-    {XKB_KEY_Escape, 0x1B}, {XKB_KEY_space, 0x20}, {XKB_KEY_Prior, 0x21},
-    {XKB_KEY_Next, 0x22}, {XKB_KEY_End, 0x23}, {XKB_KEY_Home, 0x24}, {XKB_KEY_Left, 0x25},
-    {XKB_KEY_Up, 0x26}, {XKB_KEY_Right, 0x27}, {XKB_KEY_Down, 0x28}, {XKB_KEY_Select, 0x29},
-    {XKB_KEY_Execute, 0x2B}, {XKB_KEY_Print, 0x2C}, {XKB_KEY_Sys_Req, 0x2C},
-    {XKB_KEY_Insert, 0x2D}, {XKB_KEY_Delete, 0x2E}, {XKB_KEY_Help, 0x2F},
-    {XKB_KEY_Super_L, 0x5B}, {XKB_KEY_Super_R, 0x5C}, {XKB_KEY_Menu, 0x5D},
-    {XKB_KEY_KP_Multiply, 0x6A}, {XKB_KEY_KP_Add, 0x6B}, {XKB_KEY_KP_Subtract, 0x6D},
-    {XKB_KEY_KP_Divide, 0x6F}, {XKB_KEY_Num_Lock, 0x90}, {XKB_KEY_Scroll_Lock, 0x91},
-    {XKB_KEY_Shift_L, 0xA0}, {XKB_KEY_Shift_R, 0xA1}, {XKB_KEY_Control_L, 0xA2},
-    {XKB_KEY_Control_R, 0xA3}, {XKB_KEY_Alt_L, 0xA4}, {XKB_KEY_Meta_L, 0xA4},
-    {XKB_KEY_Alt_R, 0xA5}, {XKB_KEY_Meta_R, 0xA5}, {XKB_KEY_ISO_Level3_Shift, 0xA5},
-    {XKB_KEY_Mode_switch, 0xA5}, {XKB_KEY_XF86Back, 0xA6}, {XKB_KEY_XF86Forward, 0xA7},
-    {XKB_KEY_XF86Refresh, 0xA8}, {XKB_KEY_XF86Reload, 0xA8}, {XKB_KEY_XF86Stop, 0xA9},
-    {XKB_KEY_XF86Search, 0xAA}, {XKB_KEY_XF86Favorites, 0xAB}, {XKB_KEY_XF86HomePage, 0xAC},
-    {XKB_KEY_XF86AudioMute, 0xAD}, {XKB_KEY_XF86AudioLowerVolume, 0xAE},
-    {XKB_KEY_XF86AudioRaiseVolume, 0xAF}, {XKB_KEY_XF86AudioNext, 0xB0},
-    {XKB_KEY_XF86AudioPrev, 0xB1}, {XKB_KEY_XF86AudioStop, 0xB2},
-    {XKB_KEY_XF86AudioPlay, 0xB3}, {XKB_KEY_XF86AudioPause, 0xB3}, {XKB_KEY_XF86Mail, 0xB4},
-    {XKB_KEY_XF86AudioMedia, 0xB5}, {XKB_KEY_XF86MyComputer, 0xB6},
-    {XKB_KEY_XF86Calculator, 0xB7}, {XKB_KEY_XF86Sleep, 0x5F},
+    {XKB_KEY_BackSpace, 0x08},
+    {XKB_KEY_Tab, 0x09},
+    {XKB_KEY_ISO_Left_Tab, 0x09},
+    {XKB_KEY_Clear, 0x0C},
+    {XKB_KEY_Return, 0x0D},
+    {XKB_KEY_KP_Enter, 0x0D},
+    {XKB_KEY_Pause, 0x13},
+    {XKB_KEY_Break, 0x03},
+    {XKB_KEY_Caps_Lock, 0x14},
+    {XKB_KEY_Escape, 0x1B},
+    {XKB_KEY_space, 0x20},
+    {XKB_KEY_Prior, 0x21},
+    {XKB_KEY_Next, 0x22},
+    {XKB_KEY_End, 0x23},
+    {XKB_KEY_Home, 0x24},
+    {XKB_KEY_Left, 0x25},
+    {XKB_KEY_Up, 0x26},
+    {XKB_KEY_Right, 0x27},
+    {XKB_KEY_Down, 0x28},
+    {XKB_KEY_Select, 0x29},
+    {XKB_KEY_Execute, 0x2B},
+    {XKB_KEY_Print, 0x2C},
+    {XKB_KEY_Sys_Req, 0x2C},
+    {XKB_KEY_Insert, 0x2D},
+    {XKB_KEY_Delete, 0x2E},
+    {XKB_KEY_Help, 0x2F},
+    {XKB_KEY_Super_L, 0x5B},
+    {XKB_KEY_Super_R, 0x5C},
+    {XKB_KEY_Menu, 0x5D},
+    {XKB_KEY_KP_Multiply, 0x6A},
+    {XKB_KEY_KP_Add, 0x6B},
+    {XKB_KEY_KP_Subtract, 0x6D},
+    {XKB_KEY_KP_Divide, 0x6F},
+    {XKB_KEY_Num_Lock, 0x90},
+    {XKB_KEY_Scroll_Lock, 0x91},
+    {XKB_KEY_Shift_L, 0xA0},
+    {XKB_KEY_Shift_R, 0xA1},
+    {XKB_KEY_Control_L, 0xA2},
+    {XKB_KEY_Control_R, 0xA3},
+    {XKB_KEY_Alt_L, 0xA4},
+    {XKB_KEY_Meta_L, 0xA4},
+    {XKB_KEY_Alt_R, 0xA5},
+    {XKB_KEY_Meta_R, 0xA5},
+    {XKB_KEY_ISO_Level3_Shift, 0xA5},
+    {XKB_KEY_Mode_switch, 0xA5},
+    {XKB_KEY_XF86Back, 0xA6},
+    {XKB_KEY_XF86Forward, 0xA7},
+    {XKB_KEY_XF86Refresh, 0xA8},
+    {XKB_KEY_XF86Reload, 0xA8},
+    {XKB_KEY_XF86Stop, 0xA9},
+    {XKB_KEY_XF86Search, 0xAA},
+    {XKB_KEY_XF86Favorites, 0xAB},
+    {XKB_KEY_XF86HomePage, 0xAC},
+    {XKB_KEY_XF86AudioMute, 0xAD},
+    {XKB_KEY_XF86AudioLowerVolume, 0xAE},
+    {XKB_KEY_XF86AudioRaiseVolume, 0xAF},
+    {XKB_KEY_XF86AudioNext, 0xB0},
+    {XKB_KEY_XF86AudioPrev, 0xB1},
+    {XKB_KEY_XF86AudioStop, 0xB2},
+    {XKB_KEY_XF86AudioPlay, 0xB3},
+    {XKB_KEY_XF86AudioPause, 0xB3},
+    {XKB_KEY_XF86Mail, 0xB4},
+    {XKB_KEY_XF86AudioMedia, 0xB5},
+    {XKB_KEY_XF86MyComputer, 0xB6},
+    {XKB_KEY_XF86Calculator, 0xB7},
+    {XKB_KEY_XF86Sleep, 0x5F},
 };
 
 // Where a virtual-key code lives when several keys carry it.
 const std::pair<int, int> kCanonicalEvdev[] = {
-    {0xA0, 42},  {0xA1, 54},  {0xA2, 29},  {0xA3, 97},  {0xA4, 56},  {0xA5, 100},
-    {0x5B, 125}, {0x5C, 126}, {0x5D, 127}, {0x0D, 28},  {0x14, 58},  {0x90, 69},
-    {0x91, 70},  {0x13, 119}, {0x2C, 99},  {0x24, 102}, {0x26, 103}, {0x21, 104},
-    {0x25, 105}, {0x27, 106}, {0x23, 107}, {0x28, 108}, {0x22, 109}, {0x2D, 110},
-    {0x2E, 111}, {0x09, 15},  {0x08, 14},  {0x1B, 1},
+    {0xA0, 42},  {0xA1, 54},  {0xA2, 29},  {0xA3, 97},  {0xA4, 56},  {0xA5, 100}, {0x5B, 125},
+    {0x5C, 126}, {0x5D, 127}, {0x0D, 28},  {0x14, 58},  {0x90, 69},  {0x91, 70},  {0x13, 119},
+    {0x2C, 99},  {0x24, 102}, {0x26, 103}, {0x21, 104}, {0x25, 105}, {0x27, 106}, {0x23, 107},
+    {0x28, 108}, {0x22, 109}, {0x2D, 110}, {0x2E, 111}, {0x09, 15},  {0x08, 14},  {0x1B, 1},
 };
 
 // Free OEM codes for keys that neither a letter, the digit row nor the US
 // position names.
-const int kSpareVks[] = {0xDF, 0xE1, 0xE3, 0xE4, 0xE6, 0xE9, 0xEA, 0xEB, 0xEC,
-                         0xED, 0xEE, 0xEF, 0xF0, 0xF1, 0xF2, 0xF3, 0xF4, 0xF5,
-                         0xC1, 0xC2, 0x92, 0x93, 0x94, 0x95, 0x96};
+const int kSpareVks[] = {0xDF, 0xE1, 0xE3, 0xE4, 0xE6, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
+                         0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xC1, 0xC2, 0x92, 0x93, 0x94, 0x95, 0x96};
 
 struct LangId {
     const char* layout;
@@ -94,17 +133,16 @@ struct LangId {
 };
 
 const LangId kLangIds[] = {
-    {"us", 0x0409}, {"gb", 0x0809}, {"ie", 0x1809}, {"au", 0x0C09}, {"ca", 0x0C0C},
-    {"de", 0x0407}, {"at", 0x0C07}, {"ch", 0x0807}, {"fr", 0x040C}, {"be", 0x080C},
-    {"it", 0x0410}, {"es", 0x0C0A}, {"latam", 0x080A}, {"pt", 0x0816}, {"br", 0x0416},
-    {"nl", 0x0413}, {"se", 0x041D}, {"no", 0x0414}, {"dk", 0x0406}, {"fi", 0x040B},
-    {"is", 0x040F}, {"pl", 0x0415}, {"cz", 0x0405}, {"sk", 0x041B}, {"hu", 0x040E},
-    {"si", 0x0424}, {"hr", 0x041A}, {"rs", 0x081A}, {"ro", 0x0418}, {"bg", 0x0402},
-    {"ru", 0x0419}, {"ua", 0x0422}, {"by", 0x0423}, {"gr", 0x0408}, {"tr", 0x041F},
-    {"il", 0x040D}, {"ara", 0x0401}, {"ir", 0x0429}, {"jp", 0x0411}, {"kr", 0x0412},
-    {"cn", 0x0804}, {"tw", 0x0404}, {"th", 0x041E}, {"vn", 0x042A}, {"lt", 0x0427},
-    {"lv", 0x0426}, {"ee", 0x0425}, {"in", 0x0439}, {"mt", 0x043A}, {"al", 0x041C},
-    {"mk", 0x042F}, {"ba", 0x141A}, {"kz", 0x043F}, {"ge", 0x0437}, {"am", 0x042B},
+    {"us", 0x0409},    {"gb", 0x0809}, {"ie", 0x1809}, {"au", 0x0C09}, {"ca", 0x0C0C}, {"de", 0x0407},
+    {"at", 0x0C07},    {"ch", 0x0807}, {"fr", 0x040C}, {"be", 0x080C}, {"it", 0x0410}, {"es", 0x0C0A},
+    {"latam", 0x080A}, {"pt", 0x0816}, {"br", 0x0416}, {"nl", 0x0413}, {"se", 0x041D}, {"no", 0x0414},
+    {"dk", 0x0406},    {"fi", 0x040B}, {"is", 0x040F}, {"pl", 0x0415}, {"cz", 0x0405}, {"sk", 0x041B},
+    {"hu", 0x040E},    {"si", 0x0424}, {"hr", 0x041A}, {"rs", 0x081A}, {"ro", 0x0418}, {"bg", 0x0402},
+    {"ru", 0x0419},    {"ua", 0x0422}, {"by", 0x0423}, {"gr", 0x0408}, {"tr", 0x041F}, {"il", 0x040D},
+    {"ara", 0x0401},   {"ir", 0x0429}, {"jp", 0x0411}, {"kr", 0x0412}, {"cn", 0x0804}, {"tw", 0x0404},
+    {"th", 0x041E},    {"vn", 0x042A}, {"lt", 0x0427}, {"lv", 0x0426}, {"ee", 0x0425}, {"in", 0x0439},
+    {"mt", 0x043A},    {"al", 0x041C}, {"mk", 0x042F}, {"ba", 0x141A}, {"kz", 0x043F}, {"ge", 0x0437},
+    {"am", 0x042B},
 };
 
 xkb_keysym_t level0Sym(xkb_keymap* km, xkb_state* st, int kc) {
@@ -120,10 +158,19 @@ void appendUtf8(std::u32string& out, const char* s) {
     while (*p) {
         char32_t c;
         int extra;
-        if (*p < 0x80) { c = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { c = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { c = *p & 0x0F; extra = 2; }
-        else { c = *p & 0x07; extra = 3; }
+        if (*p < 0x80) {
+            c = *p;
+            extra = 0;
+        } else if ((*p & 0xE0) == 0xC0) {
+            c = *p & 0x1F;
+            extra = 1;
+        } else if ((*p & 0xF0) == 0xE0) {
+            c = *p & 0x0F;
+            extra = 2;
+        } else {
+            c = *p & 0x07;
+            extra = 3;
+        }
         ++p;
         for (int i = 0; i < extra && (*p & 0xC0) == 0x80; ++i, ++p) c = (c << 6) | (*p & 0x3F);
         out.push_back(c);
@@ -173,20 +220,20 @@ int usPositionVk(int evdev) {
     if (evdev >= 30 && evdev <= 38) return rowMid[evdev - 30];
     if (evdev >= 44 && evdev <= 50) return rowLow[evdev - 44];
     switch (evdev) {
-        case 12: return 0xBD;
-        case 13: return 0xBB;
-        case 26: return 0xDB;
-        case 27: return 0xDD;
-        case 39: return 0xBA;
-        case 40: return 0xDE;
-        case 41: return 0xC0;
-        case 43: return 0xDC;
-        case 51: return 0xBC;
-        case 52: return 0xBE;
-        case 53: return 0xBF;
-        case 86: return 0xE2;
-        case 89: return 0xC1;
-        default: return 0;
+    case 12: return 0xBD;
+    case 13: return 0xBB;
+    case 26: return 0xDB;
+    case 27: return 0xDD;
+    case 39: return 0xBA;
+    case 40: return 0xDE;
+    case 41: return 0xC0;
+    case 43: return 0xDC;
+    case 51: return 0xBC;
+    case 52: return 0xBE;
+    case 53: return 0xBF;
+    case 86: return 0xE2;
+    case 89: return 0xC1;
+    default: return 0;
     }
 }
 
@@ -203,56 +250,56 @@ bool isDeadKeysym(xkb_keysym_t sym) {
 
 char32_t deadKeySpacing(xkb_keysym_t sym) {
     switch (sym) {
-        case XKB_KEY_dead_grave: return U'`';
-        case XKB_KEY_dead_acute: return 0xB4;
-        case XKB_KEY_dead_circumflex: return U'^';
-        case XKB_KEY_dead_tilde: return U'~';
-        case XKB_KEY_dead_macron: return 0xAF;
-        case XKB_KEY_dead_breve: return 0x2D8;
-        case XKB_KEY_dead_abovedot: return 0x2D9;
-        case XKB_KEY_dead_diaeresis: return 0xA8;
-        case XKB_KEY_dead_abovering: return 0xB0;
-        case XKB_KEY_dead_doubleacute: return 0x2DD;
-        case XKB_KEY_dead_caron: return 0x2C7;
-        case XKB_KEY_dead_cedilla: return 0xB8;
-        case XKB_KEY_dead_ogonek: return 0x2DB;
-        case XKB_KEY_dead_iota: return 0x37A;
-        case XKB_KEY_dead_voiced_sound: return 0x309B;
-        case XKB_KEY_dead_semivoiced_sound: return 0x309C;
-        case XKB_KEY_dead_belowdot: return 0x323;
-        case XKB_KEY_dead_hook: return 0x309;
-        case XKB_KEY_dead_horn: return 0x31B;
-        case XKB_KEY_dead_stroke: return U'/';
-        case XKB_KEY_dead_abovecomma: return 0x313;
-        case XKB_KEY_dead_abovereversedcomma: return 0x314;
-        case XKB_KEY_dead_doublegrave: return 0x30F;
-        case XKB_KEY_dead_belowring: return 0x325;
-        case XKB_KEY_dead_belowmacron: return 0x2CD;
-        case XKB_KEY_dead_belowcircumflex: return 0x32D;
-        case XKB_KEY_dead_belowtilde: return 0x330;
-        case XKB_KEY_dead_belowbreve: return 0x32E;
-        case XKB_KEY_dead_belowdiaeresis: return 0x324;
-        case XKB_KEY_dead_invertedbreve: return 0x311;
-        case XKB_KEY_dead_belowcomma: return 0x326;
-        case XKB_KEY_dead_currency: return 0xA4;
-        case XKB_KEY_dead_lowline: return U'_';
-        case XKB_KEY_dead_aboveverticalline: return 0x2C8;
-        case XKB_KEY_dead_belowverticalline: return 0x2CC;
-        case XKB_KEY_dead_longsolidusoverlay: return 0x338;
-        case XKB_KEY_dead_a: return U'a';
-        case XKB_KEY_dead_A: return U'A';
-        case XKB_KEY_dead_e: return U'e';
-        case XKB_KEY_dead_E: return U'E';
-        case XKB_KEY_dead_i: return U'i';
-        case XKB_KEY_dead_I: return U'I';
-        case XKB_KEY_dead_o: return U'o';
-        case XKB_KEY_dead_O: return U'O';
-        case XKB_KEY_dead_u: return U'u';
-        case XKB_KEY_dead_U: return U'U';
-        case XKB_KEY_dead_small_schwa: return 0x259;
-        case XKB_KEY_dead_capital_schwa: return 0x18F;
-        case XKB_KEY_dead_greek: return 0xB5;
-        default: return 0;
+    case XKB_KEY_dead_grave: return U'`';
+    case XKB_KEY_dead_acute: return 0xB4;
+    case XKB_KEY_dead_circumflex: return U'^';
+    case XKB_KEY_dead_tilde: return U'~';
+    case XKB_KEY_dead_macron: return 0xAF;
+    case XKB_KEY_dead_breve: return 0x2D8;
+    case XKB_KEY_dead_abovedot: return 0x2D9;
+    case XKB_KEY_dead_diaeresis: return 0xA8;
+    case XKB_KEY_dead_abovering: return 0xB0;
+    case XKB_KEY_dead_doubleacute: return 0x2DD;
+    case XKB_KEY_dead_caron: return 0x2C7;
+    case XKB_KEY_dead_cedilla: return 0xB8;
+    case XKB_KEY_dead_ogonek: return 0x2DB;
+    case XKB_KEY_dead_iota: return 0x37A;
+    case XKB_KEY_dead_voiced_sound: return 0x309B;
+    case XKB_KEY_dead_semivoiced_sound: return 0x309C;
+    case XKB_KEY_dead_belowdot: return 0x323;
+    case XKB_KEY_dead_hook: return 0x309;
+    case XKB_KEY_dead_horn: return 0x31B;
+    case XKB_KEY_dead_stroke: return U'/';
+    case XKB_KEY_dead_abovecomma: return 0x313;
+    case XKB_KEY_dead_abovereversedcomma: return 0x314;
+    case XKB_KEY_dead_doublegrave: return 0x30F;
+    case XKB_KEY_dead_belowring: return 0x325;
+    case XKB_KEY_dead_belowmacron: return 0x2CD;
+    case XKB_KEY_dead_belowcircumflex: return 0x32D;
+    case XKB_KEY_dead_belowtilde: return 0x330;
+    case XKB_KEY_dead_belowbreve: return 0x32E;
+    case XKB_KEY_dead_belowdiaeresis: return 0x324;
+    case XKB_KEY_dead_invertedbreve: return 0x311;
+    case XKB_KEY_dead_belowcomma: return 0x326;
+    case XKB_KEY_dead_currency: return 0xA4;
+    case XKB_KEY_dead_lowline: return U'_';
+    case XKB_KEY_dead_aboveverticalline: return 0x2C8;
+    case XKB_KEY_dead_belowverticalline: return 0x2CC;
+    case XKB_KEY_dead_longsolidusoverlay: return 0x338;
+    case XKB_KEY_dead_a: return U'a';
+    case XKB_KEY_dead_A: return U'A';
+    case XKB_KEY_dead_e: return U'e';
+    case XKB_KEY_dead_E: return U'E';
+    case XKB_KEY_dead_i: return U'i';
+    case XKB_KEY_dead_I: return U'I';
+    case XKB_KEY_dead_o: return U'o';
+    case XKB_KEY_dead_O: return U'O';
+    case XKB_KEY_dead_u: return U'u';
+    case XKB_KEY_dead_U: return U'U';
+    case XKB_KEY_dead_small_schwa: return 0x259;
+    case XKB_KEY_dead_capital_schwa: return 0x18F;
+    case XKB_KEY_dead_greek: return 0xB5;
+    default: return 0;
     }
 }
 
@@ -332,8 +379,7 @@ Keymap::~Keymap() {
     xkb_keymap_unref(keymap_);
 }
 
-xkb_mod_mask_t Keymap::maskFromKey(const char* keysymName, bool locked,
-                                   const char* fallbackMod) const {
+xkb_mod_mask_t Keymap::maskFromKey(const char* keysymName, bool locked, const char* fallbackMod) const {
     xkb_keysym_t want = xkb_keysym_from_name(keysymName, XKB_KEYSYM_NO_FLAGS);
     xkb_keycode_t lo = xkb_keymap_min_keycode(keymap_), hi = xkb_keymap_max_keycode(keymap_);
     for (xkb_keycode_t kc = lo; kc <= hi && kc < 256; ++kc) {
@@ -386,8 +432,10 @@ void Keymap::assignVks() {
         if (vkOf_[kc] || !isMainBlock(kc - 8)) continue;
         xkb_keysym_t s = sym0[kc];
         int vk = 0;
-        if (s >= XKB_KEY_a && s <= XKB_KEY_z) vk = 'A' + static_cast<int>(s - XKB_KEY_a);
-        else if (s >= XKB_KEY_A && s <= XKB_KEY_Z) vk = 'A' + static_cast<int>(s - XKB_KEY_A);
+        if (s >= XKB_KEY_a && s <= XKB_KEY_z)
+            vk = 'A' + static_cast<int>(s - XKB_KEY_a);
+        else if (s >= XKB_KEY_A && s <= XKB_KEY_Z)
+            vk = 'A' + static_cast<int>(s - XKB_KEY_A);
         if (vk && !used[vk]) give(kc, vk);
     }
     // The digit row and the rest of the main block by their US position.
@@ -416,16 +464,14 @@ void Keymap::assignVks() {
     }
 }
 
-int Keymap::vkOfKeycode(int keycode) const {
-    return keycode >= 0 && keycode < 256 ? vkOf_[keycode] : 0;
-}
+int Keymap::vkOfKeycode(int keycode) const { return keycode >= 0 && keycode < 256 ? vkOf_[keycode] : 0; }
 
 int Keymap::keycodeOfVk(int vk) const {
     switch (vk) {
-        case VK_SHIFT: vk = VK_LSHIFT; break;
-        case VK_CONTROL: vk = VK_LCONTROL; break;
-        case VK_MENU: vk = VK_LMENU; break;
-        default: break;
+    case VK_SHIFT: vk = VK_LSHIFT; break;
+    case VK_CONTROL: vk = VK_LCONTROL; break;
+    case VK_MENU: vk = VK_LMENU; break;
+    default: break;
     }
     return vk > 0 && vk < 256 ? keycodeOf_[vk] : 0;
 }
@@ -433,9 +479,18 @@ int Keymap::keycodeOfVk(int vk) const {
 std::vector<int> Keymap::keycodesOfVk(int vk) const {
     std::vector<int> out;
     int a = vk, b = vk;
-    if (vk == VK_SHIFT) { a = VK_LSHIFT; b = VK_RSHIFT; }
-    if (vk == VK_CONTROL) { a = VK_LCONTROL; b = VK_RCONTROL; }
-    if (vk == VK_MENU) { a = VK_LMENU; b = VK_RMENU; }
+    if (vk == VK_SHIFT) {
+        a = VK_LSHIFT;
+        b = VK_RSHIFT;
+    }
+    if (vk == VK_CONTROL) {
+        a = VK_LCONTROL;
+        b = VK_RCONTROL;
+    }
+    if (vk == VK_MENU) {
+        a = VK_LMENU;
+        b = VK_RMENU;
+    }
     for (int kc = 8; kc < 256; ++kc)
         if (vkOf_[kc] && (vkOf_[kc] == a || vkOf_[kc] == b)) out.push_back(kc);
     return out;
@@ -454,7 +509,8 @@ int Keymap::vkToScan(int vk) const {
 xkb_mod_mask_t Keymap::maskOf(const Mods& m, bool* altGrOnly) const {
     bool altGr = m.altGr || (m.ctrl && m.alt);
     xkb_mod_mask_t mask = m.shift ? shiftMask_ : 0;
-    if (altGr) mask |= level3Mask_;
+    if (altGr)
+        mask |= level3Mask_;
     else {
         if (m.ctrl) mask |= ctrlMask_;
         if (m.alt) mask |= altMask_;
@@ -537,8 +593,8 @@ void Keymap::buildCharTable() {
         bool shift, altGr;
         int bits;
     };
-    const Combo combos[] = {{false, false, 0}, {true, false, 0x100}, {false, true, 0x600},
-                            {true, true, 0x700}};
+    const Combo combos[] = {
+        {false, false, 0}, {true, false, 0x100}, {false, true, 0x600}, {true, true, 0x700}};
     // Keys outside the keypad first, the keypad only for what nothing else types.
     for (int pass = 0; pass < 2; ++pass) {
         for (const Combo& c : combos) {
@@ -546,8 +602,7 @@ void Keymap::buildCharTable() {
             for (int kc = 8; kc < 256; ++kc) {
                 int vk = vkOf_[kc];
                 if (!vk) continue;
-                bool keypad = (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk == VK_NUMLOCK ||
-                              (kc - 8 == 96);
+                bool keypad = (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk == VK_NUMLOCK || (kc - 8 == 96);
                 if (keypad != (pass == 1)) continue;
                 Mods m;
                 m.shift = c.shift;

@@ -110,11 +110,11 @@ public:
         return isSafeOpenTarget(path) && sys::startProcess("/usr/bin/xdg-open", {path});
     }
     bool sendMail(const std::string&, const std::string&, const std::string&,
-                  const std::vector<std::string>&) override { return false; }
-    bool playSoundFile(const std::string& path) override { return sound::playFile(path); }
-    bool playSoundData(const std::vector<std::uint8_t>& wav) override {
-        return sound::playData(wav);
+                  const std::vector<std::string>&) override {
+        return false;
     }
+    bool playSoundFile(const std::string& path) override { return sound::playFile(path); }
+    bool playSoundData(const std::vector<std::uint8_t>& wav) override { return sound::playData(wav); }
     bool verifySignature(const std::string&, const std::string&) override { return false; }
 
     bool readSystemValue(const std::string&, std::string&) override { return false; }
@@ -259,20 +259,15 @@ public:
         CopyReceiver* raw = r.get();
         receivers_[top] = std::move(r);
         raw->realizeId = g_signal_connect_after(
-            top, "realize", G_CALLBACK(+[](GtkWidget*, gpointer p) {
-                attachReceiver(static_cast<CopyReceiver*>(p));
-            }),
-            raw);
+            top, "realize",
+            G_CALLBACK(+[](GtkWidget*, gpointer p) { attachReceiver(static_cast<CopyReceiver*>(p)); }), raw);
         raw->unrealizeId = g_signal_connect(
-            top, "unrealize", G_CALLBACK(+[](GtkWidget*, gpointer p) {
-                detachReceiver(static_cast<CopyReceiver*>(p));
-            }),
-            raw);
-        raw->destroyId = g_signal_connect(
-            top, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
-                disconnectReceiver(static_cast<CopyReceiver*>(p));
-            }),
-            raw);
+            top, "unrealize",
+            G_CALLBACK(+[](GtkWidget*, gpointer p) { detachReceiver(static_cast<CopyReceiver*>(p)); }), raw);
+        raw->destroyId = g_signal_connect(top, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer p) {
+                                              disconnectReceiver(static_cast<CopyReceiver*>(p));
+                                          }),
+                                          raw);
         if (gtk_widget_get_realized(top)) attachReceiver(raw);
         return true;
     }

@@ -57,8 +57,7 @@ std::string userDataDir(const std::string& appName) {
 std::string runtimeDir() {
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') {
         struct stat st;
-        if (stat(x, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid())
-            return x;
+        if (stat(x, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid()) return x;
     }
     // Without a usable runtime folder fall back to a private folder in /tmp.
     std::string d = "/tmp/klavo-" + std::to_string(geteuid());
@@ -156,7 +155,8 @@ FileInstanceLock::FileInstanceLock(const std::string& name) {
     // Record our pid for people looking at the file; the lock is the flock.
     if (ftruncate(fd_, 0) == 0) {
         std::string pid = std::to_string(getpid()) + "\n";
-        if (write(fd_, pid.data(), pid.size()) < 0) { /* informational only */ }
+        if (write(fd_, pid.data(), pid.size()) < 0) { /* informational only */
+        }
     }
 }
 

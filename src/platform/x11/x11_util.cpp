@@ -41,8 +41,8 @@ bool readProperty(Display* d, Window w, Atom property, Atom type, int wantFormat
     unsigned long after = 0;
     unsigned char* data = nullptr;
     items = 0;
-    int rc = XGetWindowProperty(d, w, property, 0, 1 << 20, False, type ? type : AnyPropertyType,
-                                &actualType, &format, &items, &after, &data);
+    int rc = XGetWindowProperty(d, w, property, 0, 1 << 20, False, type ? type : AnyPropertyType, &actualType,
+                                &format, &items, &after, &data);
     bool ok = rc == Success && trap.sync() == 0 && data && format == wantFormat;
     if (ok) {
         size_t unit = format == 8 ? 1 : format == 16 ? sizeof(short) : sizeof(long);

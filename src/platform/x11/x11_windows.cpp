@@ -62,8 +62,7 @@ bool senderIsSameUser(Display* d, Window sender) {
     if (pid == -1) {
         // No X-Resource: take the window's own word, for a process of this host.
         std::string machine = readStringProperty(d, sender, XA_WM_CLIENT_MACHINE, 0);
-        std::vector<unsigned long> p =
-            readLongProperty(d, sender, atom(d, "_NET_WM_PID"), XA_CARDINAL);
+        std::vector<unsigned long> p = readLongProperty(d, sender, atom(d, "_NET_WM_PID"), XA_CARDINAL);
         if (machine != hostName() || p.empty()) return false;
         pid = static_cast<long>(p[0]);
     }
@@ -74,8 +73,7 @@ bool senderIsSameUser(Display* d, Window sender) {
 
 WindowId activeWindow(Display* d) {
     Window root = DefaultRootWindow(d);
-    std::vector<unsigned long> v =
-        readLongProperty(d, root, atom(d, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
+    std::vector<unsigned long> v = readLongProperty(d, root, atom(d, "_NET_ACTIVE_WINDOW"), XA_WINDOW);
     if (!v.empty() && v[0]) return v[0];
     // No window manager that tells: the focus window's top-level ancestor.
     Window focus = 0;
@@ -121,8 +119,7 @@ bool activateWindow(Display* d, WindowId w) {
 WindowId findWindowByTitle(Display* d, const std::string& title) {
     if (title.empty()) return 0;
     Window root = DefaultRootWindow(d);
-    std::vector<unsigned long> clients =
-        readLongProperty(d, root, atom(d, "_NET_CLIENT_LIST"), XA_WINDOW);
+    std::vector<unsigned long> clients = readLongProperty(d, root, atom(d, "_NET_CLIENT_LIST"), XA_WINDOW);
     for (unsigned long w : clients)
         if (windowTitle(d, w) == title) return w;
     // Without a window manager's list: the top-level windows and, for
@@ -135,8 +132,7 @@ WindowId findWindowByTitle(Display* d, const std::string& title) {
     return 0;
 }
 
-bool sendCopyCommand(Display* d, const std::string& title, const std::string& text,
-                     int timeoutMs) {
+bool sendCopyCommand(Display* d, const std::string& title, const std::string& text, int timeoutMs) {
     if (text.size() > kCopyDataMax) return false;
     Display* s = XOpenDisplay(DisplayString(d));
     if (!s) return false;
@@ -148,18 +144,16 @@ bool sendCopyCommand(Display* d, const std::string& title, const std::string& te
         XSetWindowAttributes attrs{};
         attrs.override_redirect = True;
         attrs.event_mask = PropertyChangeMask;
-        Window own = XCreateWindow(s, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly,
-                                   CopyFromParent, CWOverrideRedirect | CWEventMask, &attrs);
+        Window own = XCreateWindow(s, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                                   CWOverrideRedirect | CWEventMask, &attrs);
         long pid = static_cast<long>(getpid());
         XChangeProperty(s, own, atom(s, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(&pid), 1);
         std::string host = hostName();
         XChangeProperty(s, own, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(host.data()),
-                        static_cast<int>(host.size()));
+                        reinterpret_cast<const unsigned char*>(host.data()), static_cast<int>(host.size()));
         XChangeProperty(s, own, prop, atom(s, "UTF8_STRING"), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
+                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = target;
@@ -208,8 +202,8 @@ CopyResult readCopyCommand(Display* d, const XEvent& ev, std::string& text) {
     int format = 0;
     unsigned long items = 0, after = 0;
     unsigned char* data = nullptr;
-    int rc = XGetWindowProperty(d, sender, prop, 0, kCopyDataMax / 4 + 1, True,
-                                atom(d, "UTF8_STRING"), &type, &format, &items, &after, &data);
+    int rc = XGetWindowProperty(d, sender, prop, 0, kCopyDataMax / 4 + 1, True, atom(d, "UTF8_STRING"), &type,
+                                &format, &items, &after, &data);
     bool ok = rc == Success && trap.sync() == 0 && data && format == 8 && after == 0;
     if (ok) text.assign(reinterpret_cast<const char*>(data), items);
     if (data) XFree(data);

@@ -38,8 +38,7 @@ WindowId findWindowByTitle(Display* d, const std::string& title);
 
 // Sends text to the window titled title and waits up to timeoutMs for it to
 // be taken.  Uses a connection of its own to the display of d.
-bool sendCopyCommand(Display* d, const std::string& title, const std::string& text,
-                     int timeoutMs = 2000);
+bool sendCopyCommand(Display* d, const std::string& title, const std::string& text, int timeoutMs = 2000);
 
 enum class CopyResult {
     NotCopyCommand,  // some other event

@@ -104,8 +104,8 @@ TEST(RepeatTiming, FromTheDesktopSteps) {
         int delayMs, intervalMs;
     };
     const Case cases[] = {
-        {0, 0, 250, 400}, {1, 1, 500, 388}, {3, 31, 1000, 34}, {2, 15, 750, 223},
-        {-1, -5, 250, 400}, {9, 40, 1000, 34},  // out of range: clamped
+        {0, 0, 250, 400},  {1, 1, 500, 388},   {3, 31, 1000, 34},
+        {2, 15, 750, 223}, {-1, -5, 250, 400}, {9, 40, 1000, 34},  // out of range: clamped
     };
     for (const Case& tc : cases) {
         const RepeatTiming t = repeatTimingFromSteps(tc.delayStep, tc.speedStep);

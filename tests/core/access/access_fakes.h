@@ -33,11 +33,23 @@ struct FakeKey : AccessKey {
     bool keyVisible() const override { return visible; }
     int keyLayer() const override { return layer; }
     bool keyHover() const override { return hover; }
-    void setKeyHover(bool on) override { touch(); hover = on; }
-    void setKeyPressed(bool on) override { touch(); pressed = on; }
+    void setKeyHover(bool on) override {
+        touch();
+        hover = on;
+    }
+    void setKeyPressed(bool on) override {
+        touch();
+        pressed = on;
+    }
     int keyDwellProgress() const override { return progress; }
-    void setKeyDwellProgress(int p) override { touch(); progress = p; }
-    void markDirty() override { touch(); ++dirty; }
+    void setKeyDwellProgress(int p) override {
+        touch();
+        progress = p;
+    }
+    void markDirty() override {
+        touch();
+        ++dirty;
+    }
 
     void touch() {
         if (retired) ADD_FAILURE() << "key '" << name << "' of a replaced set was touched";

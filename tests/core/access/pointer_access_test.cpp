@@ -274,15 +274,14 @@ TEST_P(ClickDelay, RepeatedReleasesOfOneKeyWithinTheDelayAreIgnored) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ClickDelay,
-    ::testing::Values(
-        DelayCase{"off", 0, {{'a', 0}, {'a', 10}, {'a', 20}}, "aaa"},
-        // The ignored second release renews the time, so the third, 200 ms
-        // after it, is ignored too; the fourth waits long enough.
-        DelayCase{"renewal", 250, {{'a', 0}, {'a', 100}, {'a', 300}, {'a', 600}}, "aa"},
-        DelayCase{"sameKey500", 500, {{'a', 0}, {'a', 300}}, "a"},
-        DelayCase{"otherKey500", 500, {{'a', 0}, {'b', 300}}, "ab"},
-        DelayCase{"backAndForth", 500, {{'a', 0}, {'b', 100}, {'a', 200}, {'b', 300}}, "abab"},
-        DelayCase{"exactlyTheDelay", 250, {{'a', 0}, {'a', 250}, {'a', 501}}, "aa"}),
+    ::testing::Values(DelayCase{"off", 0, {{'a', 0}, {'a', 10}, {'a', 20}}, "aaa"},
+                      // The ignored second release renews the time, so the third, 200 ms
+                      // after it, is ignored too; the fourth waits long enough.
+                      DelayCase{"renewal", 250, {{'a', 0}, {'a', 100}, {'a', 300}, {'a', 600}}, "aa"},
+                      DelayCase{"sameKey500", 500, {{'a', 0}, {'a', 300}}, "a"},
+                      DelayCase{"otherKey500", 500, {{'a', 0}, {'b', 300}}, "ab"},
+                      DelayCase{"backAndForth", 500, {{'a', 0}, {'b', 100}, {'a', 200}, {'b', 300}}, "abab"},
+                      DelayCase{"exactlyTheDelay", 250, {{'a', 0}, {'a', 250}, {'a', 501}}, "aa"}),
     [](const ::testing::TestParamInfo<DelayCase>& i) { return std::string(i.param.name); });
 
 TEST_F(PointerAccess, AnIgnoredReleaseStillEndsTheRepeatAndThePressedLook) {

@@ -11,15 +11,15 @@ namespace {
 // Groups 0, 1 and 3 have visible keys; group 2 only a key on a hidden layer;
 // group 1 also holds a hidden key.  Visible layers: 0, 1 and 7.
 const std::vector<KeySpec> kScanKeys = {
-    {"q", 0x51, 0, 0, 0},           // 0
-    {"w", 0x57, 0, 0, 0},           // 1
-    {"e", 0x45, 0, 1, 0},           // 2
-    {"r", 0x52, 0, 1, 0},           // 3
-    {"t", 0x54, 0, 3, 0},           // 4
+    {"q", 0x51, 0, 0, 0},              // 0
+    {"w", 0x57, 0, 0, 0},              // 1
+    {"e", 0x45, 0, 1, 0},              // 2
+    {"r", 0x52, 0, 1, 0},              // 3
+    {"t", 0x54, 0, 3, 0},              // 4
     {"hidden", 0x48, 0, 1, 0, false},  // 5
-    {"keypad", 0x61, 0, 2, 3},      // 6: layer 3 is not shown
-    {"nav", 0x25, 0, 0, 1},         // 7: layer 1
-    {"u", 0x55, 0, 1, 0},           // 8
+    {"keypad", 0x61, 0, 2, 3},         // 6: layer 3 is not shown
+    {"nav", 0x25, 0, 0, 1},            // 7: layer 1
+    {"u", 0x55, 0, 1, 0},              // 8
 };
 using Keys = std::vector<int>;
 const Keys kGroup0 = {0, 1, 7};
@@ -73,7 +73,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The first select highlights group 0 for 2 s, then each group for
         // 1 s (group 2 has no shown key); after the last group nothing.
-        ScanCase{"oneSwitchGroups", 2,
+        ScanCase{"oneSwitchGroups",
+                 2,
                  {{0, "select", kGroup0},
                   {1999, "", kGroup0},
                   {2000, "", kGroup1},
@@ -85,7 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                  {}},
         // A select on a group highlights its first key for 2 s, the next keys
         // follow at 1 s each, then the next group as a whole.
-        ScanCase{"oneSwitchKeysOfAGroup", 2,
+        ScanCase{"oneSwitchKeysOfAGroup",
+                 2,
                  {{0, "select", kGroup0},
                   {500, "select", {0}},
                   {2499, "", {0}},
@@ -96,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {6500, "", kNone}},
                  {}},
         // A select on a key presses it and shows group 0 again for 2 s.
-        ScanCase{"oneSwitchPress", 2,
+        ScanCase{"oneSwitchPress",
+                 2,
                  {{0, "select", kGroup0},
                   {2000, "", kGroup1},
                   {2500, "select", {2}},
@@ -106,15 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {6800, "", kGroup1}},
                  {"r"}},
         // After the end a select starts again from group 0.
-        ScanCase{"oneSwitchRestart", 2,
-                 {{0, "select", kGroup0},
-                  {4000, "", kNone},
-                  {7000, "select", kGroup0},
-                  {9000, "", kGroup1}},
+        ScanCase{"oneSwitchRestart",
+                 2,
+                 {{0, "select", kGroup0}, {4000, "", kNone}, {7000, "select", kGroup0}, {9000, "", kGroup1}},
                  {}},
         // Two switches: nothing moves without a switch; after the last group
         // nothing is highlighted and the next advance starts at group 0.
-        ScanCase{"twoSwitches", 3,
+        ScanCase{"twoSwitches",
+                 3,
                  {{0, "advance", kGroup0},
                   {10000, "", kGroup0},
                   {10000, "advance", kGroup1},
@@ -247,7 +249,7 @@ TEST_F(Scanning, TimersFollowTheClickMode) {
         int mode;
         bool dwell, scan;
     };
-    const Case cases[] = {{0, false, false}, {1, true, false}, {2, false, true},
+    const Case cases[] = {{0, false, false}, {1, true, false},  {2, false, true},
                           {3, false, false}, {7, false, false}, {-2, false, false}};
     for (const Case& tc : cases) {
         SCOPED_TRACE(tc.mode);

@@ -33,8 +33,9 @@ TEST(AppSettings, DefaultsOnAnEmptyFile) {
 }
 
 TEST(AppSettings, FlagsAreTrueOnlyWhenExactlyOne) {
-    auto c = configFrom("displaysplash=2\nquitwarn=0\nshowhelp=abc\nshow_minimize_frame=1\n"
-                        "mouse_hook_always_on=01\nwrite_backups=0\n");
+    auto c = configFrom(
+        "displaysplash=2\nquitwarn=0\nshowhelp=abc\nshow_minimize_frame=1\n"
+        "mouse_hook_always_on=01\nwrite_backups=0\n");
     AppState s;
     readAppSettings(c.get(), s);
     EXPECT_FALSE(s.displaySplash);

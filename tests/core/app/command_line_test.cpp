@@ -24,17 +24,17 @@ TEST_P(CommandLineTable, Parses) {
     EXPECT_EQ(cl.hasY, c.y != -1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, CommandLineTable,
-    ::testing::Values(ArgsCase{{}, false, false, false, -1, -1},
-                      ArgsCase{{"-restart"}, true, false, false, -1, -1},
-                      ArgsCase{{"-debug"}, false, true, false, -1, -1},
-                      ArgsCase{{"-crash"}, false, false, true, -1, -1},
-                      // switches count only as the first argument
-                      ArgsCase{{"x=5", "-debug"}, false, false, false, 5, -1},
-                      ArgsCase{{"a", "b", "-debug"}, false, false, false, -1, -1},
-                      ArgsCase{{"-Restart"}, false, false, false, -1, -1},
-                      // positions anywhere after the program path
-                      ArgsCase{{"-restart", "y=300", "x=100"}, true, false, false, 100, 300},
-                      ArgsCase{{"x=-20"}, false, false, false, -20, -1},
-                      ArgsCase{{"x=", "y=abc", "x=1e3"}, false, false, false, -1, -1}));
+INSTANTIATE_TEST_SUITE_P(Table, CommandLineTable,
+                         ::testing::Values(ArgsCase{{}, false, false, false, -1, -1},
+                                           ArgsCase{{"-restart"}, true, false, false, -1, -1},
+                                           ArgsCase{{"-debug"}, false, true, false, -1, -1},
+                                           ArgsCase{{"-crash"}, false, false, true, -1, -1},
+                                           // switches count only as the first argument
+                                           ArgsCase{{"x=5", "-debug"}, false, false, false, 5, -1},
+                                           ArgsCase{{"a", "b", "-debug"}, false, false, false, -1, -1},
+                                           ArgsCase{{"-Restart"}, false, false, false, -1, -1},
+                                           // positions anywhere after the program path
+                                           ArgsCase{
+                                               {"-restart", "y=300", "x=100"}, true, false, false, 100, 300},
+                                           ArgsCase{{"x=-20"}, false, false, false, -20, -1},
+                                           ArgsCase{{"x=", "y=abc", "x=1e3"}, false, false, false, -1, -1}));

@@ -33,7 +33,8 @@ bool writeDatabase(const wxString& path, long size, const std::string& tag) {
     sqlite3* db = nullptr;
     if (sqlite3_open(path.utf8_str(), &db) != SQLITE_OK) return false;
     sqlite3_create_collation(db, "USECASE", SQLITE_UTF8, nullptr, reversed);
-    bool ok = exec(db, "PRAGMA page_size=1024") && exec(db, "CREATE TABLE tag(t TEXT UNIQUE COLLATE USECASE)") &&
+    bool ok = exec(db, "PRAGMA page_size=1024") &&
+              exec(db, "CREATE TABLE tag(t TEXT UNIQUE COLLATE USECASE)") &&
               exec(db, "INSERT INTO tag VALUES('" + tag + "')") && exec(db, "CREATE TABLE pad(b BLOB)");
     // Half a page a row: the file grows by at most one page a row.
     for (long pages = 0; ok && pages < size / 1024;) {
@@ -67,8 +68,9 @@ bool isDictionary(const char* file) { return wxString(file).EndsWith(".db3"); }
 
 // Writes a data file of a test: a database for dictionaries, bytes else.
 bool writeDataFile(const wxString& path, long size, char tag) {
-    return isDictionary(wxFileName(path).GetFullName().c_str()) ? writeDatabase(path, size, std::string(1, tag))
-                                                                 : writeFile(path, bytes(size, tag));
+    return isDictionary(wxFileName(path).GetFullName().c_str())
+               ? writeDatabase(path, size, std::string(1, tag))
+               : writeFile(path, bytes(size, tag));
 }
 
 // What a data file holds: the tag of a database, the bytes of other files.
@@ -98,8 +100,8 @@ void setAge(const wxString& path, int secondsAgo) {
 struct CopyCase {
     const char* name;
     const char* file;
-    long sourceSize;      // -1: no source file
-    long targetSize;      // -1: no target file
+    long sourceSize;           // -1: no source file
+    long targetSize;           // -1: no target file
     int sourceAge, targetAge;  // seconds ago
     bool skipDateTest;
     bool expectCopied;
@@ -141,13 +143,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Dictionaries are real databases of whole 1024-byte pages: 30720
         // bytes is just above the healthy minimum of 30000, 29696 below.
-        CopyCase{"small dictionary repaired from a larger backup", "klavo-de.db3", 30720, 29696, 100, 10, true, true},
-        CopyCase{"healthy dictionary kept though the backup is larger", "klavo-de.db3", 40960, 30720, 10, 100, true, false},
-        CopyCase{"small backup does not replace a small dictionary", "klavo-de.db3", 29696, 28672, 10, 100, true, false},
+        CopyCase{"small dictionary repaired from a larger backup", "klavo-de.db3", 30720, 29696, 100, 10,
+                 true, true},
+        CopyCase{"healthy dictionary kept though the backup is larger", "klavo-de.db3", 40960, 30720, 10, 100,
+                 true, false},
+        CopyCase{"small backup does not replace a small dictionary", "klavo-de.db3", 29696, 28672, 10, 100,
+                 true, false},
         CopyCase{"missing dictionary copied", "klavo-en.db3", 30720, -1, 10, 0, true, true},
         CopyCase{"missing small dictionary backed up", "klavo-en.db3", 8192, -1, 10, 0, false, true},
         CopyCase{"newer dictionary backed up", "klavo-en.db3", 8192, 40960, 10, 100, false, true},
-        CopyCase{"dictionary of the same age not copied again", "klavo-en.db3", 8192, 40960, 100, 100, false, false},
+        CopyCase{"dictionary of the same age not copied again", "klavo-en.db3", 8192, 40960, 100, 100, false,
+                 false},
         CopyCase{"missing configuration copied", "Klavo.ini", 20, -1, 10, 0, true, true},
         CopyCase{"empty configuration replaced", "Klavo.ini", 20, 0, 100, 10, true, true},
         CopyCase{"configuration with content kept", "Klavo.ini", 20, 5, 10, 100, true, false},
@@ -367,7 +373,9 @@ TEST_P(DamagedDictionary, IsRestoredFromItsBackupAtStartAndKeptAside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDictionary, ::testing::ValuesIn(kDamages),
-                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Damage>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(DamagedDictionary, WithoutASoundBackupStaysWhereItIs) {
     TempDir t;

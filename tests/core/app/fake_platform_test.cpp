@@ -127,12 +127,11 @@ TEST(FakePlatformKeyboard, ModifierStatesSelectTheLevels) {
         std::u16string text;
     };
     const Case cases[] = {
-        {0x51, 0, u"q"},         {0x51, 1, u"Q"},          {0x51, 6, u"@"},
-        {0x51, 7, u"\u03A9"},    {0x51, 0x10, u"Q"},       {0x51, 0x11, u"q"},
-        {0xBA, 0x10, u"\u00D6"}, {0xBD, 0x10, u"\u1E9E"},  {0x31, 0x10, u"1"},
-        {0x41, 2, u"\x01"},      {0x31, 2, u""},           {0x41, 4, u"a"},
-        {0x45, 6, u"\u20AC"},    {0x70, 0, u""},           {0x0D, 0, u"\r"},
-        {0x6A, 0, u"*"},         {0x67, 0, u""},
+        {0x51, 0, u"q"},      {0x51, 1, u"Q"},    {0x51, 6, u"@"},         {0x51, 7, u"\u03A9"},
+        {0x51, 0x10, u"Q"},   {0x51, 0x11, u"q"}, {0xBA, 0x10, u"\u00D6"}, {0xBD, 0x10, u"\u1E9E"},
+        {0x31, 0x10, u"1"},   {0x41, 2, u"\x01"}, {0x31, 2, u""},          {0x41, 4, u"a"},
+        {0x45, 6, u"\u20AC"}, {0x70, 0, u""},     {0x0D, 0, u"\r"},        {0x6A, 0, u"*"},
+        {0x67, 0, u""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "vk 0x" << std::hex << c.vk << " bits 0x" << c.bits);
@@ -145,7 +144,7 @@ TEST(FakePlatformKeyboard, ModifierStatesSelectTheLevels) {
     EXPECT_EQ(p.keyToText(0x6E, 0, num).text, u",");
     // By scan code when no key code is given.
     EXPECT_EQ(p.keyToText(0, 0x15, KeyState{}).text, u"z");
-    EXPECT_TRUE(p.isDeadKey(0xDB, 6));   // AltGr+ü: dead diaeresis
+    EXPECT_TRUE(p.isDeadKey(0xDB, 6));  // AltGr+ü: dead diaeresis
     EXPECT_FALSE(p.isDeadKey(0xDB, 0));
 }
 

@@ -28,8 +28,10 @@ TEST_P(HtmlMessageIconTest, PageCarriesTheImageOfTheKind) {
     EXPECT_EQ(htmlMessageIconFile(c.kind), wxString(c.file));
     wxString page = messageHtml("Hello <b>there</b>", c.kind);
     wxString image = *c.file ? wxString::Format("<img src=\"memory:%s\">", c.file) : wxString();
-    EXPECT_EQ(page, "<html><body bgcolor=white link=#960000><table border=0 cellspacing=0 cellpadding=4>"
-                    "<tr><td valign=middle>" + image + "</td><td>Hello <b>there</b></td></tr></table></body></html>");
+    EXPECT_EQ(page,
+              "<html><body bgcolor=white link=#960000><table border=0 cellspacing=0 cellpadding=4>"
+              "<tr><td valign=middle>" +
+                  image + "</td><td>Hello <b>there</b></td></tr></table></body></html>");
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, HtmlMessageIconTest,
@@ -166,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, HtmlMessageLinkTest,
     ::testing::Values(LinkCase{"autoupdate", false, 6000},
                       LinkCase{"https://www.example.org/index.php?page=history&lang=de", true, 5100},
-                      LinkCase{"http://example.org/", true, 5100}, LinkCase{"HTTPS://EXAMPLE.ORG/", true, 5100},
+                      LinkCase{"http://example.org/", true, 5100},
+                      LinkCase{"HTTPS://EXAMPLE.ORG/", true, 5100},
                       LinkCase{"mailto:help@example.org", true, 5100},
                       // Exactly "autoupdate": anything else is an ordinary link.
                       LinkCase{"AutoUpdate", false, 5100}, LinkCase{"autoupdate ", false, 5100},
@@ -178,7 +181,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(HtmlMessageResources, OnlyTheProgramsOwnMemoryFiles) {
     EXPECT_TRUE(htmlMessageResourceAllowed("memory:icon_question_32.png"));
-    for (const char* url : {"http://example.org/pixel.png", "file:///etc/passwd", "/tmp/x.png", "MEMORY:x.png", ""})
+    for (const char* url :
+         {"http://example.org/pixel.png", "file:///etc/passwd", "/tmp/x.png", "MEMORY:x.png", ""})
         EXPECT_FALSE(htmlMessageResourceAllowed(url)) << url;
 }
 

@@ -18,12 +18,13 @@ TEST(OsReport, SixLinesInTheirOrderAndFormat) {
     f.freeMemoryBytes = 1048576.0 * 1536.5 + 5000;
     f.hostName = "desk";
     f.homeDir = "/home/zoe";
-    EXPECT_EQ(osReport(f), wxString::FromUTF8("OsVersion: 8 6 1\n"
-                                              "OsDescription: Debian GNU/Linux 12 (bookworm), Linux 6.1.0 x86_64\n"
-                                              "UserName: Zoë Müller\n"
-                                              "Free Memory: 1536.50 MB\n"
-                                              "HostName: desk\n"
-                                              "HomeDir: /home/zoe\n"));
+    EXPECT_EQ(osReport(f),
+              wxString::FromUTF8("OsVersion: 8 6 1\n"
+                                 "OsDescription: Debian GNU/Linux 12 (bookworm), Linux 6.1.0 x86_64\n"
+                                 "UserName: Zoë Müller\n"
+                                 "Free Memory: 1536.50 MB\n"
+                                 "HostName: desk\n"
+                                 "HomeDir: /home/zoe\n"));
 }
 
 TEST(OsReport, TheRunningSystemFillsEveryLine) {
@@ -33,7 +34,8 @@ TEST(OsReport, TheRunningSystemFillsEveryLine) {
     wxStringTokenizer tok(report, "\n", wxTOKEN_RET_EMPTY);
     while (tok.HasMoreTokens()) lines.push_back(tok.GetNextToken());
     if (!lines.empty() && lines.back().empty()) lines.pop_back();
-    const char* starts[] = {"OsVersion: ", "OsDescription: ", "UserName: ", "Free Memory: ", "HostName: ", "HomeDir: "};
+    const char* starts[] = {
+        "OsVersion: ", "OsDescription: ", "UserName: ", "Free Memory: ", "HostName: ", "HomeDir: "};
     ASSERT_EQ(lines.size(), 6u) << report;
     for (size_t i = 0; i < 6; ++i) EXPECT_TRUE(lines[i].StartsWith(starts[i])) << lines[i];
     // The recording platform's values.

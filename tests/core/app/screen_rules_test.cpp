@@ -48,10 +48,18 @@ TEST(WindowInsideScreen, BottomRightPixelDecides) {
 TEST(PositionForCode, SixCornersOfTheWorkArea) {
     // A work area with a 40-pixel panel at the left and 30 at the bottom.
     const Rect work{40, 0, 984, 738};
-    const struct { int code; int x, y; } cases[] = {
-        {1034, 40, 0}, {1035, 40 + (984 - 300) / 2, 0}, {1036, 724, 0},
-        {1037, 40, 638}, {1038, 40 + (984 - 300) / 2, 638}, {1039, 724, 638},
-        {1040, 0, 0}, {-1, 0, 0},
+    const struct {
+        int code;
+        int x, y;
+    } cases[] = {
+        {1034, 40, 0},
+        {1035, 40 + (984 - 300) / 2, 0},
+        {1036, 724, 0},
+        {1037, 40, 638},
+        {1038, 40 + (984 - 300) / 2, 638},
+        {1039, 724, 638},
+        {1040, 0, 0},
+        {-1, 0, 0},
     };
     for (const auto& c : cases) {
         Rect r = positionForCode(c.code, work, 300, 100);

@@ -26,19 +26,18 @@ TEST_P(SendCommandLine, Parses) {
     EXPECT_FALSE(c.send && (cl.hasX || cl.hasY));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, SendCommandLine,
-    ::testing::Values(SendCase{{"--send", "show"}, true, true, "show"},
-                      SendCase{{"--send", "y=300"}, true, true, "y=300"},
-                      SendCase{{"--send", "x=5 y=6"}, true, true, "x=5 y=6"},
-                      SendCase{{"--send", ""}, true, true, ""},
-                      SendCase{{"--send", "wpl=sl"}, true, true, "wpl=sl"},
-                      // a command is one argument
-                      SendCase{{"--send"}, true, false, ""},
-                      SendCase{{"--send", "show", "hide"}, true, false, "show"},
-                      // only as the first argument, spelled exactly
-                      SendCase{{"-debug", "--send", "show"}, false, false, ""},
-                      SendCase{{"--Send", "show"}, false, false, ""},
-                      SendCase{{"-send", "show"}, false, false, ""}));
+INSTANTIATE_TEST_SUITE_P(Table, SendCommandLine,
+                         ::testing::Values(SendCase{{"--send", "show"}, true, true, "show"},
+                                           SendCase{{"--send", "y=300"}, true, true, "y=300"},
+                                           SendCase{{"--send", "x=5 y=6"}, true, true, "x=5 y=6"},
+                                           SendCase{{"--send", ""}, true, true, ""},
+                                           SendCase{{"--send", "wpl=sl"}, true, true, "wpl=sl"},
+                                           // a command is one argument
+                                           SendCase{{"--send"}, true, false, ""},
+                                           SendCase{{"--send", "show", "hide"}, true, false, "show"},
+                                           // only as the first argument, spelled exactly
+                                           SendCase{{"-debug", "--send", "show"}, false, false, ""},
+                                           SendCase{{"--Send", "show"}, false, false, ""},
+                                           SendCase{{"-send", "show"}, false, false, ""}));
 
 }  // namespace

@@ -26,22 +26,21 @@ TEST_P(StoredVersion, DecidesTheRepairsByTextComparison) {
     EXPECT_EQ(migrated.predictionPos, c.predictionPos ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Versions, StoredVersion,
-                         ::testing::Values(VersionCase{"01000000", true, true}, VersionCase{"01020099", true, true},
-                                           VersionCase{"01020100", false, true},
-                                           VersionCase{"01030214", false, true},
-                                           VersionCase{"01030215", false, false},
-                                           VersionCase{"01050803", false, false},
-                                           VersionCase{"0102", true, true}, VersionCase{"", true, true},
-                                           VersionCase{"1", false, false}));
+INSTANTIATE_TEST_SUITE_P(
+    Versions, StoredVersion,
+    ::testing::Values(VersionCase{"01000000", true, true}, VersionCase{"01020099", true, true},
+                      VersionCase{"01020100", false, true}, VersionCase{"01030214", false, true},
+                      VersionCase{"01030215", false, false}, VersionCase{"01050803", false, false},
+                      VersionCase{"0102", true, true}, VersionCase{"", true, true},
+                      VersionCase{"1", false, false}));
 
 TEST(LayoutFlags2Migration, KeepsTheLowBitsAndMovesTwo) {
     const struct {
         std::uint32_t before, after;
     } cases[] = {
-        {0x0, 0x0},        {0x3F, 0x3F},       {0x3BF, 0x3BF},     {0x40, 0x0},     {0x400, 0x2000},
-        {0x800, 0x8000},   {0xC00, 0xA000},    {0xFFFF, 0xA3BF},   {0x2000, 0x0},   {0x8000, 0x0},
-        {0x180, 0x180},    {0xFFFFFFFF, 0xA3BF},
+        {0x0, 0x0},      {0x3F, 0x3F},    {0x3BF, 0x3BF},  {0x40, 0x0},
+        {0x400, 0x2000}, {0x800, 0x8000}, {0xC00, 0xA000}, {0xFFFF, 0xA3BF},
+        {0x2000, 0x0},   {0x8000, 0x0},   {0x180, 0x180},  {0xFFFFFFFF, 0xA3BF},
     };
     for (const auto& c : cases) EXPECT_EQ(migrateLayoutFlags2(c.before), c.after) << std::hex << c.before;
 }
@@ -66,7 +65,10 @@ TEST(DictionaryRepair, RunsOnceAndIsRecordedOnDiskAtOnce) {
     const struct {
         const char* file;
         bool pending;
-    } cases[] = {{"", true}, {"v1110fix=0\n", true}, {"v1110fix=abc\n", true}, {"v1110fix=1\n", false},
+    } cases[] = {{"", true},
+                 {"v1110fix=0\n", true},
+                 {"v1110fix=abc\n", true},
+                 {"v1110fix=1\n", false},
                  {"v1110fix=2\n", false}};
     for (const auto& c : cases) {
         TempDir dir;

@@ -77,13 +77,14 @@ TEST(ConfigStore, NewFileStartsWithDefaultsAndSaveWritesEveryKeyInOrder) {
     }
     const std::string text = readFile(path);
     std::vector<std::string> expected;
-    for (const wxString& key : GlobalKeyboardSettings::keyOrder()) expected.push_back(key.Mid(1).ToStdString());
+    for (const wxString& key : GlobalKeyboardSettings::keyOrder())
+        expected.push_back(key.Mid(1).ToStdString());
     EXPECT_EQ(rootKeys(text), expected);
-    for (const char* line : {"act_profile=0", "clickmode=0", "keyboardevent_delay_ms=0", "dwelldelayms=700",
-                             "clickdelayms=0", "scanautodelayms=1000", "scancode_action=122",
-                             "scancode_advance=123", "autorepeat=0", "obey_capital_macrokey=1", "clicksoundmode=1",
-                             "clicksound_pathname=", "displaylogo=1", "logosettings=0", "usecleartype=1",
-                             "autocapitalize=1"})
+    for (const char* line :
+         {"act_profile=0", "clickmode=0", "keyboardevent_delay_ms=0", "dwelldelayms=700", "clickdelayms=0",
+          "scanautodelayms=1000", "scancode_action=122", "scancode_advance=123", "autorepeat=0",
+          "obey_capital_macrokey=1", "clicksoundmode=1", "clicksound_pathname=", "displaylogo=1",
+          "logosettings=0", "usecleartype=1", "autocapitalize=1"})
         EXPECT_TRUE(hasLine(text, line)) << line << "\n" << text;
 
     // Read back, the values are the defaults again and nothing is reported.
@@ -196,15 +197,16 @@ TEST(ConfigStore, WriteNowDoesNotFlushButFlushAndTheDestructorDo) {
 TEST(ConfigStore, ReadingHelpersTakeTheDefaultForWhatIsNotANumber) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
-    writeFile(path, "n_plain=42\nn_neg=-7\nn_space= 12 \nn_word=abc\nn_tail=12x\nn_hex=0x10\nn_empty=\n"
-                    "n_float=1.5\nn_huge=99999999999999999999999\n");
+    writeFile(path,
+              "n_plain=42\nn_neg=-7\nn_space= 12 \nn_word=abc\nn_tail=12x\nn_hex=0x10\nn_empty=\n"
+              "n_float=1.5\nn_huge=99999999999999999999999\n");
     ConfigStore store("Klavo", "Norvex", path);
     wxConfigBase* c = store.config();
     const struct {
         const char* key;
         long expected;
-    } cases[] = {{"/n_plain", 42}, {"/n_neg", -7},   {"/n_space", 12},  {"/n_word", 5},    {"/n_tail", 5},
-                 {"/n_hex", 5},    {"/n_empty", 5},  {"/n_float", 5},   {"/n_huge", 5},    {"/n_missing", 5}};
+    } cases[] = {{"/n_plain", 42}, {"/n_neg", -7},  {"/n_space", 12}, {"/n_word", 5}, {"/n_tail", 5},
+                 {"/n_hex", 5},    {"/n_empty", 5}, {"/n_float", 5},  {"/n_huge", 5}, {"/n_missing", 5}};
     for (const auto& t : cases) EXPECT_EQ(readNumber(c, t.key, 5), t.expected) << t.key;
 
     EXPECT_EQ(readNumber(nullptr, "/n_plain", 5), 5);
@@ -215,11 +217,14 @@ TEST(ConfigStore, ReadingHelpersTakeTheDefaultForWhatIsNotANumber) {
 TEST(ConfigStore, TextsComeBackExactlyAsWritten) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
-    const wxString tricky[] = {"$HOME/klick.wav", "%PATH%", "${USER}", " leading and trailing ", "back\\slash",
-                               "semi;colon # hash", "line\nbreak", wxString::FromUTF8("Grüße €")};
+    const wxString tricky[] = {"$HOME/klick.wav", "%PATH%",
+                               "${USER}",         " leading and trailing ",
+                               "back\\slash",     "semi;colon # hash",
+                               "line\nbreak",     wxString::FromUTF8("Grüße €")};
     {
         ConfigStore store("Klavo", "Norvex", path);
-        for (size_t i = 0; i < WXSIZEOF(tricky); ++i) store.config()->Write(wxString::Format("/t%zu", i), tricky[i]);
+        for (size_t i = 0; i < WXSIZEOF(tricky); ++i)
+            store.config()->Write(wxString::Format("/t%zu", i), tricky[i]);
     }
     ConfigStore store("Klavo", "Norvex", path);
     for (size_t i = 0; i < WXSIZEOF(tricky); ++i)
@@ -234,7 +239,8 @@ TEST(ConfigStore, TextsComeBackExactlyAsWritten) {
 TEST(ConfigStore, CommentsAndUnknownKeysSurviveASave) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
-    writeFile(path, "; written by hand\r\nact_profile=1\r\nfuture_key=keep me\r\n[macrokeys]\r\nm1=Hello\r\n");
+    writeFile(path,
+              "; written by hand\r\nact_profile=1\r\nfuture_key=keep me\r\n[macrokeys]\r\nm1=Hello\r\n");
     {
         ConfigStore store("Klavo", "Norvex", path);
         EXPECT_TRUE(store.problem().empty());
@@ -267,7 +273,10 @@ TEST(ConfigStore, Utf8WithAndWithoutByteOrderMarkIsReadAndWrittenAsUtf8) {
 TEST(ConfigStore, Utf16FileWithByteOrderMarkIsRead) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
-    const std::string utf16le("\xFF\xFE" "a\0=\0\xE4\0\n\0", 10);
+    const std::string utf16le(
+        "\xFF\xFE"
+        "a\0=\0\xE4\0\n\0",
+        10);
     writeFile(path, utf16le);
     ConfigStore store("Klavo", "Norvex", path);
     EXPECT_EQ(readText(store.config(), "/a", ""), wxString::FromUTF8("ä"));
@@ -369,8 +378,9 @@ TEST(ConfigStore, DamagedLinesBecomeCommentsAfterACopyOfTheFileIsKept) {
         EXPECT_EQ(readWindowGeometry(store.config(), kMainWindowGeometry).x, 10);
     }
     EXPECT_EQ(asserts.failures(), 0);
-    EXPECT_EQ(readFile(path),
-              "act_profile=1\n; garbage line\n; =5\n;   \t=7\n; [Broken\ndwelldelayms=1500\n[UI]\nmainx=10\n");
+    EXPECT_EQ(
+        readFile(path),
+        "act_profile=1\n; garbage line\n; =5\n;   \t=7\n; [Broken\ndwelldelayms=1500\n[UI]\nmainx=10\n");
 
     // The repaired file is read without complaint; no second copy is made.
     ConfigStore again("Klavo", "Norvex", path);
@@ -414,13 +424,14 @@ TEST_P(RepeatedGroups, AreMergedWithoutAssertionAndTheLaterValueWins) {
 INSTANTIATE_TEST_SUITE_P(
     Files, RepeatedGroups,
     ::testing::Values(
-        RepeatCase{"new key in the repeated group", "[UI]\nmainx=10\n[macrokeys]\nlabel_00=A\n[UI]\nmainy=20\n",
-                   "/UI/mainy", "20"},
+        RepeatCase{"new key in the repeated group",
+                   "[UI]\nmainx=10\n[macrokeys]\nlabel_00=A\n[UI]\nmainy=20\n", "/UI/mainy", "20"},
         RepeatCase{"same key again", "[UI]\nmainx=5\nmainw=1\n[UI]\nmainx=10\n", "/UI/mainw", "1"},
-        RepeatCase{"other group kept", "[UI]\nmainx=10\n[macrokeys]\ntext_00=Hi\n[UI]\n[macrokeys]\ntext_01=Ho\n",
+        RepeatCase{"other group kept",
+                   "[UI]\nmainx=10\n[macrokeys]\ntext_00=Hi\n[UI]\n[macrokeys]\ntext_01=Ho\n",
                    "/macrokeys/text_00", "Hi"},
-        RepeatCase{"spelled differently", "[UI]\nmainx=1\n[/UI]\nmainx=10\n[ x ]\n[a/../UI/.]\nmainh=3\n", "/UI/mainh",
-                   "3"},
+        RepeatCase{"spelled differently", "[UI]\nmainx=1\n[/UI]\nmainx=10\n[ x ]\n[a/../UI/.]\nmainh=3\n",
+                   "/UI/mainh", "3"},
         // The reader skips a "." part without ending it: "./UI" is ".UI".
         RepeatCase{"dot part", "[UI]\nmainx=10\n[./UI]\nk=1\n[.UI]\nj=2\n", "/.UI/j", "2"},
         RepeatCase{"root key twice", "mainx=1\ndwelldelayms=200\ndwelldelayms=900\n[UI]\nmainx=10\n",
@@ -473,7 +484,8 @@ TEST(ConfigStore, OverlongLinesAreDroppedAndKeptOnlyInTheCopy) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
     const std::string longLine = "text_00=" + std::string(1024 * 1024, 'x');
-    const std::string original = "dwelldelayms=1500\n" + longLine + "\n" + std::string(70000, 'y') + "\n[UI]\nmainx=10\n";
+    const std::string original =
+        "dwelldelayms=1500\n" + longLine + "\n" + std::string(70000, 'y') + "\n[UI]\nmainx=10\n";
     writeFile(path, original);
     {
         ConfigStore store("Klavo", "Norvex", path);
@@ -544,13 +556,30 @@ TEST(ConfigLine, WhatTheReaderUnderstands) {
         const char* line;
         bool understood;
     } cases[] = {
-        {"", true},          {"   ", true},       {"; comment", true},  {"# comment", true},  {"key=value", true},
-        {" key = value", true}, {"key with space=1", true}, {"key=", true}, {"a==b", true},    {"a\\=b=1", true},
-        {"[UI]", true},      {"[UI] ; note", true}, {"[]", true},       {"[a\\]b]", true},
-        {"key", false},      {"=5", false},       {"  =5", false},      {"\\=1", false},      {"[UI", false},
-        {"[UI\\]", false},   {"key\\", false},
+        {"", true},
+        {"   ", true},
+        {"; comment", true},
+        {"# comment", true},
+        {"key=value", true},
+        {" key = value", true},
+        {"key with space=1", true},
+        {"key=", true},
+        {"a==b", true},
+        {"a\\=b=1", true},
+        {"[UI]", true},
+        {"[UI] ; note", true},
+        {"[]", true},
+        {"[a\\]b]", true},
+        {"key", false},
+        {"=5", false},
+        {"  =5", false},
+        {"\\=1", false},
+        {"[UI", false},
+        {"[UI\\]", false},
+        {"key\\", false},
     };
-    for (const auto& t : cases) EXPECT_EQ(configLineIsUnderstood(t.line), t.understood) << "'" << t.line << "'";
+    for (const auto& t : cases)
+        EXPECT_EQ(configLineIsUnderstood(t.line), t.understood) << "'" << t.line << "'";
     EXPECT_FALSE(configLineIsUnderstood(wxString("a=1\0b", 5)));
 }
 

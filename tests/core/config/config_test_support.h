@@ -23,7 +23,8 @@ private:
         static int n = 0;
         return n;
     }
-    static void handler(const wxString& file, int line, const wxString&, const wxString& cond, const wxString& msg) {
+    static void handler(const wxString& file, int line, const wxString&, const wxString& cond,
+                        const wxString& msg) {
         ++count();
         ADD_FAILURE() << "wxWidgets assertion at " << file << ":" << line << ": " << cond << " " << msg;
     }

@@ -58,14 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
         SnapCase{"dwelldelayms", "10000", 5000, 19}, SnapCase{"dwelldelayms", "2147483647", 5000, 19},
         SnapCase{"dwelldelayms", "99999999999", 700, 8}, SnapCase{"dwelldelayms", "-30", 700, 8},
         SnapCase{"dwelldelayms", "nan", 700, 8}, SnapCase{"dwelldelayms", "1e9", 700, 8},
-        SnapCase{"dwelldelayms", "abc", 700, 8},
-        SnapCase{"clickdelayms", "0", 0, 0}, SnapCase{"clickdelayms", "1", 100, 1},
-        SnapCase{"clickdelayms", "2500", 3000, 7}, SnapCase{"clickdelayms", "3001", 3000, 7},
-        SnapCase{"clickdelayms", "2147483647", 3000, 7}, SnapCase{"clickdelayms", "-1", 0, 0},
-        SnapCase{"clickdelayms", "NaN", 0, 0}, SnapCase{"clickdelayms", "x", 0, 0},
-        SnapCase{"keyboardevent_delay_ms", "0", 0, 0}, SnapCase{"keyboardevent_delay_ms", "3", 5, 3},
-        SnapCase{"keyboardevent_delay_ms", "50", 50, 6}, SnapCase{"keyboardevent_delay_ms", "51", 50, 6},
-        SnapCase{"keyboardevent_delay_ms", "100000", 50, 6},
+        SnapCase{"dwelldelayms", "abc", 700, 8}, SnapCase{"clickdelayms", "0", 0, 0},
+        SnapCase{"clickdelayms", "1", 100, 1}, SnapCase{"clickdelayms", "2500", 3000, 7},
+        SnapCase{"clickdelayms", "3001", 3000, 7}, SnapCase{"clickdelayms", "2147483647", 3000, 7},
+        SnapCase{"clickdelayms", "-1", 0, 0}, SnapCase{"clickdelayms", "NaN", 0, 0},
+        SnapCase{"clickdelayms", "x", 0, 0}, SnapCase{"keyboardevent_delay_ms", "0", 0, 0},
+        SnapCase{"keyboardevent_delay_ms", "3", 5, 3}, SnapCase{"keyboardevent_delay_ms", "50", 50, 6},
+        SnapCase{"keyboardevent_delay_ms", "51", 50, 6}, SnapCase{"keyboardevent_delay_ms", "100000", 50, 6},
         SnapCase{"keyboardevent_delay_ms", "2147483647", 50, 6},
         SnapCase{"keyboardevent_delay_ms", "-2147483648", 0, 0},
         SnapCase{"keyboardevent_delay_ms", "nan", 0, 0}, SnapCase{"keyboardevent_delay_ms", "", 0, 0},
@@ -129,9 +128,10 @@ INSTANTIATE_TEST_SUITE_P(Values, StoredFlag,
 
 TEST(GlobalKeyboardSettings, ValuesThatAreNoNumbersOrOutOfRangeGiveTheDefault) {
     TempDir dir;
-    const GlobalKeyboardSettings s = readFrom(dir,
-                                              "act_profile=5\nclickmode=9\ndwelldelayms=abc\nclicksoundmode=x1\n"
-                                              "scancode_action=12x\nscancode_advance=99999999999\n");
+    const GlobalKeyboardSettings s =
+        readFrom(dir,
+                 "act_profile=5\nclickmode=9\ndwelldelayms=abc\nclicksoundmode=x1\n"
+                 "scancode_action=12x\nscancode_advance=99999999999\n");
     EXPECT_EQ(s.actProfile, 0);
     EXPECT_EQ(s.clickMode, 0);
     EXPECT_EQ(s.dwellDelayMs, 700);

@@ -65,8 +65,9 @@ TEST(SVManager, TableHoldsTheSevenSwitches) {
 TEST(SVManager, ReadsSwitchesFromTheFile) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
-    writeFile(path, "logo_drag=1\nmacro_right_click_return=0\nallow_window_offscreen=2\n"
-                    "alternative_keyhook=abc\nmacrokey_obeys_caps=0\n[UI]\nnotify_on_wp_mode_change=0\n");
+    writeFile(path,
+              "logo_drag=1\nmacro_right_click_return=0\nallow_window_offscreen=2\n"
+              "alternative_keyhook=abc\nmacrokey_obeys_caps=0\n[UI]\nnotify_on_wp_mode_change=0\n");
     ConfigStore store("Klavo", "Norvex", path);
     SVManager manager;
     manager.init(svTable(), "/", true);
@@ -76,7 +77,7 @@ TEST(SVManager, ReadsSwitchesFromTheFile) {
     EXPECT_FALSE(manager.getBool(SV_ALLOW_WINDOW_OFFSCREEN));        // 2 is not 1
     EXPECT_TRUE(manager.getBool(SV_ALTERNATIVE_KEYHOOK));            // not a number: default 1
     EXPECT_FALSE(manager.getBool(SV_MACROKEY_OBEYS_CAPS));
-    EXPECT_TRUE(manager.getBool(SV_NOTIFY_ON_WP_MODE_CHANGE));       // only in another group
+    EXPECT_TRUE(manager.getBool(SV_NOTIFY_ON_WP_MODE_CHANGE));  // only in another group
 }
 
 TEST(SVManager, SwitchSetInTheSettingsIsStoredInTheRootGroupWhenTheProgramEnds) {
@@ -93,10 +94,10 @@ TEST(SVManager, SwitchSetInTheSettingsIsStoredInTheRootGroupWhenTheProgramEnds) 
         EXPECT_TRUE(manager.writeAll());
     }
     const std::string text = readFile(path);
-    EXPECT_EQ(rootKeys(text),
-              (std::vector<std::string>{"logo_drag", "macro_right_click_return", "macro_right_click_capitalize",
-                                        "allow_window_offscreen", "alternative_keyhook", "macrokey_obeys_caps",
-                                        "notify_on_wp_mode_change"}));
+    EXPECT_EQ(rootKeys(text), (std::vector<std::string>{"logo_drag", "macro_right_click_return",
+                                                        "macro_right_click_capitalize",
+                                                        "allow_window_offscreen", "alternative_keyhook",
+                                                        "macrokey_obeys_caps", "notify_on_wp_mode_change"}));
     EXPECT_TRUE(hasLine(text, "allow_window_offscreen=1"));
     EXPECT_TRUE(hasLine(text, "alternative_keyhook=0"));
     EXPECT_TRUE(hasLine(text, "macro_right_click_return=1"));

@@ -29,13 +29,12 @@ TEST(DeadKeyTable, GermanLayoutHasAcuteGraveAndCircumflex) {
         {0, kShift, kNone, 0x20, u"`"},       // dead grave, space
         {1, kNone, kNone, 0x45, u"\u00EA"},   // dead circumflex, e
         {1, kNone, kNone, 0x20, u"^"},
-        {1, kNone, kNone, 0x42, u"^b"},       // no composition: both characters
+        {1, kNone, kNone, 0x42, u"^b"},  // no composition: both characters
     };
     for (const Want& w : wants) {
         const auto& m = t.following(w.index, w.deadState, w.nextState);
         auto it = m.find(w.following);
-        ASSERT_NE(it, m.end()) << w.index << " " << w.deadState << " " << w.nextState << " "
-                               << w.following;
+        ASSERT_NE(it, m.end()) << w.index << " " << w.deadState << " " << w.nextState << " " << w.following;
         EXPECT_TRUE(it->second == w.text) << w.following;
     }
     // Keys that produce nothing (Shift, arrows) are not in the maps.
@@ -56,11 +55,11 @@ TEST(DeadKeyTable, FindGivesBothStrokesForExactlyTheCharacter) {
         int dead, next;
     };
     const Want wants[] = {
-        {u'\u00E9', 0xBB, 0x45},           // é
-        {u'\u00C8', 0x1BB, 0x145},         // È: Shift for both
-        {u'\u00E2', 0xC0, 0x41},           // â
-        {u'^', 0xC0, 0x20},                // the accent alone, not "´^"
-        {u'\u00B4', 0xBB, 0xBB},           // ´ twice (with space X gives "'")
+        {u'\u00E9', 0xBB, 0x45},    // é
+        {u'\u00C8', 0x1BB, 0x145},  // È: Shift for both
+        {u'\u00E2', 0xC0, 0x41},    // â
+        {u'^', 0xC0, 0x20},         // the accent alone, not "´^"
+        {u'\u00B4', 0xBB, 0xBB},    // ´ twice (with space X gives "'")
     };
     for (const Want& w : wants) {
         int d = 0, n = 0;
@@ -100,9 +99,7 @@ TEST(DeadKeyTable, UsLayoutHasNoneAndANewLayoutReplacesTheTable) {
 // A layout on which every letter key is dead.
 class ManyDeadKeys : public FakePlatform {
 public:
-    bool isDeadKey(int vk, int shiftState) override {
-        return shiftState == 0 && vk >= 0x41 && vk <= 0x5A;
-    }
+    bool isDeadKey(int vk, int shiftState) override { return shiftState == 0 && vk >= 0x41 && vk <= 0x5A; }
 };
 
 TEST(DeadKeyTable, AtMostEightDeadKeys) {

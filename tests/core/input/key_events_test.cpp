@@ -61,9 +61,7 @@ TEST_P(FlagTest, EventCarriesScanCodeAndFlags) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, FlagTest, ::testing::ValuesIn(kFlagCases),
-                         [](const ::testing::TestParamInfo<FlagCase>& i) {
-                             return testName(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<FlagCase>& i) { return testName(i.param.name); });
 
 TEST_F(KeyEventsTest, ExtendedSetIsExactlyTheNavigationAndRightHandKeys) {
     const std::set<int> extended = {0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x28, 0x2C,
@@ -94,23 +92,47 @@ struct CapCase {
 
 void PrintTo(const CapCase& c, std::ostream* os) { *os << c.name; }
 
-Latched latchedShift() { Latched l; l.shift = true; return l; }
-Latched latchedCaps() { Latched l; l.capsLock = true; return l; }
-Latched latchedCtrl() { Latched l; l.ctrl = true; return l; }
+Latched latchedShift() {
+    Latched l;
+    l.shift = true;
+    return l;
+}
+Latched latchedCaps() {
+    Latched l;
+    l.capsLock = true;
+    return l;
+}
+Latched latchedCtrl() {
+    Latched l;
+    l.ctrl = true;
+    return l;
+}
 
 const CapCase kCapCases[] = {
-    {"lower case letter gets Shift", {}, 0x41,
-     {kShiftDn, dn(0x41, 0x1E), kShiftUp, up(0x41, 0x1E)}, false},
-    {"Caps Lock already makes it upper case", latchedCaps(), 0x41,
-     {dn(0x41, 0x1E), up(0x41, 0x1E)}, false},
-    {"Shift already makes it upper case", latchedShift(), 0x41,
-     {dn(0x41, 0x1E), up(0x41, 0x1E)}, false},
+    {"lower case letter gets Shift", {}, 0x41, {kShiftDn, dn(0x41, 0x1E), kShiftUp, up(0x41, 0x1E)}, false},
+    {"Caps Lock already makes it upper case", latchedCaps(), 0x41, {dn(0x41, 0x1E), up(0x41, 0x1E)}, false},
+    {"Shift already makes it upper case", latchedShift(), 0x41, {dn(0x41, 0x1E), up(0x41, 0x1E)}, false},
     // Shift and Caps Lock cancel out: Shift is lifted for the letter.
-    {"Shift with Caps Lock", [] { Latched l; l.shift = true; l.capsLock = true; return l; }(), 0x41,
-     {kShiftUp, dn(0x41, 0x1E), kShiftDn, up(0x41, 0x1E)}, false},
+    {"Shift with Caps Lock",
+     [] {
+         Latched l;
+         l.shift = true;
+         l.capsLock = true;
+         return l;
+     }(),
+     0x41,
+     {kShiftUp, dn(0x41, 0x1E), kShiftDn, up(0x41, 0x1E)},
+     false},
     {"Ctrl shortcut is left alone", latchedCtrl(), 0x41, {dn(0x41, 0x1E), up(0x41, 0x1E)}, true},
-    {"AltGr character on a letter key", [] { Latched l; l.altGr = true; return l; }(), 0x51,
-     {dn(0x51, 0x10), up(0x51, 0x10)}, true},
+    {"AltGr character on a letter key",
+     [] {
+         Latched l;
+         l.altGr = true;
+         return l;
+     }(),
+     0x51,
+     {dn(0x51, 0x10), up(0x51, 0x10)},
+     true},
     {"digit is no letter", {}, 0x31, {dn(0x31, 0x02), up(0x31, 0x02)}, true},
     {"space is no letter", {}, 0x20, {dn(0x20, 0x39), up(0x20, 0x39)}, true},
 };
@@ -132,15 +154,13 @@ TEST_P(CapitalizeTest, NextLetterComesOutInUpperCase) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, CapitalizeTest, ::testing::ValuesIn(kCapCases),
-                         [](const ::testing::TestParamInfo<CapCase>& i) {
-                             return testName(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<CapCase>& i) { return testName(i.param.name); });
 
 TEST_F(KeyEventsTest, CapitalizeNextAppliesToTheFirstLetterOfAText) {
     mods.capitalizeNext = true;
     out.typeText(u"hi");
-    const std::vector<SentKey> want = {kShiftDn, dn(0x48, 0x23), kShiftUp, up(0x48, 0x23),
-                                       dn(0x49, 0x17), up(0x49, 0x17)};
+    const std::vector<SentKey> want = {kShiftDn,       dn(0x48, 0x23), kShiftUp,
+                                       up(0x48, 0x23), dn(0x49, 0x17), up(0x49, 0x17)};
     EXPECT_EQ(fake.sent, want);
     EXPECT_FALSE(mods.capitalizeNext);
 }
@@ -149,8 +169,8 @@ TEST_F(KeyEventsTest, CapitalizeNextSkipsAnAltGrCharacterInAText) {
     ASSERT_TRUE(fake.setLayout("de"));
     mods.capitalizeNext = true;
     out.typeText(u"@a");
-    const std::vector<SentKey> want = {kRAltDn, dn(0x51, 0x10), up(0x51, 0x10), kRAltUp,
-                                       kShiftDn, dn(0x41, 0x1E), kShiftUp, up(0x41, 0x1E)};
+    const std::vector<SentKey> want = {kRAltDn,  dn(0x51, 0x10), up(0x51, 0x10), kRAltUp,
+                                       kShiftDn, dn(0x41, 0x1E), kShiftUp,       up(0x41, 0x1E)};
     EXPECT_EQ(fake.sent, want);
     EXPECT_FALSE(mods.capitalizeNext);
 }
@@ -158,9 +178,8 @@ TEST_F(KeyEventsTest, CapitalizeNextSkipsAnAltGrCharacterInAText) {
 TEST_F(KeyEventsTest, CapitalizeNextWaitsForALetterInAText) {
     mods.capitalizeNext = true;
     out.typeText(u". h");
-    const std::vector<SentKey> want = {dn(0xBE, 0x34), up(0xBE, 0x34), dn(0x20, 0x39),
-                                       up(0x20, 0x39), kShiftDn, dn(0x48, 0x23), kShiftUp,
-                                       up(0x48, 0x23)};
+    const std::vector<SentKey> want = {dn(0xBE, 0x34), up(0xBE, 0x34), dn(0x20, 0x39), up(0x20, 0x39),
+                                       kShiftDn,       dn(0x48, 0x23), kShiftUp,       up(0x48, 0x23)};
     EXPECT_EQ(fake.sent, want);
     EXPECT_FALSE(mods.capitalizeNext);
 }
@@ -208,10 +227,10 @@ TEST_F(KeyEventsTest, PhysicalStateComesFromTheObserverOrTheSystem) {
 
 struct CtrlCase {
     const char* name;
-    bool keyhook;              // alternative_keyhook
-    bool ctrl;                 // state before
-    std::set<int> observed;    // observer's key-down table
-    std::set<int> async;       // system's asynchronous state
+    bool keyhook;            // alternative_keyhook
+    bool ctrl;               // state before
+    std::set<int> observed;  // observer's key-down table
+    std::set<int> async;     // system's asynchronous state
     bool wanted;
     std::vector<SentKey> sent;
     bool ctrlAfter;
@@ -247,9 +266,7 @@ TEST_P(SetCtrlTest, SendsTheCtrlEvents) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SetCtrlTest, ::testing::ValuesIn(kCtrlCases),
-                         [](const ::testing::TestParamInfo<CtrlCase>& i) {
-                             return testName(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<CtrlCase>& i) { return testName(i.param.name); });
 
 // ---- setModifiers, save and restore ------------------------------------------------------------
 
@@ -260,8 +277,8 @@ TEST_F(KeyEventsTest, SetModifiersAndRestoreThem) {
     out.setModifiers(MOD_CTRL);
     out.restoreModifiers();
     const std::vector<SentKey> want = {kShiftDn, kLCtrlDn, kLAltDn,  // all three
-                                       kShiftUp, kLAltUp,             // Ctrl only
-                                       kLCtrlUp};                     // back to none
+                                       kShiftUp, kLAltUp,            // Ctrl only
+                                       kLCtrlUp};                    // back to none
     EXPECT_EQ(fake.sent, want);
     EXPECT_FALSE(mods.shift || mods.ctrl || mods.alt);
 }
@@ -278,8 +295,8 @@ TEST_F(KeyEventsTest, ShortcutCtrlC) {
 TEST_F(KeyEventsTest, ShortcutLiftsLatchedShiftAndPutsItBack) {
     applyLatched(latchedShift(), mods, fake);
     EXPECT_TRUE(out.sendShortcut(u'v', MOD_CTRL));
-    const std::vector<SentKey> want = {kShiftUp, kLCtrlDn, dn(0x56, 0x2F), up(0x56, 0x2F),
-                                       kShiftDn, kLCtrlUp};
+    const std::vector<SentKey> want = {kShiftUp,       kLCtrlDn, dn(0x56, 0x2F),
+                                       up(0x56, 0x2F), kShiftDn, kLCtrlUp};
     EXPECT_EQ(fake.sent, want);
     EXPECT_TRUE(mods.shift);
     EXPECT_FALSE(mods.ctrl);
@@ -305,10 +322,16 @@ TEST_F(KeyEventsTest, PlainKeyWithLatchedShiftAndCtrl) {
 
 TEST_F(KeyEventsTest, DeleteWordSequence) {
     out.sendSequence(KeystrokeOutput::deleteWordSequence());
-    const std::vector<SentKey> want = {
-        kLCtrlDn,       dn(0x25, 0x4B, EXT), up(0x25, 0x4B, EXT), dn(0xA0, 0x2A),
-        dn(0x27, 0x4D, EXT), up(0x27, 0x4D, EXT), up(0xA0, 0x2A),  kLCtrlUp,
-        dn(0x2E, 0x53, EXT), up(0x2E, 0x53, EXT)};
+    const std::vector<SentKey> want = {kLCtrlDn,
+                                       dn(0x25, 0x4B, EXT),
+                                       up(0x25, 0x4B, EXT),
+                                       dn(0xA0, 0x2A),
+                                       dn(0x27, 0x4D, EXT),
+                                       up(0x27, 0x4D, EXT),
+                                       up(0xA0, 0x2A),
+                                       kLCtrlUp,
+                                       dn(0x2E, 0x53, EXT),
+                                       up(0x2E, 0x53, EXT)};
     EXPECT_EQ(fake.sent, want);
     // The pointer form stops at the end marker as well.
     fake.clearRecords();
@@ -323,8 +346,7 @@ TEST_F(KeyEventsTest, ReleaseAllModifiersSendsSixKeyUps) {
     l.shift = l.ctrl = l.alt = l.altGr = true;
     applyLatched(l, mods, fake);
     out.releaseAllModifiers();
-    const std::vector<SentKey> want = {up(0xA0, 0x2A), up(0xA1, 0x36), kLCtrlUp,
-                                       kRCtrlUp,       kLAltUp,        kRAltUp};
+    const std::vector<SentKey> want = {up(0xA0, 0x2A), up(0xA1, 0x36), kLCtrlUp, kRCtrlUp, kLAltUp, kRAltUp};
     EXPECT_EQ(fake.sent, want);
     EXPECT_FALSE(mods.shift || mods.ctrl || mods.alt || mods.altGr);
 }
@@ -374,8 +396,6 @@ TEST_P(SyncTest, ModifiersFollowTheKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SyncTest, ::testing::ValuesIn(kSyncCases),
-                         [](const ::testing::TestParamInfo<SyncCase>& i) {
-                             return testName(i.param.name);
-                         });
+                         [](const ::testing::TestParamInfo<SyncCase>& i) { return testName(i.param.name); });
 
 }  // namespace

@@ -145,7 +145,9 @@ TEST_F(KeyPressTest, WordHooksReceiveTheWordSlotsOnly) {
     KeyPressOptions options;
     options.wordHooks = &words;
     make(options);
-    auto has = [&](const std::string& name) { return std::find(calls.begin(), calls.end(), name) != calls.end(); };
+    auto has = [&](const std::string& name) {
+        return std::find(calls.begin(), calls.end(), name) != calls.end();
+    };
     EXPECT_TRUE(has("createWordServices"));
     EXPECT_TRUE(has("proposalKeysToWordMode"));
     EXPECT_TRUE(has("refillPredictionKeys"));
@@ -185,7 +187,8 @@ TEST_F(KeyPressTest, DestroyingTheKeyboardReleasesEveryModifier) {
     pressAll({kShift, kCtrl, 0x5B});
     fake().clearRecords();
     keyPress_.reset();
-    const std::vector<SentKey> expected{up(0x5B, 0x5B, outtest::EXT), up(0x5C, 0x5C, outtest::EXT),
+    const std::vector<SentKey> expected{up(0x5B, 0x5B, outtest::EXT),
+                                        up(0x5C, 0x5C, outtest::EXT),
                                         up(0xA0, 0x2A),
                                         up(0xA1, 0x36),
                                         outtest::kLCtrlUp,

@@ -19,10 +19,13 @@ constexpr int kShift = 0xA0;
 // move overlay, the resize handles and the finish key itself.
 std::vector<KeyTemplate> programTable() {
     std::vector<KeyTemplate> t;
-    for (int code : {PK_SETTINGS, PK_LOGO, PK_TOGGLE_PAGE, PK_MINIMIZE, PK_QUIT, PK_MOVE, PK_QUICK_MOVE,
-                     PK_MOVE_COMPACT, PK_MOVE_UL, PK_MOVE_UC, PK_MOVE_UR, PK_MOVE_BL, PK_MOVE_BC, PK_MOVE_BR,
-                     PK_DELETE_LAST_WORD, PK_LANGSWITCH, PK_PROFILE_SWITCH, PK_MACRO_MODE, PK_LEARN_MODE, PK_TB_RFID,
-                     PK_MOVE_RESIZE, PK_COPY, PK_PASTE, PK_PAGE_NAVIGATION, PK_PAGE_KEYPAD, PK_PAGE_MOVE})
+    for (int code :
+         {PK_SETTINGS,    PK_LOGO,           PK_TOGGLE_PAGE,  PK_MINIMIZE,        PK_QUIT,
+          PK_MOVE,        PK_QUICK_MOVE,     PK_MOVE_COMPACT, PK_MOVE_UL,         PK_MOVE_UC,
+          PK_MOVE_UR,     PK_MOVE_BL,        PK_MOVE_BC,      PK_MOVE_BR,         PK_DELETE_LAST_WORD,
+          PK_LANGSWITCH,  PK_PROFILE_SWITCH, PK_MACRO_MODE,   PK_LEARN_MODE,      PK_TB_RFID,
+          PK_MOVE_RESIZE, PK_COPY,           PK_PASTE,        PK_PAGE_NAVIGATION, PK_PAGE_KEYPAD,
+          PK_PAGE_MOVE})
         t.push_back(keyOf(code, KF_PROGRAM, L"p", nullptr, L"", 7));
     t.push_back(keyOf(PK_WORD, KF_WORD, L""));
     t.push_back(keyOf(A, 0, L"a", L"A"));
@@ -56,11 +59,22 @@ const HostCase kHostCases[] = {
     {"ResizeUpperLeft", {PK_RESIZE_UL}, true, true, {"setResizeMode 1 5"}},
     {"ResizeUpperRight", {PK_RESIZE_UR}, true, true, {"setResizeMode 1 9"}},
     {"ResizeBottomLeft", {PK_RESIZE_BL}, true, true, {"setResizeMode 1 6"}},
-    {"ResizeBottomRightTwice", {PK_RESIZE_BR, PK_RESIZE_BR}, true, true, {"setResizeMode 1 10", "setResizeMode 0 0"}},
-    {"MoveKeyEndsResizing", {PK_RESIZE_UL, PK_MOVE}, true, true, {"setResizeMode 1 5", "setResizeMode 0 0", "setMoveMode 1"}},
+    {"ResizeBottomRightTwice",
+     {PK_RESIZE_BR, PK_RESIZE_BR},
+     true,
+     true,
+     {"setResizeMode 1 10", "setResizeMode 0 0"}},
+    {"MoveKeyEndsResizing",
+     {PK_RESIZE_UL, PK_MOVE},
+     true,
+     true,
+     {"setResizeMode 1 5", "setResizeMode 0 0", "setMoveMode 1"}},
     {"PositionUpperLeft", {PK_MOVE_UL}, true, true, {"moveToPosition 1034 1"}},
     {"PositionBottomRight", {PK_MOVE_BR}, true, true, {"moveToPosition 1039 1"}},
-    {"FinishEndsResizing", {PK_MOVE_RESIZE, PK_RESIZE_UR, PK_RESIZE_FINISH}, true, true,
+    {"FinishEndsResizing",
+     {PK_MOVE_RESIZE, PK_RESIZE_UR, PK_RESIZE_FINISH},
+     true,
+     true,
      {"setResizeMode 1 9", "setResizeMode 0 0", "refreshSettingsPages 1"}},
     {"LogoAndMedicalKeysDoNothing", {PK_LOGO, PK_TB_RFID}, true, true, {}},
 };
@@ -79,7 +93,9 @@ TEST_P(HostActionTest, ProgramKeyReachesTheWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, HostActionTest, ::testing::ValuesIn(kHostCases),
-                         [](const ::testing::TestParamInfo<HostCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<HostCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(KeyPressTest, PositionKeyLocksTheWindowThereAndLosesItsHover) {
     makeOnTable(programTable());
@@ -139,7 +155,9 @@ TEST_P(PageTest, BothMasksShowThePageAndItsKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, PageTest, ::testing::ValuesIn(kPageCases),
-                         [](const ::testing::TestParamInfo<PageCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<PageCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(KeyPressTest, MoveAndResizeModeShowsOnlyOverlayAndHandlesAndComesBack) {
     KeyPress& kp = makeOnTable(programTable());
@@ -222,16 +240,26 @@ TEST_P(DeleteWordTest, TheMethodOfTheSettingRuns) {
     press(PK_DELETE_LAST_WORD);
     std::vector<SentKey> sequence;
     if (c.sendsSequence) {
-        sequence = {outtest::kLCtrlDn, dn(0x25, 0x4B, outtest::EXT), up(0x25, 0x4B, outtest::EXT),
-                    dn(0xA0, 0x2A), dn(0x27, 0x4D, outtest::EXT), up(0x27, 0x4D, outtest::EXT),
-                    up(0xA0, 0x2A), outtest::kLCtrlUp, dn(0x2E, 0x53, outtest::EXT), up(0x2E, 0x53, outtest::EXT)};
+        sequence = {outtest::kLCtrlDn,
+                    dn(0x25, 0x4B, outtest::EXT),
+                    up(0x25, 0x4B, outtest::EXT),
+                    dn(0xA0, 0x2A),
+                    dn(0x27, 0x4D, outtest::EXT),
+                    up(0x27, 0x4D, outtest::EXT),
+                    up(0xA0, 0x2A),
+                    outtest::kLCtrlUp,
+                    dn(0x2E, 0x53, outtest::EXT),
+                    up(0x2E, 0x53, outtest::EXT)};
     }
     EXPECT_EQ(fake().sent, sequence);
-    EXPECT_EQ(words.calls, c.asksWordSteps ? std::vector<std::string>{"deleteLastWord"} : std::vector<std::string>{});
+    EXPECT_EQ(words.calls,
+              c.asksWordSteps ? std::vector<std::string>{"deleteLastWord"} : std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, DeleteWordTest, ::testing::ValuesIn(kDeleteCases),
-                         [](const ::testing::TestParamInfo<DeleteCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<DeleteCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // ---- word prediction keys ------------------------------------------------------------
 
@@ -246,8 +274,9 @@ TEST_F(KeyPressTest, WordKeysGoToWordPrediction) {
     press(PK_WORD, true);
     proposal->label = proposal->labelShift = "";
     press(PK_WORD);
-    EXPECT_EQ(words.calls, (std::vector<std::string>{"quickLanguageSwitch", "toggleProposalMode", "toggleLearning",
-                                                     "proposal Haus", "proposal Haus right"}));
+    EXPECT_EQ(words.calls,
+              (std::vector<std::string>{"quickLanguageSwitch", "toggleProposalMode", "toggleLearning",
+                                        "proposal Haus", "proposal Haus right"}));
     EXPECT_TRUE(fake().sent.empty());
     EXPECT_TRUE(host_.calls.empty());
 }

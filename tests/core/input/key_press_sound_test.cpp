@@ -18,7 +18,9 @@ std::string dataRecord(const std::string& resource) {
     return "<data:" + std::to_string(blob.size) + ">";
 }
 
-std::uint32_t le32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t le32(const unsigned char* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 
 class BuiltInClickTest : public KeyPressTest, public ::testing::WithParamInterface<int> {};
 
@@ -80,10 +82,8 @@ struct SilentCase {
 };
 
 const SilentCase kSilentCases[] = {
-    {"MissingExternalFile", true, 0, "gone.wav"},
-    {"NoExternalFileChosen", true, 0, ""},
-    {"ModeWithoutABuiltInClick", true, 5, ""},
-    {"NegativeMode", true, -1, ""},
+    {"MissingExternalFile", true, 0, "gone.wav"}, {"NoExternalFileChosen", true, 0, ""},
+    {"ModeWithoutABuiltInClick", true, 5, ""},    {"NegativeMode", true, -1, ""},
     {"SoundSwitchedOff", false, 1, ""},
 };
 
@@ -103,7 +103,9 @@ TEST_P(SilentPressTest, KeyIsTypedWithoutASound) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SilentPressTest, ::testing::ValuesIn(kSilentCases),
-                         [](const ::testing::TestParamInfo<SilentCase>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<SilentCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST_F(KeyPressTest, ProgramKeysPlayNoClickButAnEmptyProposalKeyDoes) {
     KeyPress& kp = makeOnTable({keyOf(PK_SETTINGS, KF_PROGRAM, L"@"), keyOf(PK_WORD, KF_WORD, L"")});

@@ -54,7 +54,9 @@ public:
     void moveToPosition(int code, bool animate) override {
         calls.push_back("moveToPosition " + std::to_string(code) + " " + std::to_string(animate));
     }
-    void refreshSettingsPages(int pages) override { calls.push_back("refreshSettingsPages " + std::to_string(pages)); }
+    void refreshSettingsPages(int pages) override {
+        calls.push_back("refreshSettingsPages " + std::to_string(pages));
+    }
 };
 
 class RecordingWordSteps : public KeyWordSteps {
@@ -95,11 +97,17 @@ inline std::string replayText(const std::vector<SentKey>& events, const std::str
             }
         };
         switch (vk) {
-        case 0x10: case 0xA0: case 0xA1: hold({vk}); continue;
-        case 0x11: case 0xA2: case 0xA3: hold({vk}); continue;
-        case 0x12: case 0xA4: hold({vk}); continue;
+        case 0x10:
+        case 0xA0:
+        case 0xA1: hold({vk}); continue;
+        case 0x11:
+        case 0xA2:
+        case 0xA3: hold({vk}); continue;
+        case 0x12:
+        case 0xA4: hold({vk}); continue;
         case 0xA5: hold({0xA5, 0x11}); continue;  // AltGr is Ctrl+Alt to the system
-        case 0x5B: case 0x5C: continue;
+        case 0x5B:
+        case 0x5C: continue;
         case 0x14:
             if (!e.up) state.keys[0x14] ^= 0x01;
             continue;
@@ -116,8 +124,9 @@ inline std::string replayText(const std::vector<SentKey>& events, const std::str
 // A key record of a test table with its three labels.
 inline KeyTemplate keyOf(int code, uint32_t flags, const wchar_t* label, const wchar_t* shifted = nullptr,
                          const wchar_t* altGr = L"", uint32_t layer = 0) {
-    return KeyTemplate{boardtest::kAll, 0,      0,   code, 0, label, shifted ? shifted : label, altGr, L"TM_EMPTY",
-                       flags,           layer,  -1, -1,   -1, -1, 0};
+    return KeyTemplate{
+        boardtest::kAll, 0,  0,  code, 0,  label, shifted ? shifted : label, altGr, L"TM_EMPTY", flags,
+        layer,           -1, -1, -1,   -1, 0};
 }
 
 class KeyPressTest : public ::testing::Test {

@@ -39,7 +39,11 @@ const TypingCase kTyping[] = {
     {"ShiftPressedTwiceUnlatches", {kShift, kShift, A}, "a", 0},
     {"ShiftSurvivesArrows", {kShift, kLeft, kLeft, kLeft}, "", MOD_SHIFT},
     {"CtrlAndShiftSurviveEnd", {kCtrl, kShift, kEnd}, "", MOD_SHIFT | MOD_CTRL},
-    {"NextLetterReleasesCtrlAndShift", {kCtrl, kShift, kEnd, A, A}, "\x01" "a", 0},
+    {"NextLetterReleasesCtrlAndShift",
+     {kCtrl, kShift, kEnd, A, A},
+     "\x01"
+     "a",
+     0},
     {"CtrlThenC", {kCtrl, C}, "\x03", 0},
     {"CapsLockTurnsOn", {kCaps, A, A}, "AA", 0x10},
     {"CapsLockTwiceIsOff", {kCaps, kCaps, A}, "a", 0},
@@ -63,7 +67,8 @@ TEST_P(TypingTest, TargetReceivesTextAndModifiersEndAsExpected) {
     EXPECT_EQ(shownLatched(kCaps), (c.bitsAfter & 0x10) != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, TypingTest, ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::ValuesIn(kTyping)),
+INSTANTIATE_TEST_SUITE_P(Layouts, TypingTest,
+                         ::testing::Combine(::testing::ValuesIn(kLayouts), ::testing::ValuesIn(kTyping)),
                          [](const ::testing::TestParamInfo<TypingTest::ParamType>& info) {
                              wxString layout(std::get<0>(info.param).layout);
                              layout.Replace("-", "_");
@@ -75,7 +80,8 @@ INSTANTIATE_TEST_SUITE_P(Layouts, TypingTest, ::testing::Combine(::testing::Valu
 TEST_F(KeyPressTest, ShiftThenLetterSendsShiftAroundTheLetterOnly) {
     makeOnLayout("universal-standard", "us");
     pressAll({kShift, A});
-    EXPECT_EQ(fake().sent, (std::vector<SentKey>{outtest::kShiftDn, dn(A, 0x1E), up(A, 0x1E), outtest::kShiftUp}));
+    EXPECT_EQ(fake().sent,
+              (std::vector<SentKey>{outtest::kShiftDn, dn(A, 0x1E), up(A, 0x1E), outtest::kShiftUp}));
     EXPECT_FALSE(board().modifiers.shift);
 }
 
@@ -106,7 +112,8 @@ TEST_F(KeyPressTest, AltGrThenQOnGermanTypesAtAndReleasesAltGr) {
     EXPECT_TRUE(shownLatched(kAltGr));
     press(Q);
     EXPECT_EQ(replayText(fake().sent, "de"), "@");
-    EXPECT_EQ(fake().sent, (std::vector<SentKey>{outtest::kRAltDn, dn(Q, 0x10), up(Q, 0x10), outtest::kRAltUp}));
+    EXPECT_EQ(fake().sent,
+              (std::vector<SentKey>{outtest::kRAltDn, dn(Q, 0x10), up(Q, 0x10), outtest::kRAltUp}));
     EXPECT_FALSE(board().modifiers.altGr);
     EXPECT_FALSE(shownLatched(kAltGr));
 }
@@ -160,7 +167,8 @@ TEST_F(KeyPressTest, TextKeyTypesItsWholeLabel) {
 TEST_F(KeyPressTest, KeyWithExtendedFlagIsSentExtended) {
     makeOnTable({keyOf(0x0D, KF_EXTENDED, L"Ent")});
     press(0x0D);
-    EXPECT_EQ(fake().sent, (std::vector<SentKey>{dn(0x0D, 0x1C, outtest::EXT), up(0x0D, 0x1C, outtest::EXT)}));
+    EXPECT_EQ(fake().sent,
+              (std::vector<SentKey>{dn(0x0D, 0x1C, outtest::EXT), up(0x0D, 0x1C, outtest::EXT)}));
 }
 
 TEST_F(KeyPressTest, FixedLabelIsTypedWhateverTheSystemLayout) {
@@ -175,7 +183,8 @@ TEST_F(KeyPressTest, FixedLabelIsTypedWhateverTheSystemLayout) {
 }
 
 TEST_F(KeyPressTest, CharacterProposalKeyTypesItsCharacterInTheShownCase) {
-    makeOnTable({keyOf(PK_CHAR, KF_CHARPRED | KF_AUTO_LABEL, L"\u00E4", L"\u00C4"), keyOf(kShift, KF_SHIFT, L"Shift")});
+    makeOnTable({keyOf(PK_CHAR, KF_CHARPRED | KF_AUTO_LABEL, L"\u00E4", L"\u00C4"),
+                 keyOf(kShift, KF_SHIFT, L"Shift")});
     fake().setLayout("de");
     KeyboardKey* charKey = key(PK_CHAR);
     charKey->code = 0xC4;  // as proposal filling sets it: the character with bit 0x20 cleared
@@ -187,7 +196,8 @@ TEST_F(KeyPressTest, CharacterProposalKeyTypesItsCharacterInTheShownCase) {
 }
 
 TEST_F(KeyPressTest, EmptyCharacterProposalKeyDoesNothing) {
-    KeyPress& kp = makeOnTable({keyOf(PK_CHAR, KF_CHARPRED | KF_AUTO_LABEL, L""), keyOf(kShift, KF_SHIFT, L"Shift")});
+    KeyPress& kp =
+        makeOnTable({keyOf(PK_CHAR, KF_CHARPRED | KF_AUTO_LABEL, L""), keyOf(kShift, KF_SHIFT, L"Shift")});
     RecordingWordSteps words;
     kp.setWordSteps(&words);
     press(kShift);

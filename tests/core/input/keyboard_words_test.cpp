@@ -42,8 +42,12 @@ protected:
         KeyPressTest::SetUp();
         folders_ = std::make_unique<predtest::Folders>();
         predtest::writeDictionary(folders_->data("en"), "en",
-                                  {{1, "haus", 5, 0}, {2, "hand", 3, 0}, {3, "hat", 2, 0}, {4, "Hose", 1, 0},
-                                   {5, "garden", 4, 0}, {6, "green", 1, 0}},
+                                  {{1, "haus", 5, 0},
+                                   {2, "hand", 3, 0},
+                                   {3, "hat", 2, 0},
+                                   {4, "Hose", 1, 0},
+                                   {5, "garden", 4, 0},
+                                   {6, "green", 1, 0}},
                                   {{1, 5, 3, 0}});
     }
     void TearDown() override {
@@ -54,8 +58,9 @@ protected:
     }
 
     // The keyboard with word prediction on the recording platform's layout.
-    KeyPress& makeWithWords(const std::string& ini = "prediction_enabled=1\nprediction_pos=1\ndblanguage=en\n",
-                            const std::string& systemLayout = "us") {
+    KeyPress& makeWithWords(
+        const std::string& ini = "prediction_enabled=1\nprediction_pos=1\ndblanguage=en\n",
+        const std::string& systemLayout = "us") {
         openStore(ini);
         fake().setLayout(systemLayout);
         words_ = std::make_unique<KeyboardWords>(wordsHost_, &ui_, false);
@@ -202,10 +207,9 @@ TEST_F(KeyboardWordsTest, ProducesTextTable) {
         std::uint32_t flags;
         bool produces;
     } cases[] = {
-        {'A', 0, true},      {'7', 0, true},      {0x20, 0, true},     {0x0D, 0, true},
-        {0x08, 0, true},     {0xBC, 0, true},     {0xDE, 0, true},     {0x6A, 0, true},
-        {0x25, 0, false},    {0x28, 0, false},    {0x70, 0, false},    {0x2E, 0, false},
-        {0x1B, 0, false},    {PK_TEXT, 0, true},  {0, KF_CHARPRED, true},
+        {'A', 0, true},   {'7', 0, true},   {0x20, 0, true},  {0x0D, 0, true},    {0x08, 0, true},
+        {0xBC, 0, true},  {0xDE, 0, true},  {0x6A, 0, true},  {0x25, 0, false},   {0x28, 0, false},
+        {0x70, 0, false}, {0x2E, 0, false}, {0x1B, 0, false}, {PK_TEXT, 0, true}, {0, KF_CHARPRED, true},
     };
     for (const Case& c : cases) {
         KeyboardKey k;
@@ -216,8 +220,9 @@ TEST_F(KeyboardWordsTest, ProducesTextTable) {
 }
 
 TEST_F(KeyboardWordsTest, MacroModeShowsTheMacrosAndTheModeKeyOnce) {
-    makeWithWords("prediction_enabled=1\nprediction_pos=1\ndblanguage=en\n[macrokeys]\nlabel_00=Greet\n"
-                  "text_00=Hello there\nautospace_00=1\nautoswitchback_00=1\n");
+    makeWithWords(
+        "prediction_enabled=1\nprediction_pos=1\ndblanguage=en\n[macrokeys]\nlabel_00=Greet\n"
+        "text_00=Hello there\nautospace_00=1\nautoswitchback_00=1\n");
     KeyboardKey* mode = key(PK_MACRO_MODE);
     ASSERT_NE(mode, nullptr);
     keyPress_->pressKey(mode, false);

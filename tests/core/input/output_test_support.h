@@ -14,8 +14,8 @@
 namespace klavo {
 namespace platform {
 inline void PrintTo(const SentKey& k, std::ostream* os) {
-    *os << "{vk 0x" << std::hex << k.vk << ", scan 0x" << k.scan << (k.up ? ", up" : ", down")
-        << ", flags 0x" << k.flags << std::dec << "}";
+    *os << "{vk 0x" << std::hex << k.vk << ", scan 0x" << k.scan << (k.up ? ", up" : ", down") << ", flags 0x"
+        << k.flags << std::dec << "}";
 }
 }  // namespace platform
 }  // namespace klavo
@@ -56,8 +56,8 @@ public:
 // and the key-down table shows the keys the keyboard pressed.
 struct Latched {
     bool shift = false;
-    bool ctrl = false;      // left Ctrl held by the keyboard
-    bool rightCtrl = false; // right Ctrl held by the user
+    bool ctrl = false;       // left Ctrl held by the keyboard
+    bool rightCtrl = false;  // right Ctrl held by the user
     bool alt = false;
     bool altGr = false;
     bool capsLock = false;

@@ -29,7 +29,10 @@ std::vector<PlacedKey> place(const KeyTemplate* table, uint32_t flags) {
         const KeyTemplate& r = w.record();
         Frame& f = frames[w.frameLayer()];
         switch (r.code) {
-        case SC_NEW_ROW: f.cx = 0; f.cy += r.y > 0 ? r.y : -r.y * defH; break;
+        case SC_NEW_ROW:
+            f.cx = 0;
+            f.cy += r.y > 0 ? r.y : -r.y * defH;
+            break;
         case SC_POINT_ABSOLUTE:
             if (*r.label) points[r.label] = f.ox + f.cx;
             if (*r.labelShift) points[r.labelShift] = f.oy + f.cy;
@@ -47,11 +50,29 @@ std::vector<PlacedKey> place(const KeyTemplate* table, uint32_t flags) {
             if (r.height > 0) defH = r.height;
             break;
         case SC_ORIGIN_NAMED_SHIFTED:
-            f.ox = r.x + pt(r.label) + shiftX; f.oy = pt(r.labelShift) + r.y + shiftY; f.cx = f.cy = 0; break;
-        case SC_ORIGIN_SHIFTED: f.ox = shiftX + r.x; f.oy = shiftY + r.y; f.cx = f.cy = 0; break;
-        case SC_ORIGIN_NAMED: f.ox = r.x + pt(r.label); f.oy = pt(r.labelShift) + r.y; f.cx = f.cy = 0; break;
-        case SC_ORIGIN_ABSOLUTE: f.ox = r.x; f.oy = r.y; f.cx = f.cy = 0; break;
-        case SC_MOVE_CURSOR: f.cx += r.x; f.cy += r.y; break;
+            f.ox = r.x + pt(r.label) + shiftX;
+            f.oy = pt(r.labelShift) + r.y + shiftY;
+            f.cx = f.cy = 0;
+            break;
+        case SC_ORIGIN_SHIFTED:
+            f.ox = shiftX + r.x;
+            f.oy = shiftY + r.y;
+            f.cx = f.cy = 0;
+            break;
+        case SC_ORIGIN_NAMED:
+            f.ox = r.x + pt(r.label);
+            f.oy = pt(r.labelShift) + r.y;
+            f.cx = f.cy = 0;
+            break;
+        case SC_ORIGIN_ABSOLUTE:
+            f.ox = r.x;
+            f.oy = r.y;
+            f.cx = f.cy = 0;
+            break;
+        case SC_MOVE_CURSOR:
+            f.cx += r.x;
+            f.cy += r.y;
+            break;
         default:
             if (r.code >= 1) {
                 float kw = r.width >= 0 ? r.width : -r.width * defW;
@@ -77,26 +98,36 @@ bool overlap(const PlacedKey& a, const PlacedKey& b) {
 // The quick-move key and the quick move-and-resize key share one place; at
 // most one of them is shown.
 bool sharePlaceByDesign(const PlacedKey& a, const PlacedKey& b) {
-    return (a.code == PK_QUICK_MOVE && b.code == PK_MOVE_RESIZE) || (a.code == PK_MOVE_RESIZE && b.code == PK_QUICK_MOVE);
+    return (a.code == PK_QUICK_MOVE && b.code == PK_MOVE_RESIZE) ||
+           (a.code == PK_MOVE_RESIZE && b.code == PK_QUICK_MOVE);
 }
 
 }  // namespace
 
 TEST(LayoutGeometryTest, KeysShownTogetherNeverOverlap) {
-    const uint32_t optionSets[] = {0, 0x40, 0x80, 0x100 | 0x200, 0x8000 | 0x10000, 0x20000, 0x40020000,
-                                   0x200000 | 0x800000, 0x8000000 | 0x20000000, 0x40 | 0x80 | 0x8000 | 0x10000,
-                                   0x10000000, 0x40 | 0x20000 | 0x8000};
+    const uint32_t optionSets[] = {0,
+                                   0x40,
+                                   0x80,
+                                   0x100 | 0x200,
+                                   0x8000 | 0x10000,
+                                   0x20000,
+                                   0x40020000,
+                                   0x200000 | 0x800000,
+                                   0x8000000 | 0x20000000,
+                                   0x40 | 0x80 | 0x8000 | 0x10000,
+                                   0x10000000,
+                                   0x40 | 0x20000 | 0x8000};
     const uint32_t pages[] = {LAYER_MASK_NAVIGATION, LAYER_MASK_KEYPAD, LAYER_MASK_MOVE_PAGE};
     for (int li = 0; li < layoutCount(); ++li) {
         const LayoutEntry& e = layoutList[li];
         for (uint32_t options : optionSets) {
             for (int pos = 0; pos < 4; ++pos) {
-                const std::vector<PlacedKey> keys = place(e.keys, effectiveFlags(options, e.familyFlags, pos));
+                const std::vector<PlacedKey> keys =
+                    place(e.keys, effectiveFlags(options, e.familyFlags, pos));
                 ASSERT_FALSE(keys.empty());
                 for (uint32_t page : pages) {
                     for (size_t i = 0; i < keys.size(); ++i) {
-                        if (!((page >> keys[i].layer) & 1))
-                            continue;
+                        if (!((page >> keys[i].layer) & 1)) continue;
                         EXPECT_GT(keys[i].w, 0.0f);
                         EXPECT_GT(keys[i].h, 0.0f);
                         EXPECT_GE(keys[i].x, 0.0f);
@@ -105,8 +136,9 @@ TEST(LayoutGeometryTest, KeysShownTogetherNeverOverlap) {
                             if (!((page >> keys[j].layer) & 1) || sharePlaceByDesign(keys[i], keys[j]))
                                 continue;
                             EXPECT_FALSE(overlap(keys[i], keys[j]))
-                                << wxString(e.id) << " options 0x" << std::hex << options << std::dec << " pos " << pos
-                                << " page " << page << ": records " << keys[i].index << " and " << keys[j].index;
+                                << wxString(e.id) << " options 0x" << std::hex << options << std::dec
+                                << " pos " << pos << " page " << page << ": records " << keys[i].index
+                                << " and " << keys[j].index;
                         }
                     }
                 }

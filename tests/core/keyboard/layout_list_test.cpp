@@ -56,9 +56,10 @@ const TableInfo kTables[] = {
     {"media", kMediaKeys, kMediaKeysSize, 0x400000, 19, 15},
 };
 
-const std::set<int> kProgramKeys = {0x400, 0x401, 0x402, 0x404, 0x405, 0x406, 0x407, 0x408, 0x409, 0x40A, 0x40B,
-                                    0x40C, 0x40D, 0x40E, 0x40F, 0x410, 0x411, 0x412, 0x413, 0x414, 0x415, 0x418,
-                                    0x419, 0x41A, 0x41C, 0x44E, 0x44F, 0x452, 0x453, 0x454, 0x455};
+const std::set<int> kProgramKeys = {0x400, 0x401, 0x402, 0x404, 0x405, 0x406, 0x407, 0x408,
+                                    0x409, 0x40A, 0x40B, 0x40C, 0x40D, 0x40E, 0x40F, 0x410,
+                                    0x411, 0x412, 0x413, 0x414, 0x415, 0x418, 0x419, 0x41A,
+                                    0x41C, 0x44E, 0x44F, 0x452, 0x453, 0x454, 0x455};
 
 }  // namespace
 
@@ -83,11 +84,10 @@ TEST(LayoutListTest, EntriesInOrder) {
 }
 
 TEST(LayoutListTest, FindLayoutById) {
-    for (const ListCase& c : kList)
-        EXPECT_EQ(c.index, findLayout(c.id)) << wxString(c.id);
-    const char* unknown[] = {"Universal-Standard", "universal-standard ", "", "universal-kioskmode", "end-of-list"};
-    for (const char* id : unknown)
-        EXPECT_EQ(-1, findLayout(id)) << id;
+    for (const ListCase& c : kList) EXPECT_EQ(c.index, findLayout(c.id)) << wxString(c.id);
+    const char* unknown[] = {"Universal-Standard", "universal-standard ", "", "universal-kioskmode",
+                             "end-of-list"};
+    for (const char* id : unknown) EXPECT_EQ(-1, findLayout(id)) << id;
 }
 
 TEST(LayoutListTest, ResolveStoredLayout) {
@@ -96,12 +96,9 @@ TEST(LayoutListTest, ResolveStoredLayout) {
         int index;
         int expected;
     } cases[] = {
-        {"german-standard", 0, 5},   // the name wins over the index
-        {"no-such-layout", 7, 7},    // an unknown name leaves the index in force
-        {"no-such-layout", -1, 0},
-        {"no-such-layout", 14, 0},
-        {"", 13, 13},
-        {"universal-kioskmode", 99, 0},
+        {"german-standard", 0, 5},  // the name wins over the index
+        {"no-such-layout", 7, 7},   // an unknown name leaves the index in force
+        {"no-such-layout", -1, 0}, {"no-such-layout", 14, 0}, {"", 13, 13}, {"universal-kioskmode", 99, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, resolveStoredLayout(c.name, c.index)) << c.name << " " << c.index;
@@ -133,10 +130,10 @@ TEST(LayoutListTest, OptionAvailability) {
         uint32_t first, second;
         bool expected;
     } cases[] = {
-        {0, 0x800000, 0, true},   {5, 0x800000, 0, false}, {5, 0x200000, 0, true}, {6, 0x200000, 0, false},
-        {1, 0x40, 0, false},      {1, 0x1000000, 0, true}, {9, 0xFFFFFFFF, 0, false},
-        {13, 0, 0x40000000, true}, {13, 0x40000000, 0, false}, {0, 0, 0x40000000, false},
-        {7, 0x80 | 0x800000, 0, true},  // any of several bits
+        {0, 0x800000, 0, true},    {5, 0x800000, 0, false},       {5, 0x200000, 0, true},
+        {6, 0x200000, 0, false},   {1, 0x40, 0, false},           {1, 0x1000000, 0, true},
+        {9, 0xFFFFFFFF, 0, false}, {13, 0, 0x40000000, true},     {13, 0x40000000, 0, false},
+        {0, 0, 0x40000000, false}, {7, 0x80 | 0x800000, 0, true},  // any of several bits
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.layout << " " << std::hex << c.first << " " << c.second);
@@ -153,9 +150,9 @@ TEST(LayoutListTest, EffectiveFlags) {
         int pos;
         uint32_t expected;
     } cases[] = {
-        {0, 0x10, 0, 0x2010}, {0, 0x10, 1, 0x410}, {0, 0x10, 2, 0x810}, {0, 0x10, 3, 0x1010},
-        {0x40, 0x30, 1, 0x470}, {0x800000, 0xC0001, 0, 0x8C2001}, {0, 0x400000, 7, 0x402000},
-        {0, 0x01, -1, 0x2001},
+        {0, 0x10, 0, 0x2010},       {0, 0x10, 1, 0x410},    {0, 0x10, 2, 0x810},
+        {0, 0x10, 3, 0x1010},       {0x40, 0x30, 1, 0x470}, {0x800000, 0xC0001, 0, 0x8C2001},
+        {0, 0x400000, 7, 0x402000}, {0, 0x01, -1, 0x2001},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.expected, effectiveFlags(c.layoutflags2, c.family, c.pos)) << std::hex << c.expected;
@@ -166,8 +163,7 @@ TEST(LayoutTablesTest, RecordAndKeyCounts) {
         SCOPED_TRACE(t.name);
         EXPECT_EQ(t.records, tableLength(t.keys));
         EXPECT_EQ(t.keyRecords, tableKeyCount(t.keys));
-        if (t.keys != kDigitsKeys)
-            EXPECT_EQ(t.records, t.size);
+        if (t.keys != kDigitsKeys) EXPECT_EQ(t.records, t.size);
     }
 }
 
@@ -188,16 +184,15 @@ TEST(LayoutTablesTest, EveryTableIsWellFormed) {
             ASSERT_NE(nullptr, r.textId);
             EXPECT_FALSE(wxString(r.textId).empty());
             EXPECT_FALSE(recordLayerIgnored(r.layer));
-            if (r.code == SC_GROUP_BEGIN)
-                ++depth;
-            if (r.code == SC_GROUP_END)
-                --depth;
+            if (r.code == SC_GROUP_BEGIN) ++depth;
+            if (r.code == SC_GROUP_END) --depth;
             EXPECT_GE(depth, 0);
             EXPECT_LE(depth, 2);
             if (r.code == SC_END || r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END)
                 EXPECT_EQ(-1, r.scanGroup);
             if (r.code < 0) {
-                EXPECT_TRUE(r.code >= SC_NEW_ROW || r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END) << r.code;
+                EXPECT_TRUE(r.code >= SC_NEW_ROW || r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END)
+                    << r.code;
                 EXPECT_EQ(0u, r.flags);
             } else if (r.code >= 0x400) {
                 EXPECT_EQ(1u, kProgramKeys.count(r.code)) << std::hex << r.code;
@@ -225,8 +220,7 @@ TEST(LayoutTablesTest, EveryTableIsWellFormed) {
 TEST(LayoutTablesTest, TypingKeysOfAutomaticTablesHaveScanCodes) {
     for (const KeyTemplate* t : {kUniversalKeys, kUniversalAbcKeys, kTabletKeys}) {
         for (int i = 0; t[i].code != 0; ++i) {
-            if ((t[i].flags & KF_AUTO_LABEL) && t[i].code != PK_CHAR)
-                EXPECT_NE(0u, t[i].scanCode) << i;
+            if ((t[i].flags & KF_AUTO_LABEL) && t[i].code != PK_CHAR) EXPECT_NE(0u, t[i].scanCode) << i;
         }
     }
 }
@@ -239,8 +233,7 @@ TEST(LayoutTablesTest, EveryOfferedOptionChangesTheKeyboard) {
         const LayoutEntry& e = layoutList[li];
         SCOPED_TRACE(wxString(e.id).ToStdString());
         for (uint32_t bit : optionBits) {
-            if (!isOptionAvailable(e, bit, bit))
-                continue;
+            if (!isOptionAvailable(e, bit, bit)) continue;
             SCOPED_TRACE(testing::Message() << std::hex << bit);
             // kiosk-only options need the kiosk variant to show
             const uint32_t base = bit == 0x40000000 && (e.familyFlags & 0x10) ? 0x20000 : 0;
@@ -259,8 +252,7 @@ TEST(LayoutTablesTest, EveryOfferedOptionChangesTheKeyboard) {
         }
         auto hasKey = [&](int code, int pos) {
             for (int i : walkLayout(e.keys, effectiveFlags(0, e.familyFlags, pos)))
-                if (e.keys[i].code == code)
-                    return true;
+                if (e.keys[i].code == code) return true;
             return false;
         };
         if (isOptionAvailable(e, LF_LANGSWITCH_CHOICE)) {
@@ -284,14 +276,25 @@ TEST(LayoutTablesTest, ExtendedOptionsChangeTheTypingLayouts) {
         uint32_t bit;
         int pos;
     } cases[] = {
-        {"Shift for Caps", 0, 0x100, 1},      {"Shift for Caps", 2, 0x100, 1},   {"Shift for Caps", 5, 0x100, 1},
-        {"Shift for Caps", 7, 0x100, 1},      {"Backspace for Tab", 0, 0x200, 1}, {"Backspace for Tab", 2, 0x200, 1},
-        {"Backspace for Tab", 5, 0x200, 1},   {"Backspace for Tab", 7, 0x200, 1}, {"Return for Shift", 0, 0x20000000, 1},
-        {"Return for Shift", 1, 0x20000000, 1}, {"Return for Shift", 2, 0x20000000, 1},
-        {"Return for Shift", 5, 0x20000000, 1}, {"Return for Shift", 7, 0x20000000, 1},
-        {"Delete last word", 0, 0x8000000, 1}, {"Delete last word", 1, 0x8000000, 1},
-        {"Delete last word", 1, 0x8000000, 3}, {"Delete last word", 5, 0x8000000, 2},
-        {"Delete last word", 7, 0x8000000, 3}, {"Ctrl for keypad Plus", 9, 0x10000000, 0},
+        {"Shift for Caps", 0, 0x100, 1},
+        {"Shift for Caps", 2, 0x100, 1},
+        {"Shift for Caps", 5, 0x100, 1},
+        {"Shift for Caps", 7, 0x100, 1},
+        {"Backspace for Tab", 0, 0x200, 1},
+        {"Backspace for Tab", 2, 0x200, 1},
+        {"Backspace for Tab", 5, 0x200, 1},
+        {"Backspace for Tab", 7, 0x200, 1},
+        {"Return for Shift", 0, 0x20000000, 1},
+        {"Return for Shift", 1, 0x20000000, 1},
+        {"Return for Shift", 2, 0x20000000, 1},
+        {"Return for Shift", 5, 0x20000000, 1},
+        {"Return for Shift", 7, 0x20000000, 1},
+        {"Delete last word", 0, 0x8000000, 1},
+        {"Delete last word", 1, 0x8000000, 1},
+        {"Delete last word", 1, 0x8000000, 3},
+        {"Delete last word", 5, 0x8000000, 2},
+        {"Delete last word", 7, 0x8000000, 3},
+        {"Ctrl for keypad Plus", 9, 0x10000000, 0},
         {"medical keys in the digits", 10, 0x200000, 0},
     };
     for (const auto& c : cases) {
@@ -305,8 +308,7 @@ TEST(LayoutTablesTest, ExtendedOptionsChangeTheTypingLayouts) {
 TEST(LayoutTablesTest, DigitsFamilyBitsAddRowAndPanel) {
     auto keys = [](uint32_t family) {
         int n = 0;
-        for (int i : walkLayout(kDigitsKeys, effectiveFlags(0, family, 0)))
-            n += kDigitsKeys[i].code >= 1;
+        for (int i : walkLayout(kDigitsKeys, effectiveFlags(0, family, 0))) n += kDigitsKeys[i].code >= 1;
         return n;
     };
     EXPECT_EQ(17, keys(0x01));     // keypad only
@@ -377,8 +379,7 @@ TEST(LayoutTablesTest, RecordLayerHelpers) {
 TEST(LayoutTablesTest, PredictionPositionsBringTheirToggles) {
     for (int li = 0; li < layoutCount(); ++li) {
         const LayoutEntry& e = layoutList[li];
-        if (!isOptionAvailable(e, LF_PRED_POS_CHOICE))
-            continue;
+        if (!isOptionAvailable(e, LF_PRED_POS_CHOICE)) continue;
         for (int pos = 1; pos <= 3; ++pos) {
             SCOPED_TRACE(testing::Message() << wxString(e.id) << " position " << pos);
             int words = 0, learn = 0, macro = 0;

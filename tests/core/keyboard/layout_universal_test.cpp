@@ -33,7 +33,8 @@ const Expected kSamples[] = {
     {6, 0, 0, 0x415, 0, L"x", L"x", L"x", L"KB_WORDPREDICTION_MODE", 0x5040, 0, -1, -1, 1, -1, 0},
     {9, 0, 0, 0x402, 0, E, E, E, N, 0x40, 0, -1, -1, 3.4f, 2, -1},
     {10, 0, 0, -7, 0, E, E, E, N, 0, 0, 0, 2.2f, -1, -1, -1},
-    {18, 0x8000000, 0, 0x410, 0, L"⇐ Wort", L"⇐ Wort", L"⇐ Wort", L"KB_DELETE_LAST_WORD", 0x40, 0, -1, -1, 2.8f, -1, 1},
+    {18, 0x8000000, 0, 0x410, 0, L"⇐ Wort", L"⇐ Wort", L"⇐ Wort", L"KB_DELETE_LAST_WORD", 0x40, 0, -1, -1,
+     2.8f, -1, 1},
     {19, 0, 0, 0x414, 0, L"M", L"M", L"M", L"KB_MACROKEYSMODE_MODE", 0x1040, 0, -1, -1, 1, -1, 1},
     {23, 0, 0, 0x412, 0, E, E, E, N, 0x280, 0, -1, -1, -1, -1, 2},
     {36, 0, 0, 0x412, 0, E, E, E, N, 0x280, 0, -1, -1, -1, -1, 2},
@@ -86,15 +87,19 @@ const Expected kSamples[] = {
     {279, 0, 0, 0x2C, 0, L"Prt", L"Prt", L"Prt", N, 0, 0, -1, -1, 1.13333f, -1, 3},
     {285, 0, 0, 0x418, 0, L"Rfid", L"Rfid", L"Rfid", L"KB_TB_RFID", 0x40, 0, -1, -1, 1.13333f, -1, 3},
     {289, 0, 0, -5, 0, L"x", E, E, N, 0, 0x8001, 0.2f, 1.2f, -1, -1, -1},
-    {290, 0, 0, 0x410, 0, L"⇐ Wort", L"⇐ Wort", L"⇐ Wort", L"KB_DELETE_LAST_WORD", 0x40, 0x8001, -1, -1, 3.4f, -1, 4},
+    {290, 0, 0, 0x410, 0, L"⇐ Wort", L"⇐ Wort", L"⇐ Wort", L"KB_DELETE_LAST_WORD", 0x40, 0x8001, -1, -1, 3.4f,
+     -1, 4},
     {294, 0, 0, 0x21, 0, L"Bild↑", L"Bild↑", L"Bild↑", N, 0, 0x8001, -1, -1, 1.13333f, -1, 5},
     {301, 0, 0, 0x44E, 0, L"^C", L"^C", L"^C", L"KB_COPY", 0x40, 0x8001, -1, -1, 1.13333f, -1, 7},
     {304, 0, 0, -1, 0, E, E, E, N, 0, 0x8001, 1.13333f, 0, -1, -1, -1},
     {308, 0, 0, 0x44F, 0, L"^V", L"^V", L"^V", L"KB_PASTE", 0x40, 0x8001, -1, -1, 1.13333f, -1, 7},
-    {315, 0, 0, 0x407, 0, L"Verschieben", L"Verschieben", L"Verschieben", L"KB_MOVE_KEYBOARD", 0x40, 0x8002, -1, -1, 3.4f, -1, 4},
+    {315, 0, 0, 0x407, 0, L"Verschieben", L"Verschieben", L"Verschieben", L"KB_MOVE_KEYBOARD", 0x40, 0x8002,
+     -1, -1, 3.4f, -1, 4},
     {316, 0, 0, -13, 0, E, E, E, N, 0, 0x8002, 0, 2, -1, -1, -1},
-    {317, 0, 0, 0x40A, 0, L"\u00EB", L"\u00EB", L"\u00EB", L"KB_MOVE_UL", 0x2040, 0x8002, -1, -1, 1.13333f, -1, 6},
-    {323, 0, 0, 0x40F, 0, L"\u00EE", L"\u00EE", L"\u00EE", L"KB_MOVE_BR", 0x2040, 0x8002, -1, -1, 1.13333f, -1, 7},
+    {317, 0, 0, 0x40A, 0, L"\u00EB", L"\u00EB", L"\u00EB", L"KB_MOVE_UL", 0x2040, 0x8002, -1, -1, 1.13333f,
+     -1, 6},
+    {323, 0, 0, 0x40F, 0, L"\u00EE", L"\u00EE", L"\u00EE", L"KB_MOVE_BR", 0x2040, 0x8002, -1, -1, 1.13333f,
+     -1, 7},
     {325, 0, 0, 0x90, 0, L"Num", L"Num", L"Num", N, 0, 0x8003, -1, -1, 0.85f, -1, 4},
     {329, 0, 0, -13, 0, E, E, E, N, 0, 0x8002, 0, 1, -1, -1, -1},
     {333, 0, 0, 0x6B, 0, L"+", L"+", L"+", N, 0, 0x8003, -1, -1, 0.85f, 2, 5},
@@ -108,13 +113,16 @@ const Expected kSamples[] = {
     {359, 0, 0, 0x413, 0, E, E, E, L"KB_PROFILE_SWITCH", 0x40, 0x7, -1, -1, 1, -1, 10},
     {361, 0, 0x40, 0x404, 0, L"q", L"q", L"q", L"KB_TOGGLE_PAGE", 0x4040, 0x7, -1, -1, 1, -1, 10},
     {362, 0, 0x3000, -31, 0, E, E, E, N, 0, 0, -1, -1, -1, -1, -1},
-    {364, 0, 0, 0x408, 0, L"\u00EB", L"\u00EB", L"\u00EB", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, 1, -1, 10},
+    {364, 0, 0, 0x408, 0, L"\u00EB", L"\u00EB", L"\u00EB", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, 1, -1,
+     10},
     {365, 0, 0, -13, 0, E, E, E, N, 0, 0x7, -1, 0, -1, -1, -1},
-    {366, 0, 0, 0x41C, 0, L"\u00E5\u00E4", L"\u00E5\u00E4", L"\u00E5\u00E4", L"KB_MOVE_RESIZE_KEYBOARD", 0x2040, 0x7, -1, -1, 1, -1, 10},
+    {366, 0, 0, 0x41C, 0, L"\u00E5\u00E4", L"\u00E5\u00E4", L"\u00E5\u00E4", L"KB_MOVE_RESIZE_KEYBOARD",
+     0x2040, 0x7, -1, -1, 1, -1, 10},
     {370, 0, 0, -13, 0, E, E, E, N, 0, 0x7, 0, 1.2f, -1, -1, -1},
     {375, 0, 0x3000, 0x411, 0, E, E, E, L"KB_LANGSWITCH", 0x40, 0x7, -1, -1, 1, -1, 10},
     {377, 0, 0, 0x400, 0, L"@", L"@", L"@", L"KB_SETTINGS", 0x4040, 0x7, -1, -1, 1, -1, 10},
-    {380, 0, 0, 0x409, 0, L"\u00EB", L"\u00EB", L"\u00EB", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, -1, 1.5f, 10},
+    {380, 0, 0, 0x409, 0, L"\u00EB", L"\u00EB", L"\u00EB", L"KB_MOVE_KEYBOARD", 0x4040, 0x7, -1, -1, -1, 1.5f,
+     10},
     {382, 0x40000000, 0, 0x405, 0, L"0", L"0", L"0", L"KB_MINIMIZE", 0x4040, 0x7, -1, -1, -1, 1.5f, 10},
     {383, 0, 0, -32, 0, E, E, E, N, 0, 0, -1, -1, -1, -1, -1},
     {384, 0, 0, 0, 0, E, E, E, N, 0, 0, -1, -1, -1, -1, -1},
@@ -155,8 +163,8 @@ TEST(LayoutUniversalTest, SampledRecordsMatchTheListing) {
 
 // Runs of identical records in the listing: every member equals the first.
 TEST(LayoutUniversalTest, MergedRunsAreIdentical) {
-    const int runs[][2] = {{1, 5}, {13, 16}, {23, 36}, {43, 44}, {71, 72}, {94, 95}, {122, 123},
-                           {149, 150}, {215, 216}, {239, 243}, {250, 253}, {260, 273}};
+    const int runs[][2] = {{1, 5},     {13, 16},   {23, 36},   {43, 44},   {71, 72},   {94, 95},
+                           {122, 123}, {149, 150}, {215, 216}, {239, 243}, {250, 253}, {260, 273}};
     for (const auto& run : runs) {
         for (int i = run[0] + 1; i <= run[1]; ++i) {
             SCOPED_TRACE(i);
@@ -181,8 +189,7 @@ TEST(LayoutUniversalTest, RecordShapeRules) {
             ++autoLabel;
             EXPECT_NE(0u, r.scanCode);
         }
-        if (r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END)
-            EXPECT_EQ(-1, r.scanGroup);
+        if (r.code == SC_GROUP_BEGIN || r.code == SC_GROUP_END) EXPECT_EQ(-1, r.scanGroup);
         EXPECT_NE(nullptr, r.textId);
     }
     // 13 in the number row, 13 + 1 in the row below, 11 and 11 in the next two.

@@ -30,23 +30,43 @@ std::vector<WalkCase> walkCases() {
         {"layout mask must meet the flags", {rec(0x41, 0, 0, 0, 0x01), rec(0x42), rec(0)}, 0x10, {1}},
         {"require mask", {rec(0x41, A), rec(0x42, B), rec(0)}, 0x10 | A, {0}},
         {"exclude mask", {rec(0x41, 0, A), rec(0x42, 0, B), rec(0)}, 0x10 | A, {1}},
-        {"passing group markers are not yielded", {rec(-31, A), rec(0x41), rec(-32), rec(0x42), rec(0)}, 0x10 | A, {1, 3}},
-        {"failing group is skipped whole", {rec(-31, A), rec(0x41), rec(-13), rec(-32), rec(0x42), rec(0)}, 0x10, {4}},
+        {"passing group markers are not yielded",
+         {rec(-31, A), rec(0x41), rec(-32), rec(0x42), rec(0)},
+         0x10 | A,
+         {1, 3}},
+        {"failing group is skipped whole",
+         {rec(-31, A), rec(0x41), rec(-13), rec(-32), rec(0x42), rec(0)},
+         0x10,
+         {4}},
         {"failing group inside a failing group: resume after the outer end",
-         {rec(-31, A), rec(0x41), rec(-31, B), rec(0x42), rec(-32), rec(0x43), rec(-32), rec(0x44), rec(0)}, 0x10, {7}},
+         {rec(-31, A), rec(0x41), rec(-31, B), rec(0x42), rec(-32), rec(0x43), rec(-32), rec(0x44), rec(0)},
+         0x10,
+         {7}},
         {"failing group inside a passing group: resume inside the outer group",
-         {rec(-31, A), rec(0x41), rec(-31, B), rec(0x42), rec(-32), rec(0x43), rec(-32), rec(0x44), rec(0)}, 0x10 | A,
+         {rec(-31, A), rec(0x41), rec(-31, B), rec(0x42), rec(-32), rec(0x43), rec(-32), rec(0x44), rec(0)},
+         0x10 | A,
          {1, 5, 7}},
         {"passing group inside a failing group goes with it",
-         {rec(-31, A), rec(-31, 0, A), rec(0x41), rec(-32), rec(-32), rec(0x44), rec(0)}, 0x10 | B, {5}},
-        {"unclosed failing group stops at the end marker", {rec(0x41), rec(-31, A), rec(0x42), rec(0), rec(0x43), rec(0)},
-         0x10, {0}},
+         {rec(-31, A), rec(-31, 0, A), rec(0x41), rec(-32), rec(-32), rec(0x44), rec(0)},
+         0x10 | B,
+         {5}},
+        {"unclosed failing group stops at the end marker",
+         {rec(0x41), rec(-31, A), rec(0x42), rec(0), rec(0x43), rec(0)},
+         0x10,
+         {0}},
         {"layer 8 and more is ignored, with bit 15 it is kept",
-         {rec(0x41, 0, 0, 8), rec(0x42, 0, 0, 0x8008), rec(0x43, 0, 0, 7), rec(0x44, 0, 0, 14), rec(0)}, 0x10, {1, 2}},
+         {rec(0x41, 0, 0, 8), rec(0x42, 0, 0, 0x8008), rec(0x43, 0, 0, 7), rec(0x44, 0, 0, 14), rec(0)},
+         0x10,
+         {1, 2}},
         {"an end marker ends the walk even when its masks fail",
-         {rec(0x41), KeyTemplate{0x01, A, 0, 0, 0, L"", L"", L"", L"", 0, 0, -1, -1, -1, -1, -1}, rec(0x42), rec(0)},
-         0x10, {0}},
-        {"no-effect structure codes are yielded for the builder to ignore", {rec(-10), rec(-20), rec(0)}, 0x10, {0, 1}},
+         {rec(0x41), KeyTemplate{0x01, A, 0, 0, 0, L"", L"", L"", L"", 0, 0, -1, -1, -1, -1, -1}, rec(0x42),
+          rec(0)},
+         0x10,
+         {0}},
+        {"no-effect structure codes are yielded for the builder to ignore",
+         {rec(-10), rec(-20), rec(0)},
+         0x10,
+         {0, 1}},
     };
 }
 
@@ -82,8 +102,7 @@ TEST(LayoutWalkerTest, RecordsAfterTheDigitsEndMarkerAreNeverUsed) {
     const int end = tableLength(kDigitsKeys);
     ASSERT_GT(kDigitsKeysSize, end) << "the digits table holds records after its end marker";
     bool keyAfterEnd = false;
-    for (int i = end; i < kDigitsKeysSize; ++i)
-        keyAfterEnd = keyAfterEnd || kDigitsKeys[i].code >= 1;
+    for (int i = end; i < kDigitsKeysSize; ++i) keyAfterEnd = keyAfterEnd || kDigitsKeys[i].code >= 1;
     EXPECT_TRUE(keyAfterEnd);
     for (uint32_t family : {0x01u, 0x40001u, 0xC0001u}) {
         for (uint32_t options : {0u, 0x200000u, 0x10000000u, 0xFFFFFFFFu}) {
@@ -112,8 +131,7 @@ TEST(LayoutWalkerTest, NoPredictionPositionDropsPredictionRecords) {
     for (int i : {371, 373})  // "req 0x3000" group: only without top / bottom prediction
         EXPECT_TRUE(contains(none, i)) << i;
     for (const KeyTemplate* t : {kUniversalKeys, kUniversalAbcKeys, kGermanKeys, kEnglishKeys, kTabletKeys}) {
-        for (int i : walkLayout(t, effectiveFlags(0, t[0].layoutMask, 0)))
-            EXPECT_NE(PK_WORD, t[i].code) << i;
+        for (int i : walkLayout(t, effectiveFlags(0, t[0].layoutMask, 0))) EXPECT_NE(PK_WORD, t[i].code) << i;
     }
 }
 
@@ -128,9 +146,18 @@ struct UniversalCase {
 
 TEST(LayoutWalkerTest, UniversalOptionCases) {
     const UniversalCase cases[] = {
-        {"standard: function row, Tab, Caps, logo, Windows key", 0, 0x10, 1, {47, 49, 99, 127, 9, 191, 198, 279},
+        {"standard: function row, Tab, Caps, logo, Windows key",
+         0,
+         0x10,
+         1,
+         {47, 49, 99, 127, 9, 191, 198, 279},
          {68, 100, 128, 192, 285, 301, 308, 382}},
-        {"block mode uses the wide variants", 0, 0x30, 1, {100, 128, 146, 190, 196}, {99, 127, 145, 189, 195}},
+        {"block mode uses the wide variants",
+         0,
+         0x30,
+         1,
+         {100, 128, 146, 190, 196},
+         {99, 127, 145, 189, 195}},
         {"compact mode", 0x40, 0x10, 1, {89, 90, 177, 179, 203, 208, 349}, {9, 88, 173, 195, 279, 352, 361}},
         {"hidden function keys", 0x80, 0x10, 1, {68}, {47, 49, 64}},
         {"Shift instead of Caps Lock", 0x100, 0x10, 1, {131}, {127}},
@@ -149,10 +176,9 @@ TEST(LayoutWalkerTest, UniversalOptionCases) {
     };
     for (const UniversalCase& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<int> used = walkLayout(kUniversalKeys, effectiveFlags(c.layoutflags2, c.family, c.predictionPos));
-        for (int i : c.present)
-            EXPECT_TRUE(contains(used, i)) << "record " << i;
-        for (int i : c.absent)
-            EXPECT_FALSE(contains(used, i)) << "record " << i;
+        const std::vector<int> used =
+            walkLayout(kUniversalKeys, effectiveFlags(c.layoutflags2, c.family, c.predictionPos));
+        for (int i : c.present) EXPECT_TRUE(contains(used, i)) << "record " << i;
+        for (int i : c.absent) EXPECT_FALSE(contains(used, i)) << "record " << i;
     }
 }

@@ -81,44 +81,127 @@ TEST_F(GeometryTest, StructureCodesPlaceKeys) {
         int layer;
     };
     const Case cases[] = {
-        {"gap moves the cursor", {structRec(SC_MOVE_CURSOR, 0.5f, 0.25f), keyRec(1)}, 0, 0.5f, 0.25f, 1, 1, 0},
+        {"gap moves the cursor",
+         {structRec(SC_MOVE_CURSOR, 0.5f, 0.25f), keyRec(1)},
+         0,
+         0.5f,
+         0.25f,
+         1,
+         1,
+         0},
         {"absolute origin", {structRec(SC_ORIGIN_ABSOLUTE, 3, 2), keyRec(1), keyRec(2)}, 1, 4, 2, 1, 1, 0},
-        {"new row by a distance", {keyRec(1), structRec(SC_NEW_ROW, 0, 1.5f), keyRec(2)}, 1, 0, 1.5f, 1, 1, 0},
+        {"new row by a distance",
+         {keyRec(1), structRec(SC_NEW_ROW, 0, 1.5f), keyRec(2)},
+         1,
+         0,
+         1.5f,
+         1,
+         1,
+         0},
         {"new row by default rows",
          {structRec(SC_DEFAULT_SIZE, -1, -1, -1, 1.24f), keyRec(1), structRec(SC_NEW_ROW, 0, -2), keyRec(2)},
-         1, 0, 2.48f, 1, 1.24f, 0},
-        {"new row 0 only returns", {keyRec(1), keyRec(2), structRec(SC_NEW_ROW, 0, 0), keyRec(3)}, 2, 0, 0, 1, 1, 0},
+         1,
+         0,
+         2.48f,
+         1,
+         1.24f,
+         0},
+        {"new row 0 only returns",
+         {keyRec(1), keyRec(2), structRec(SC_NEW_ROW, 0, 0), keyRec(3)},
+         2,
+         0,
+         0,
+         1,
+         1,
+         0},
         {"default width; cursor still steps one unit",
-         {structRec(SC_DEFAULT_SIZE, -1, -1, 2, -1), keyRec(1), keyRec(2, -1.5f)}, 1, 1, 0, 3, 1, 0},
+         {structRec(SC_DEFAULT_SIZE, -1, -1, 2, -1), keyRec(1), keyRec(2, -1.5f)},
+         1,
+         1,
+         0,
+         3,
+         1,
+         0},
         {"explicit width steps by it", {keyRec(1, 2.5f), keyRec(2)}, 1, 2.5f, 0, 1, 1, 0},
         {"explicit position adds the origin",
-         {structRec(SC_ORIGIN_ABSOLUTE, 1, 1), keyRec(1, 1, 1, 0, 0, L"k", 4, 3)}, 0, 5, 4, 1, 1, 0},
+         {structRec(SC_ORIGIN_ABSOLUTE, 1, 1), keyRec(1, 1, 1, 0, 0, L"k", 4, 3)},
+         0,
+         5,
+         4,
+         1,
+         1,
+         0},
         {"relative point then named origin",
          {structRec(SC_ORIGIN_ABSOLUTE, 5, 5), structRec(SC_MOVE_CURSOR, 2, 1),
           structRec(SC_POINT_RELATIVE, -1, -1, -1, -1, L"px", L"py"),
           structRec(SC_ORIGIN_NAMED, 0.5f, 0, -1, -1, L"px", L"py"), keyRec(1)},
-         0, 2.5f, 1, 1, 1, 0},
+         0,
+         2.5f,
+         1,
+         1,
+         1,
+         0},
         {"absolute point then named origin",
          {structRec(SC_ORIGIN_ABSOLUTE, 1, 1), structRec(SC_MOVE_CURSOR, 2, 0),
           structRec(SC_POINT_ABSOLUTE, -1, -1, -1, -1, L"ax", L"ay"),
           structRec(SC_ORIGIN_NAMED, 0, 0.5f, -1, -1, L"ax", L"ay"), keyRec(1)},
-         0, 3, 1.5f, 1, 1, 0},
+         0,
+         3,
+         1.5f,
+         1,
+         1,
+         0},
         {"unknown and empty names read 0",
-         {structRec(SC_ORIGIN_NAMED, 1, 1, -1, -1, L"nowhere", L""), keyRec(1)}, 0, 1, 1, 1, 1, 0},
+         {structRec(SC_ORIGIN_NAMED, 1, 1, -1, -1, L"nowhere", L""), keyRec(1)},
+         0,
+         1,
+         1,
+         1,
+         1,
+         0},
         {"shift offsets act through -4",
          {structRec(SC_SHIFT_ORIGINS, 0, 2.2f), structRec(SC_SHIFT_ORIGINS, 0.5f, -3),
           structRec(SC_ORIGIN_SHIFTED, 1, 0), keyRec(1)},
-         0, 1.5f, 2.2f, 1, 1, 0},
-        {"shift offsets are not added to keys", {structRec(SC_SHIFT_ORIGINS, 1, 1), keyRec(1)}, 0, 0, 0, 1, 1, 0},
+         0,
+         1.5f,
+         2.2f,
+         1,
+         1,
+         0},
+        {"shift offsets are not added to keys",
+         {structRec(SC_SHIFT_ORIGINS, 1, 1), keyRec(1)},
+         0,
+         0,
+         0,
+         1,
+         1,
+         0},
         {"named origin with shift",
          {structRec(SC_MOVE_CURSOR, 1.5f, 0.5f), structRec(SC_POINT_RELATIVE, -1, -1, -1, -1, L"p", L"q"),
           structRec(SC_SHIFT_ORIGINS, 0.5f, 0.25f),
           structRec(SC_ORIGIN_NAMED_SHIFTED, 1, 0, -1, -1, L"p", L"q"), keyRec(1)},
-         0, 3, 0.75f, 1, 1, 0},
+         0,
+         3,
+         0.75f,
+         1,
+         1,
+         0},
         {"layers keep frames of their own",
-         {structRec(SC_ORIGIN_ABSOLUTE, 5, 0), keyRec(1), keyRec(2, -1, -1, 1)}, 1, 0, 0, 1, 1, 1},
+         {structRec(SC_ORIGIN_ABSOLUTE, 5, 0), keyRec(1), keyRec(2, -1, -1, 1)},
+         1,
+         0,
+         0,
+         1,
+         1,
+         1},
         {"bit 15 uses layer 0's frame",
-         {structRec(SC_ORIGIN_ABSOLUTE, 5, 0), keyRec(1), keyRec(2, -1, -1, 0x8001)}, 1, 6, 0, 1, 1, 1},
+         {structRec(SC_ORIGIN_ABSOLUTE, 5, 0), keyRec(1), keyRec(2, -1, -1, 0x8001)},
+         1,
+         6,
+         0,
+         1,
+         1,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -196,7 +279,7 @@ TEST_F(GeometryTest, ExtraKeysComeLastWithTheirLayersFlagsAndLabels) {
         const wchar_t* label;
     };
     const Expect expected[] = {
-        {PK_MOVE_OVERLAY, 13, 0x2040, L""},  {PK_RESIZE_UL, 14, 0x2040, L"\u00EB"},
+        {PK_MOVE_OVERLAY, 13, 0x2040, L""},    {PK_RESIZE_UL, 14, 0x2040, L"\u00EB"},
         {PK_RESIZE_UR, 14, 0x2040, L"\u00EC"}, {PK_RESIZE_BL, 14, 0x2040, L"\u00ED"},
         {PK_RESIZE_BR, 14, 0x2040, L"\u00EE"}, {PK_RESIZE_FINISH, 14, 0x40, L"KB_RESIZE_FINISH"},
     };
@@ -238,13 +321,13 @@ TEST_F(GeometryTest, KeyAtPrefersLaterKeysAndSkipsHiddenOrInactiveOnes) {
     // handles and finish key.
     std::vector<KeyTemplate> table = {
         structRec(SC_ORIGIN_ABSOLUTE, 3, 2),
-        keyRec(0x41),                                            // A at (3, 2)
-        keyRec(0x42),                                            // B at (4, 2)
-        keyRec(0x43, 1, 1, 0, 0, L"C", 1, 0),                    // C on top of B
-        keyRec(0xA2),                                            // Ctrl at (6, 2)
+        keyRec(0x41),                          // A at (3, 2)
+        keyRec(0x42),                          // B at (4, 2)
+        keyRec(0x43, 1, 1, 0, 0, L"C", 1, 0),  // C on top of B
+        keyRec(0xA2),                          // Ctrl at (6, 2)
         structRec(SC_ORIGIN_ABSOLUTE, 3, 2, -1, -1, L"", L"", 3),
-        keyRec(0x60, -1, -1, 3),                                 // keypad key, layer 3, on top of A
-        keyRec(0x30, 1, 1, 0, 0, L"far", 10, 5),                 // widens the keyboard
+        keyRec(0x60, -1, -1, 3),                  // keypad key, layer 3, on top of A
+        keyRec(0x30, 1, 1, 0, 0, L"far", 10, 5),  // widens the keyboard
         endRec(),
     };
     Mirelboard& b = boardWith(table);
@@ -481,8 +564,8 @@ TEST_F(GeometryTest, RebuildRunsItsStepsInOrder) {
     host_.freezes = host_.thaws = 0;
     host_.placements.clear();
     useTable(b, table);
-    const std::vector<std::string> expected = {"proposalKeysToWordMode", "rebuildDeadKeys", "refillPredictionKeys",
-                                               "setPredictionShown(1)"};
+    const std::vector<std::string> expected = {"proposalKeysToWordMode", "rebuildDeadKeys",
+                                               "refillPredictionKeys", "setPredictionShown(1)"};
     EXPECT_EQ(calls, expected);
     EXPECT_EQ(host_.freezes, 1);
     EXPECT_EQ(host_.thaws, 1);

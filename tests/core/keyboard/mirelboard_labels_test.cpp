@@ -81,10 +81,21 @@ TEST_F(LabelsTest, FixedKeysGetTranslatedLabels) {
     setTextManager(&tm);
 
     const std::vector<KeyTemplate> table = {
-        keyRec(33, -1, -1, 0, 0, L"PgUp"), keyRec(34, -1, -1, 0, 0, L"PgDn"), keyRec(35), keyRec(36),
-        keyRec(45), keyRec(46), keyRec(162), keyRec(163), keyRec(PK_MOVE), keyRec(PK_DELETE_LAST_WORD),
-        keyRec(32, -1, -1, 0, 0, L"space"), keyRec(32, -1, -1, 0, 0, L""), keyRec(0x41, -1, -1, 0, 0, L"a"),
-        KeyTemplate{kAll, 0, 0, PK_SETTINGS, 0, L"@", L"@", L"@", L"KB_SETTINGS", 0x4040, 0, -1, -1, -1, -1, 0},
+        keyRec(33, -1, -1, 0, 0, L"PgUp"),
+        keyRec(34, -1, -1, 0, 0, L"PgDn"),
+        keyRec(35),
+        keyRec(36),
+        keyRec(45),
+        keyRec(46),
+        keyRec(162),
+        keyRec(163),
+        keyRec(PK_MOVE),
+        keyRec(PK_DELETE_LAST_WORD),
+        keyRec(32, -1, -1, 0, 0, L"space"),
+        keyRec(32, -1, -1, 0, 0, L""),
+        keyRec(0x41, -1, -1, 0, 0, L"a"),
+        KeyTemplate{kAll, 0, 0, PK_SETTINGS, 0, L"@", L"@", L"@", L"KB_SETTINGS", 0x4040, 0, -1, -1, -1, -1,
+                    0},
         endRec(),
     };
     Mirelboard& b = makeBoard();
@@ -94,9 +105,9 @@ TEST_F(LabelsTest, FixedKeysGetTranslatedLabels) {
         const char* label;
     };
     const Expect expected[] = {
-        {0, "Bild hoch"}, {1, "Bild runter"}, {2, "Ende"}, {3, "Pos1"}, {4, "Einfg"},
-        {5, "Entf"}, {6, "Strg"}, {7, "Strg"}, {8, "Bewegen"}, {9, "Wort weg"},
-        {10, "Leertaste"}, {11, ""}, {12, "a"}, {13, "@"},
+        {0, "Bild hoch"},  {1, "Bild runter"}, {2, "Ende"}, {3, "Pos1"},    {4, "Einfg"},
+        {5, "Entf"},       {6, "Strg"},        {7, "Strg"}, {8, "Bewegen"}, {9, "Wort weg"},
+        {10, "Leertaste"}, {11, ""},           {12, "a"},   {13, "@"},
     };
     for (const Expect& e : expected) {
         const KeyboardKey& k = *b.keys()[e.index];
@@ -115,9 +126,12 @@ TEST_F(LabelsTest, FixedKeysGetTranslatedLabels) {
 // The special keys under different profile options.
 TEST_F(LabelsTest, SpecialKeyVisibility) {
     const std::vector<KeyTemplate> table = {
-        keyRec(PK_LANGSWITCH, -1, -1, 7, 0x40, L""),    keyRec(PK_DELETE_LAST_WORD, -1, -1, 0, 0x40, L"w"),
-        keyRec(PK_QUICK_MOVE, -1, -1, 7, 0x4040, L"q"), keyRec(PK_MOVE_RESIZE, -1, -1, 7, 0x2040, L"m"),
-        keyRec(PK_LOGO, -1, -1, 0, 0x40, L""),          keyRec(PK_LANGSWITCH, -1, -1, 7, 0x40, L"second"),
+        keyRec(PK_LANGSWITCH, -1, -1, 7, 0x40, L""),
+        keyRec(PK_DELETE_LAST_WORD, -1, -1, 0, 0x40, L"w"),
+        keyRec(PK_QUICK_MOVE, -1, -1, 7, 0x4040, L"q"),
+        keyRec(PK_MOVE_RESIZE, -1, -1, 7, 0x2040, L"m"),
+        keyRec(PK_LOGO, -1, -1, 0, 0x40, L""),
+        keyRec(PK_LANGSWITCH, -1, -1, 7, 0x40, L"second"),
         endRec(),
     };
     struct Case {
@@ -125,16 +139,18 @@ TEST_F(LabelsTest, SpecialKeyVisibility) {
         bool langSwitch, predEnabled;
         int predPos, quick;
         bool logo, langAlways;
-        bool langVisible, deleteWordVisible, quickMoveVisible, moveResizeVisible, logoVisible, predictionShown;
+        bool langVisible, deleteWordVisible, quickMoveVisible, moveResizeVisible, logoVisible,
+            predictionShown;
     };
     const Case cases[] = {
         {"defaults", true, true, 1, 1, true, false, true, true, true, false, true, true},
         {"no language key option", false, true, 1, 1, true, false, false, true, true, false, true, true},
         {"prediction off", true, false, 1, 1, true, false, false, false, true, false, true, false},
         {"prediction position none", true, true, 0, 1, true, false, false, false, true, false, true, false},
-        {"none but the layout wants the key", true, true, 0, 1, true, true, true, false, true, false, true, false},
-        {"the layout's wish needs prediction on", true, false, 0, 1, true, true, false, false, true, false, true,
+        {"none but the layout wants the key", true, true, 0, 1, true, true, true, false, true, false, true,
          false},
+        {"the layout's wish needs prediction on", true, false, 0, 1, true, true, false, false, true, false,
+         true, false},
         {"prediction at the left", true, true, 3, 1, true, false, true, true, true, false, true, true},
         {"move-and-resize key", true, true, 1, 2, true, false, true, true, false, true, true, true},
         {"no quick key", true, true, 1, 0, true, false, true, true, false, false, true, true},
@@ -177,7 +193,8 @@ TEST_F(LabelsTest, SpecialKeyVisibility) {
 }
 
 TEST_F(LabelsTest, DeleteWordKeyAppearsWithItsPage) {
-    const std::vector<KeyTemplate> table = {keyRec(0x41), keyRec(PK_DELETE_LAST_WORD, -1, -1, 1, 0x40, L"w"), endRec()};
+    const std::vector<KeyTemplate> table = {keyRec(0x41), keyRec(PK_DELETE_LAST_WORD, -1, -1, 1, 0x40, L"w"),
+                                            endRec()};
     Mirelboard& b = makeBoard();
     b.layers().visible = b.layers().active = LAYER_MASK_KEYPAD;  // built while another page is shown
     useTable(b, table);

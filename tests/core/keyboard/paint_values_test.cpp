@@ -11,8 +11,7 @@ TEST(KeyPainterValuesTest, WindowAlphaForTransparency) {
         int percent, alpha;
     };
     const Case cases[] = {{0, 255}, {30, 178}, {50, 127}, {90, 25}, {95, 25}, {-5, 255}};
-    for (const Case& c : cases)
-        EXPECT_EQ(KeyPainter::alphaForTransparency(c.percent), c.alpha) << c.percent;
+    for (const Case& c : cases) EXPECT_EQ(KeyPainter::alphaForTransparency(c.percent), c.alpha) << c.percent;
 
     KeyboardStyleList styles;
     KeyPainter painter(styles);
@@ -75,7 +74,7 @@ TEST(KeyPainterValuesTest, DwellSplitOnlyForHoveredKeysInDwellMode) {
 }
 
 TEST(KeyPainterValuesTest, ShrunkPointSize) {
-    EXPECT_EQ(KeyPainter::shrunkPointSize(14, 50, 60), 14);   // fits
+    EXPECT_EQ(KeyPainter::shrunkPointSize(14, 50, 60), 14);  // fits
     EXPECT_EQ(KeyPainter::shrunkPointSize(14, 60, 60), 14);
     EXPECT_EQ(KeyPainter::shrunkPointSize(14, 160, 50), 4);   // 14 * 50 / 160
     EXPECT_EQ(KeyPainter::shrunkPointSize(14, 1000, 10), 1);  // never below one point

@@ -11,7 +11,6 @@ using namespace boardtest;
 
 namespace {
 
-
 // The value of key in group, "" when absent.
 std::string valueOf(const std::string& text, const std::string& group, const std::string& key) {
     std::string current;
@@ -25,7 +24,8 @@ std::string valueOf(const std::string& text, const std::string& group, const std
             current = line.substr(1, line.find(']') - 1);
             continue;
         }
-        if (current == group && line.compare(0, key.size() + 1, key + "=") == 0) return line.substr(key.size() + 1);
+        if (current == group && line.compare(0, key.size() + 1, key + "=") == 0)
+            return line.substr(key.size() + 1);
     }
     return std::string();
 }
@@ -65,8 +65,9 @@ TEST_F(ProfileBoardTest, FreshConfigurationWritesGlobalKeysThenProfileZero) {
 }
 
 TEST_F(ProfileBoardTest, ProfileOneLivesUnderItsOwnGroup) {
-    writeIni("act_profile=1\nscalex=30\nactstyle_name=green\n[profile_1]\nscalex=20\nactstyle_name=blue\n"
-             "actlayoutname=english-standard\nlockposition=-1\nposx=40\nposy=50\n");
+    writeIni(
+        "act_profile=1\nscalex=30\nactstyle_name=green\n[profile_1]\nscalex=20\nactstyle_name=blue\n"
+        "actlayoutname=english-standard\nlockposition=-1\nposx=40\nposy=50\n");
     openStore();
     Mirelboard& b = makeBoard();
     EXPECT_EQ(b.activeProfile(), 1);
@@ -135,12 +136,9 @@ TEST_F(ProfileBoardTest, OlderFilesAreConverted) {
         int pos;
     };
     const Case cases[] = {
-        {"01010000", 0x440, 2, 0x2000, 0},
-        {"01010000", 0x8BF, 0, 0x80BF, 1},
-        {"01020100", 0x440, 2, 0x440, 0},
-        {"01030214", 0x440, 1, 0x440, 2},
-        {"01030215", 0x440, 2, 0x440, 2},
-        {"", 0x440, 2, 0x440, 2},
+        {"01010000", 0x440, 2, 0x2000, 0}, {"01010000", 0x8BF, 0, 0x80BF, 1},
+        {"01020100", 0x440, 2, 0x440, 0},  {"01030214", 0x440, 1, 0x440, 2},
+        {"01030215", 0x440, 2, 0x440, 2},  {"", 0x440, 2, 0x440, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
@@ -148,7 +146,8 @@ TEST_F(ProfileBoardTest, OlderFilesAreConverted) {
         store_.reset();
         std::string ini;
         if (*c.version) ini += std::string("version2=") + c.version + "\n";
-        ini += "layoutflags2=" + std::to_string(c.layoutflags2) + "\nprediction_pos=" + std::to_string(c.predictionPos) + "\n";
+        ini += "layoutflags2=" + std::to_string(c.layoutflags2) +
+               "\nprediction_pos=" + std::to_string(c.predictionPos) + "\n";
         writeIni(ini);
         openStore();
         Mirelboard& b = makeBoard();
@@ -243,8 +242,9 @@ TEST_F(ProfileBoardTest, ResizeLayerIsNeverRestored) {
 
 TEST_F(ProfileBoardTest, LogonScreenVariant) {
     appState().onLogonScreen = true;
-    writeIni("version2=01010000\nscalex=44\nposx=-1\nactstyle_name=blue\nlayoutflags2=1088\nprediction_pos=2\n"
-             "prediction_enabled=1\nlockposition=1034\n");
+    writeIni(
+        "version2=01010000\nscalex=44\nposx=-1\nactstyle_name=blue\nlayoutflags2=1088\nprediction_pos=2\n"
+        "prediction_enabled=1\nlockposition=1034\n");
     openStore();
     std::vector<std::string> calls;
     Mirelboard& b = makeBoard(std::make_unique<RecordingHooks>(calls));
@@ -257,7 +257,7 @@ TEST_F(ProfileBoardTest, LogonScreenVariant) {
     EXPECT_FALSE(b.profile().predictionEnabled);
     EXPECT_EQ(b.activeLayoutIndex(), 0);
     EXPECT_EQ(b.styles().activeIndex(), 0);
-    EXPECT_TRUE(host_.placements.empty());  // not locked to a corner
+    EXPECT_TRUE(host_.placements.empty());   // not locked to a corner
     EXPECT_EQ(b.findKey(PK_LOGO), nullptr);  // compact mode has no logo
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setPredictionShown(1)"), 0);
 }
@@ -302,8 +302,8 @@ TEST_F(ProfileBoardTest, CreationRunsItsStepsInOrder) {
     std::vector<std::string> calls;
     Mirelboard& b = makeBoard(std::make_unique<RecordingHooks>(calls));
     const std::vector<std::string> expected = {
-        "loadClickSound",         "createWordServices", "repairDictionary",      "proposalKeysToWordMode",
-        "rebuildDeadKeys",        "refillPredictionKeys", "setPredictionShown(1)", "refillPredictionKeys",
+        "loadClickSound",  "createWordServices",   "repairDictionary",      "proposalKeysToWordMode",
+        "rebuildDeadKeys", "refillPredictionKeys", "setPredictionShown(1)", "refillPredictionKeys",
     };
     EXPECT_EQ(calls, expected);
     // Program-wide keys are read and the timings snapped to their lists.

@@ -180,7 +180,8 @@ TEST_F(ProfileValuesTest, StoredValuesAreCheckedWhenRead) {
         {"spacing_x=-0.5\nscale_ratio=1.25\n", 38.0, 1.25, 0.0, 1.0, true, true, false},
         {"showlangswitch=2\nprediction_enabled=0\ngame_mode=1\n", 38.0, 0.6, 0.04, 1.0, false, false, true},
         // Text that is no number keeps the default; "01" is the number 1.
-        {"showlangswitch=yes\nprediction_enabled=true\ngame_mode=01\n", 38.0, 0.6, 0.04, 1.0, true, true, true},
+        {"showlangswitch=yes\nprediction_enabled=true\ngame_mode=01\n", 38.0, 0.6, 0.04, 1.0, true, true,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);
@@ -211,7 +212,8 @@ TEST_F(ProfileValuesTest, SizeValuesAreBounded) {
          1024.0, 10.0, 0.45, 10.0, 1.0, 1.0, 90, 0},
         {"scalex=inf\nscale_ratio=nan\nspacing_x=nan\nspacing_ratio=inf\nfont_size=nan\nborderwidth=-inf\n",
          1024.0, 0.6, 0.0, 1.0, 0.6, 0.0, 0, 40},
-        {"font_size=-1\nborderwidth=-0.5\ntransparency=-3\nkeyrounding=101\n", 38.0, 0.6, 0.04, 1.0, 0.0, 0.0, 0, 100},
+        {"font_size=-1\nborderwidth=-0.5\ntransparency=-3\nkeyrounding=101\n", 38.0, 0.6, 0.04, 1.0, 0.0, 0.0,
+         0, 100},
         {"scalex=128\nscale_ratio=1.5\nspacing_x=0.3\nfont_size=0.75\nborderwidth=0.1\ntransparency=90\n",
          128.0, 1.5, 0.3, 1.0, 0.75, 0.1, 90, 40},
     };
@@ -258,7 +260,8 @@ TEST_F(ProfileValuesTest, LogonScreenUsesAFixedVariant) {
     wxConfigBase* config = open(
         "scalex=10\nscale_ratio=0.8\nfont_size=0.5\ntransparency=50\nkeyrounding=0\nactstyle_name=blue\n"
         "actlayoutname=english-standard\nlayoutflags2=256\nprediction_pos=2\nprediction_enabled=1\n"
-        "showlangswitch=1\nshowquickmoveresize=2\ngame_mode=1\nlockposition=1034\nactlayer_mask_visible=137\n");
+        "showlangswitch=1\nshowquickmoveresize=2\ngame_mode=1\nlockposition=1034\nactlayer_mask_visible="
+        "137\n");
     const KeyboardProfile p = readKeyboardProfile(config, 0, true, 900);
     EXPECT_EQ(p.posX, 32);
     EXPECT_EQ(p.posY, 900 - 260);

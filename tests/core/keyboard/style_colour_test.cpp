@@ -27,25 +27,20 @@ TEST_P(ParseColourTest, ReadsChannels) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, ParseColourTest,
-    ::testing::Values(
-        ColourCase{"10-11-12", 10, 11, 12},
-        ColourCase{"#0A0B0C", 10, 11, 12},       // same colour in both forms
-        ColourCase{"#0a0b0c", 10, 11, 12},
-        ColourCase{"255-0-128", 255, 0, 128},
-        ColourCase{" 1 - 2 - 3 ", 1, 2, 3},       // blanks around numbers
-        ColourCase{"teal", 255, 255, 255},        // names are not colours
-        ColourCase{"", 255, 255, 255},
-        ColourCase{"1-2", 255, 255, 255},         // two parts
-        ColourCase{"1-2-3-4", 255, 255, 255},     // four parts
-        ColourCase{"300-256-511", 44, 0, 255},    // low 8 bits
-        ColourCase{"7-x-9", 7, 7, 9},             // a bad part repeats the one before
-        ColourCase{"5-6-", 5, 6, 6},
-        ColourCase{"x-20-30", 0, 20, 30},         // a bad first part is 0
-        ColourCase{"#FF00", 255, 0, 0},           // missing blue repeats green
-        ColourCase{"#FFGG10", 255, 255, 16},
-        ColourCase{"#123456789", 0x12, 0x34, 0x56},  // characters after 7 ignored
-        ColourCase{"#", 0, 0, 0},
-        ColourCase{"#-1-2", 0, 1, 2}));           // three parts win over "#"
+    ::testing::Values(ColourCase{"10-11-12", 10, 11, 12},
+                      ColourCase{"#0A0B0C", 10, 11, 12},  // same colour in both forms
+                      ColourCase{"#0a0b0c", 10, 11, 12}, ColourCase{"255-0-128", 255, 0, 128},
+                      ColourCase{" 1 - 2 - 3 ", 1, 2, 3},  // blanks around numbers
+                      ColourCase{"teal", 255, 255, 255},   // names are not colours
+                      ColourCase{"", 255, 255, 255}, ColourCase{"1-2", 255, 255, 255},  // two parts
+                      ColourCase{"1-2-3-4", 255, 255, 255},                             // four parts
+                      ColourCase{"300-256-511", 44, 0, 255},                            // low 8 bits
+                      ColourCase{"7-x-9", 7, 7, 9},  // a bad part repeats the one before
+                      ColourCase{"5-6-", 5, 6, 6}, ColourCase{"x-20-30", 0, 20, 30},  // a bad first part is 0
+                      ColourCase{"#FF00", 255, 0, 0},  // missing blue repeats green
+                      ColourCase{"#FFGG10", 255, 255, 16},
+                      ColourCase{"#123456789", 0x12, 0x34, 0x56},                // characters after 7 ignored
+                      ColourCase{"#", 0, 0, 0}, ColourCase{"#-1-2", 0, 1, 2}));  // three parts win over "#"
 
 TEST(ColourTextTest, RoundTripsThroughParseColour) {
     const wxColour colours[] = {wxColour(0, 0, 0), wxColour(22, 187, 225), wxColour(255, 255, 255)};

@@ -28,17 +28,16 @@ TEST_P(NineSliceTagTest, Parses) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, NineSliceTagTest,
-    ::testing::Values(TagCase{"key00[c_10_10_10_10].png", true, {10, 10, 10, 10}},
-                      TagCase{"key01_wide[c_1_22_333_4].tga", true, {1, 22, 333, 4}},
-                      TagCase{"background[c_0_0_0_0].png", true, {0, 0, 0, 0}},
-                      TagCase{"key00.png", false, {}},
-                      TagCase{"key00[c_10_10_10].png", false, {}},
-                      TagCase{"key00[c_a_1_1_1].png", false, {}},
-                      TagCase{"key00[c_-1_1_1_1].png", false, {}},
-                      TagCase{"key00(c_1_1_1_1).png", false, {}},
-                      TagCase{"key00[c_99999999999_1_1_1].png", false, {}}));
+INSTANTIATE_TEST_SUITE_P(Names, NineSliceTagTest,
+                         ::testing::Values(TagCase{"key00[c_10_10_10_10].png", true, {10, 10, 10, 10}},
+                                           TagCase{"key01_wide[c_1_22_333_4].tga", true, {1, 22, 333, 4}},
+                                           TagCase{"background[c_0_0_0_0].png", true, {0, 0, 0, 0}},
+                                           TagCase{"key00.png", false, {}},
+                                           TagCase{"key00[c_10_10_10].png", false, {}},
+                                           TagCase{"key00[c_a_1_1_1].png", false, {}},
+                                           TagCase{"key00[c_-1_1_1_1].png", false, {}},
+                                           TagCase{"key00(c_1_1_1_1).png", false, {}},
+                                           TagCase{"key00[c_99999999999_1_1_1].png", false, {}}));
 
 // A 40 x 40 picture with 10-pixel borders: red corners, green top and bottom
 // edges, blue left and right edges, a half-transparent white centre.
@@ -155,8 +154,7 @@ TEST(StyleImageTest, SameSizeReusesTheCachedCopy) {
 TEST(StyleImageTest, EleventhSizeEvictsTheOldestCopy) {
     StyleImage image(framedPicture());
     image.scaled(10, 10);
-    for (int i = 1; i < 10; ++i)
-        image.scaled(10 + i, 10);
+    for (int i = 1; i < 10; ++i) image.scaled(10 + i, 10);
     EXPECT_EQ(image.cacheSize(), StyleImage::kCacheCapacity);
     EXPECT_TRUE(image.isCached(10, 10));
 

@@ -25,23 +25,44 @@ struct ThemeCase {
 };
 
 const ThemeCase kThemes[] = {
-    {"white", "Wei\xC3\x9F", "White", {255, 255, 255}, {{255, 255, 255}, {160, 160, 160}, {32, 32, 32}, {0, 0, 0}}},
+    {"white",
+     "Wei\xC3\x9F",
+     "White",
+     {255, 255, 255},
+     {{255, 255, 255}, {160, 160, 160}, {32, 32, 32}, {0, 0, 0}}},
     {"blue", "Blau", "Blue", {22, 187, 225}, {{41, 43, 131}, {41, 59, 173}, {41, 59, 173}, {255, 255, 255}}},
-    {"green", "Gr\xC3\xBCn", "Green", {45, 197, 1}, {{12, 99, 57}, {17, 144, 69}, {6, 53, 26}, {255, 255, 255}}},
-    {"white_black", "Wei\xC3\x9F-Schwarz", "White-Black", {255, 255, 255},
+    {"green",
+     "Gr\xC3\xBCn",
+     "Green",
+     {45, 197, 1},
+     {{12, 99, 57}, {17, 144, 69}, {6, 53, 26}, {255, 255, 255}}},
+    {"white_black",
+     "Wei\xC3\x9F-Schwarz",
+     "White-Black",
+     {255, 255, 255},
      {{0, 0, 0}, {32, 32, 32}, {160, 160, 160}, {255, 255, 255}}},
     {"black", "Schwarz", "Black", {0, 0, 0}, {{0, 0, 0}, {160, 160, 160}, {32, 32, 32}, {255, 255, 255}}},
-    {"black_white", "Schwarz-Wei\xC3\x9F", "Black-White", {0, 0, 0},
+    {"black_white",
+     "Schwarz-Wei\xC3\x9F",
+     "Black-White",
+     {0, 0, 0},
      {{255, 255, 255}, {32, 32, 32}, {160, 160, 160}, {0, 0, 0}}},
-    {"black_yellow", "Schwarz-Gelb", "Black-Yellow", {255, 255, 0},
+    {"black_yellow",
+     "Schwarz-Gelb",
+     "Black-Yellow",
+     {255, 255, 0},
      {{255, 255, 0}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}}},
-    {"userdefined", "Benutzer-definiert", "User defined", {22, 187, 225},
+    {"userdefined",
+     "Benutzer-definiert",
+     "User defined",
+     {22, 187, 225},
      {{41, 43, 131}, {41, 59, 173}, {41, 59, 173}, {255, 255, 255}}},
 };
 
 wxColour rgb(const int* c) { return wxColour(c[0], c[1], c[2]); }
 
-const ColourSet kHoverDefault{wxColour(255, 0, 0), wxColour(255, 0, 0), wxColour(255, 0, 0), wxColour(255, 255, 0)};
+const ColourSet kHoverDefault{wxColour(255, 0, 0), wxColour(255, 0, 0), wxColour(255, 0, 0),
+                              wxColour(255, 255, 0)};
 
 TEST(KeyboardStyleListTest, BuiltinThemesInOrderWithTheirColours) {
     KeyboardStyleList list;
@@ -197,18 +218,17 @@ TEST(StyleFolderTest, WithoutStyleTxtTheStyleHasNoName) {
 TEST(StyleFolderTest, PicturesGoToListsByFileNamePrefix) {
     TempDir dir;
     writeBytes(dir / "s/style.txt", "name=pics\n");
-    const char* files[] = {"background.png", "background2.jpg", "logo_small.png", "key00.png",
-                           "key00[c_2_2_2_2].png", "key01.tga", "key10.gif", "key11x.png",
-                           "key2.png", "readme.txt", "Key00.png", "my_key00.png"};
-    for (const char* f : files)
-        writeBytes(dir / (wxString("s/") + f), "not decoded while listing");
+    const char* files[] = {
+        "background.png", "background2.jpg", "logo_small.png", "key00.png", "key00[c_2_2_2_2].png",
+        "key01.tga",      "key10.gif",       "key11x.png",     "key2.png",  "readme.txt",
+        "Key00.png",      "my_key00.png"};
+    for (const char* f : files) writeBytes(dir / (wxString("s/") + f), "not decoded while listing");
     wxFileName::Mkdir(dir / "s/key00_folder");
 
     const KeyboardStyle s = KeyboardStyleList::loadStyleFolder(dir / "s");
     auto names = [&](int list) {
         std::vector<wxString> out;
-        for (const wxString& p : s.imageFiles[list])
-            out.push_back(wxFileName(p).GetFullName());
+        for (const wxString& p : s.imageFiles[list]) out.push_back(wxFileName(p).GetFullName());
         return out;
     };
     EXPECT_EQ(names(kImageBackground), (std::vector<wxString>{"background.png", "background2.jpg"}));
@@ -280,15 +300,14 @@ TEST(StyleListLoadTest, DefaultFolderIsInTheProgramFolder) {
 
 TEST(ZipStyleTest, ArchiveStyleLoadsTextAndPictures) {
     TempDir dir;
-    styletest::writeZip(
-        dir / "zipped.zip",
-        {{"style.txt", "name=zipped\nbgcolor=#102030\n"},
-         {"key00[c_4_4_4_4].png", pngBytes(solidImage(16, 16, 200, 0, 0))},
-         {"key01.tga", styletest::tgaBytes(solidImage(16, 16, 0, 200, 0, 128))},
-         {"background.png", pngBytes(solidImage(32, 8, 0, 0, 200))},
-         {"extras/", ""},
-         {"extras/key10.png", pngBytes(solidImage(16, 16, 1, 1, 1))},  // not at the top level
-         {"logo.png", "broken picture"}});
+    styletest::writeZip(dir / "zipped.zip",
+                        {{"style.txt", "name=zipped\nbgcolor=#102030\n"},
+                         {"key00[c_4_4_4_4].png", pngBytes(solidImage(16, 16, 200, 0, 0))},
+                         {"key01.tga", styletest::tgaBytes(solidImage(16, 16, 0, 200, 0, 128))},
+                         {"background.png", pngBytes(solidImage(32, 8, 0, 0, 200))},
+                         {"extras/", ""},
+                         {"extras/key10.png", pngBytes(solidImage(16, 16, 1, 1, 1))},  // not at the top level
+                         {"logo.png", "broken picture"}});
     KeyboardStyleList list;
     ASSERT_EQ(list.loadStyles(dir.path()), 1);
     const int index = list.styleIndexByName("zipped", -1);
@@ -306,7 +325,7 @@ TEST(ZipStyleTest, ArchiveStyleLoadsTextAndPictures) {
     EXPECT_TRUE(active.images[kImageKey00][0].hasBorders());
     EXPECT_EQ(active.images[kImageKey00][0].borders(), (NineSlice{4, 4, 4, 4}));
     ASSERT_EQ(active.images[kImageKey01].size(), 1u);  // decoded by the TGA reader
-    EXPECT_TRUE(active.images[kImageLogo].empty());     // the broken picture is skipped
+    EXPECT_TRUE(active.images[kImageLogo].empty());    // the broken picture is skipped
 
     const wxImage face = list.imageFor(kImageKey01, 30, 20);
     ASSERT_TRUE(face.IsOk());
@@ -373,8 +392,9 @@ struct PictureFormat {
 };
 
 // A 1 x 1 GIF (the toolkit saves GIFs only with a palette of its own).
-const char kTinyGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00\x21\xf9\x04\x01\x00\x00"
-                        "\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b";
+const char kTinyGif[] =
+    "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00\x21\xf9\x04\x01\x00\x00"
+    "\x00\x00\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b";
 
 class StylePictureFormats : public ::testing::TestWithParam<PictureFormat> {};
 
@@ -427,15 +447,12 @@ TEST_P(StylePictureFormats, LoadWithinTheLimitAndAreSkippedBeyondIt) {
     EXPECT_TRUE(list.active().images[kImageKey10].empty()) << ext;
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, StylePictureFormats,
-                         ::testing::Values(PictureFormat{"png", wxBITMAP_TYPE_PNG, 4},
-                                           PictureFormat{"gif", wxBITMAP_TYPE_GIF, 1},
-                                           PictureFormat{"jpg", wxBITMAP_TYPE_JPEG, 4},
-                                           PictureFormat{"bmp", wxBITMAP_TYPE_BMP, 4},
-                                           PictureFormat{"tga", wxBITMAP_TYPE_INVALID, 4}),
-                         [](const ::testing::TestParamInfo<PictureFormat>& info) {
-                             return std::string(info.param.extension);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Formats, StylePictureFormats,
+    ::testing::Values(PictureFormat{"png", wxBITMAP_TYPE_PNG, 4}, PictureFormat{"gif", wxBITMAP_TYPE_GIF, 1},
+                      PictureFormat{"jpg", wxBITMAP_TYPE_JPEG, 4}, PictureFormat{"bmp", wxBITMAP_TYPE_BMP, 4},
+                      PictureFormat{"tga", wxBITMAP_TYPE_INVALID, 4}),
+    [](const ::testing::TestParamInfo<PictureFormat>& info) { return std::string(info.param.extension); });
 
 TEST_F(StyleSelectionTest, IndexesOutsideTheListAreIgnored) {
     ASSERT_TRUE(list.selectStyle(faces));
@@ -546,8 +563,7 @@ TEST(ShippedStylesTest, LoadWithAllTheirPictures) {
         EXPECT_TRUE(s.hasImages);
         for (int i = 0; i < kImageListCount; ++i) {
             EXPECT_EQ(s.images[i].size(), s.imageFiles[i].size()) << "list " << i;
-            for (const StyleImage& image : s.images[i])
-                EXPECT_TRUE(image.isOk());
+            for (const StyleImage& image : s.images[i]) EXPECT_TRUE(image.isOk());
         }
         for (int i = kImageKey00; i <= kImageKey11; ++i) {
             ASSERT_FALSE(s.images[i].empty()) << "list " << i;

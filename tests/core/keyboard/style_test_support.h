@@ -25,8 +25,7 @@ public:
         path_ = made ? wxString(made) : wxString();
     }
     ~TempDir() {
-        if (!path_.empty())
-            wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
+        if (!path_.empty()) wxFileName::Rmdir(path_, wxPATH_RMDIR_RECURSIVE);
     }
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;
@@ -47,8 +46,7 @@ inline void writeBytes(const wxString& path, const std::string& bytes) {
 }
 
 inline void ensurePng() {
-    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
-        wxImage::AddHandler(new wxPNGHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG)) wxImage::AddHandler(new wxPNGHandler);
 }
 
 // A w x h picture of one colour (with alpha when alpha < 255).

@@ -17,7 +17,7 @@ struct Rgba {
 // files keep them exactly; the last three pixels of the top row and the
 // first of the bottom row are equal, so run-length packets cross a row.
 const Rgba kPicture[8] = {
-    {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255},
+    {255, 0, 0, 255}, {0, 255, 0, 255},   {0, 255, 0, 255}, {0, 255, 0, 255},
     {0, 255, 0, 255}, {255, 255, 255, 0}, {0, 0, 255, 128}, {0, 0, 0, 255},
 };
 constexpr int kW = 4, kH = 2;
@@ -36,8 +36,7 @@ std::string encodePixel(const Rgba& p, int bits) {
         s += char(p.b);
         s += char(p.g);
         s += char(p.r);
-        if (bits == 32)
-            s += char(p.a);
+        if (bits == 32) s += char(p.a);
     }
     return s;
 }
@@ -56,17 +55,16 @@ std::string makeTga(const TgaOptions& o, const Rgba* pixels = kPicture, int w = 
     s += char(o.id.size());
     s += char(o.mapEntries > 0 ? 1 : 0);
     s += char(o.type);
-    put16(s, 0);                 // first map entry
-    put16(s, o.mapEntries);      // map length
+    put16(s, 0);             // first map entry
+    put16(s, o.mapEntries);  // map length
     s += char(o.mapEntries > 0 ? 24 : 0);
-    put16(s, 0);                 // x origin
-    put16(s, 0);                 // y origin
+    put16(s, 0);  // x origin
+    put16(s, 0);  // y origin
     put16(s, w);
     put16(s, h);
     s += char(o.bits);
     int alphaBits = o.descriptorAlphaBits;
-    if (alphaBits < 0)
-        alphaBits = o.bits == 32 ? 8 : (o.bits == 16 ? 1 : 0);
+    if (alphaBits < 0) alphaBits = o.bits == 32 ? 8 : (o.bits == 16 ? 1 : 0);
     s += char(alphaBits | (o.topLeft ? 0x20 : 0));
     s += o.id;
     s += std::string(size_t(o.mapEntries) * 3, '\x7F');
@@ -75,20 +73,17 @@ std::string makeTga(const TgaOptions& o, const Rgba* pixels = kPicture, int w = 
     std::vector<std::string> encoded;
     for (int row = 0; row < h; ++row) {
         const int y = o.topLeft ? row : h - 1 - row;
-        for (int x = 0; x < w; ++x)
-            encoded.push_back(encodePixel(pixels[y * w + x], o.bits));
+        for (int x = 0; x < w; ++x) encoded.push_back(encodePixel(pixels[y * w + x], o.bits));
     }
     if (o.type == 2) {
-        for (const std::string& p : encoded)
-            s += p;
+        for (const std::string& p : encoded) s += p;
         return s;
     }
     // Run-length: runs of equal pixels as run packets, the rest as raw ones.
     size_t i = 0;
     while (i < encoded.size()) {
         size_t run = 1;
-        while (i + run < encoded.size() && run < 128 && encoded[i + run] == encoded[i])
-            ++run;
+        while (i + run < encoded.size() && run < 128 && encoded[i + run] == encoded[i]) ++run;
         if (run > 1) {
             s += char(0x80 | (run - 1));
             s += encoded[i];
@@ -100,8 +95,7 @@ std::string makeTga(const TgaOptions& o, const Rgba* pixels = kPicture, int w = 
                !(i + raw + 1 < encoded.size() && encoded[i + raw] == encoded[i + raw + 1]))
             ++raw;
         s += char(raw - 1);
-        for (size_t k = 0; k < raw; ++k)
-            s += encoded[i + k];
+        for (size_t k = 0; k < raw; ++k) s += encoded[i + k];
         i += raw;
     }
     return s;
@@ -211,7 +205,7 @@ TEST(TgaReaderTest, TruncatedFilesAreRefused) {
 
 struct BadHeaderCase {
     const char* what;
-    int offset;      // header byte to overwrite
+    int offset;  // header byte to overwrite
     int value;
     int value2 = -1;  // next byte, when >= 0
 };
@@ -227,8 +221,7 @@ TEST_P(TgaBadHeaderTest, IsRefused) {
         o.type = type;
         std::string bytes = makeTga(o);
         bytes[c.offset] = char(c.value);
-        if (c.value2 >= 0)
-            bytes[c.offset + 1] = char(c.value2);
+        if (c.value2 >= 0) bytes[c.offset + 1] = char(c.value2);
         EXPECT_FALSE(decode(bytes).IsOk()) << "type " << type;
     }
 }
@@ -261,9 +254,9 @@ TEST(TgaReaderTest, ColourMapLongerThanTheFileIsRefused) {
         TgaOptions o;
         o.type = type;
         std::string bytes = makeTga(o);
-        bytes[1] = 1;                        // a colour map is present
-        bytes[5] = bytes[6] = char(0xFF);    // of 65535 entries
-        bytes[7] = 24;                       // of 3 bytes each
+        bytes[1] = 1;                      // a colour map is present
+        bytes[5] = bytes[6] = char(0xFF);  // of 65535 entries
+        bytes[7] = 24;                     // of 3 bytes each
         EXPECT_FALSE(decode(bytes).IsOk()) << "type " << type;
     }
 }

@@ -51,7 +51,9 @@ TEST_P(DefaultLabels, FreshConfigurationHasNumberedLabelsAndEmptyTexts) {
 INSTANTIATE_TEST_SUITE_P(Languages, DefaultLabels,
                          ::testing::Values(DefaultCase{"en", "Text"}, DefaultCase{"de", "Text"},
                                            DefaultCase{"sl", "Besedilo"}),
-                         [](const ::testing::TestParamInfo<DefaultCase>& i) { return std::string(i.param.language); });
+                         [](const ::testing::TestParamInfo<DefaultCase>& i) {
+                             return std::string(i.param.language);
+                         });
 
 TEST(MacroKeyListNoStore, DefaultsWithoutAConfiguration) {
     ScopedTexts texts("en");
@@ -97,9 +99,9 @@ TEST_F(MacroConfigTest, StoredFlagValues) {
         bool autospace;       // default on
         bool autoswitchback;  // default off
     } cases[] = {
-        {"1", true, true},     {"0", false, false},  {"2", false, false},   {"-1", false, false},
-        {"01", true, true},    {" 1 ", true, true},  {"yes", true, false},  {"true", true, false},
-        {"1x", true, false},   {"", true, false},
+        {"1", true, true},   {"0", false, false}, {"2", false, false},  {"-1", false, false},
+        {"01", true, true},  {" 1 ", true, true}, {"yes", true, false}, {"true", true, false},
+        {"1x", true, false}, {"", true, false},
     };
     ScopedTexts texts("en");
     for (const Case& c : cases) {

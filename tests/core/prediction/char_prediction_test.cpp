@@ -25,8 +25,7 @@ TEST(CharPrediction, CountsTheCharacterAfterThePrefix) {
     // haus, Hand and hat match (A to Z in any case), Hose does not.
     const wxString& chars = wp.getCharProposals("ha");
     EXPECT_EQ(sorted(chars), "ntu");
-    for (const auto& e : wp.charCounterList())
-        EXPECT_EQ(e.second, 1);
+    for (const auto& e : wp.charCounterList()) EXPECT_EQ(e.second, 1);
 }
 
 TEST(CharPrediction, MostFrequentFirstAndTheWordItselfLeftOut) {
@@ -67,7 +66,15 @@ TEST(CharPrediction, CapitalsCountAsTheirSmallLetters) {
 
 TEST(CharPrediction, LettersBeyondLatin1KeepTheirIdentity) {
     Folders f;
-    writeDictionary(f.data("pl"), "pl", {{1, "PA\xc5\x81" "AC", 1, 1}, {2, "pa\xc5\x82" "ac", 1, 1}});
+    writeDictionary(f.data("pl"), "pl",
+                    {{1,
+                      "PA\xc5\x81"
+                      "AC",
+                      1, 1},
+                     {2,
+                      "pa\xc5\x82"
+                      "ac",
+                      1, 1}});
     WordPrediction wp(PredictionReadOnly);
     const wxString chars = wp.getCharProposals("pa");
     ASSERT_EQ(chars.length(), 1u);
@@ -77,9 +84,10 @@ TEST(CharPrediction, LettersBeyondLatin1KeepTheirIdentity) {
 
 TEST(CharPrediction, EmptyPrefixUsesTheSuccessorsOfThePreviousWord) {
     Folders f;
-    writeDictionary(f.data("en"), "en",
-                    {{1, "the", 1, 1}, {2, "house", 1, 1}, {3, "horse", 1, 1}, {4, "man", 1, 1}, {5, "cat", 1, 1}},
-                    {{1, 2, 3, 1}, {1, 3, 1, 1}, {1, 4, 1, 1}});
+    writeDictionary(
+        f.data("en"), "en",
+        {{1, "the", 1, 1}, {2, "house", 1, 1}, {3, "horse", 1, 1}, {4, "man", 1, 1}, {5, "cat", 1, 1}},
+        {{1, 2, 3, 1}, {1, 3, 1, 1}, {1, 4, 1, 1}});
     WordPrediction wp(PredictionLearning);
     EXPECT_TRUE(wp.getCharProposals("").empty());  // no previous word
     wp.wordCompleted("the");

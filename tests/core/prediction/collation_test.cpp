@@ -34,26 +34,25 @@ TEST_P(CompareWordsTest, OrdersAsTheLocaleDoes) {
     EXPECT_EQ(sign(cmp(coll, c.b, c.a)), -c.expected) << "reversed";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CompareWordsTest,
-    ::testing::Values(
-        // Case-sensitive: Haus and haus are two words; lower case first.
-        CompareCase{"de", CollationUseCase, "haus", "Haus", -1},
-        // Case-insensitive: the same word.
-        CompareCase{"de", CollationIgnoreCase, "haus", "Haus", 0},
-        CompareCase{"de", CollationIgnoreCase, "HAUS", "haus", 0},
-        // Locale order, not byte order: umlauts sort with their base letter.
-        CompareCase{"de", CollationUseCase, "\xc3\xa4rger", "azur", -1},  // ärger < azur
-        CompareCase{"de", CollationUseCase, "Zebra", "\xc3\xa4rger", 1},
-        // Accents still distinguish under NOCASE (secondary strength).
-        CompareCase{"fr", CollationIgnoreCase, "cote", "c\xc3\xb4te", -1},
-        // Equal under the locale but different lengths: the shorter (in
-        // UTF-16 units) first; precomposed e-acute vs e + combining acute.
-        CompareCase{"fr", CollationUseCase, "caf\xc3\xa9", "cafe\xcc\x81", -1},
-        // Same UTF-16 length, different UTF-8 length: the shorter byte form
-        // first.  A control character is ignorable to the collator.
-        CompareCase{"en", CollationUseCase, "ab\x01", "ab\xc2\xad", -1},
-        CompareCase{"en", CollationUseCase, "word", "word", 0}));
+INSTANTIATE_TEST_SUITE_P(Cases, CompareWordsTest,
+                         ::testing::Values(
+                             // Case-sensitive: Haus and haus are two words; lower case first.
+                             CompareCase{"de", CollationUseCase, "haus", "Haus", -1},
+                             // Case-insensitive: the same word.
+                             CompareCase{"de", CollationIgnoreCase, "haus", "Haus", 0},
+                             CompareCase{"de", CollationIgnoreCase, "HAUS", "haus", 0},
+                             // Locale order, not byte order: umlauts sort with their base letter.
+                             CompareCase{"de", CollationUseCase, "\xc3\xa4rger", "azur", -1},  // ärger < azur
+                             CompareCase{"de", CollationUseCase, "Zebra", "\xc3\xa4rger", 1},
+                             // Accents still distinguish under NOCASE (secondary strength).
+                             CompareCase{"fr", CollationIgnoreCase, "cote", "c\xc3\xb4te", -1},
+                             // Equal under the locale but different lengths: the shorter (in
+                             // UTF-16 units) first; precomposed e-acute vs e + combining acute.
+                             CompareCase{"fr", CollationUseCase, "caf\xc3\xa9", "cafe\xcc\x81", -1},
+                             // Same UTF-16 length, different UTF-8 length: the shorter byte form
+                             // first.  A control character is ignorable to the collator.
+                             CompareCase{"en", CollationUseCase, "ab\x01", "ab\xc2\xad", -1},
+                             CompareCase{"en", CollationUseCase, "word", "word", 0}));
 
 TEST(Collation, SqliteOrdersAndComparesWithBothCollations) {
     predtest::Folders folders;
@@ -82,8 +81,7 @@ TEST(Collation, LocaleComesFromTheSystemWhenItSpeaksTheLanguage) {
     } cases[] = {
         {"de", "de_AT", "de_AT"},  // a German dictionary on an Austrian system
         {"de", "en_US", "de"},     // on an English system: the first German locale
-        {"en", "en_GB", "en_GB"},
-        {"fr", "de_DE", "fr"},
+        {"en", "en_GB", "en_GB"}, {"fr", "de_DE", "fr"},
         {"qq", "de_CH", "de_CH"},  // unknown code: the system's locale
     };
     for (const Case& c : cases)

@@ -17,8 +17,7 @@ using Counts = std::map<std::string, int>;
 
 Counts wordCounts(const DictionaryBuilder& b) {
     Counts c;
-    for (const auto& w : b.words())
-        c[std::string(w.first.utf8_str())] = w.second;
+    for (const auto& w : b.words()) c[std::string(w.first.utf8_str())] = w.second;
     return c;
 }
 
@@ -43,21 +42,26 @@ TEST(DictionaryBuilder, SplitsWordsAsTheKeyboardDoes) {
         Counts pairs;
     } cases[] = {
         // Sentence capitals go back to the usual small form; names stay.
-        {"en", "The cat saw the dog. The dog saw Anna.",
+        {"en",
+         "The cat saw the dog. The dog saw Anna.",
          {{"the", 3}, {"cat", 1}, {"saw", 2}, {"dog", 2}, {"Anna", 1}},
          {{"the cat", 1}, {"cat saw", 1}, {"saw the", 1}, {"the dog", 2}, {"dog saw", 1}, {"saw Anna", 1}}},
         // Quotes and dashes around words go; apostrophes and hyphens inside
         // stay; a typographic apostrophe becomes the typed one.
-        {"en", "\"don't\" -- it\xe2\x80\x99s well-known (really)",
+        {"en",
+         "\"don't\" -- it\xe2\x80\x99s well-known (really)",
          {{"don't", 1}, {"it's", 1}, {"well-known", 1}, {"really", 1}},
          {{"it's well-known", 1}}},
         // Numbers, symbols and addresses are no words and break pairs.
-        {"en", "call 555 now or mail me@example.org or see www.example.org today",
+        {"en",
+         "call 555 now or mail me@example.org or see www.example.org today",
          {{"call", 1}, {"now", 1}, {"or", 2}, {"mail", 1}, {"see", 1}, {"today", 1}},
          {{"now or", 1}, {"or mail", 1}, {"or see", 1}}},
         // One-letter words follow the learning rules of the language.
         {"en", "I saw a x", {{"I", 1}, {"saw", 1}, {"a", 1}}, {{"I saw", 1}, {"saw a", 1}}},
-        {"de", "Das Haus und das Auto. Haus a b", {{"das", 2}, {"Haus", 2}, {"und", 1}, {"Auto", 1}},
+        {"de",
+         "Das Haus und das Auto. Haus a b",
+         {{"das", 2}, {"Haus", 2}, {"und", 1}, {"Auto", 1}},
          {{"das Haus", 1}, {"Haus und", 1}, {"und das", 1}, {"das Auto", 1}}},
         // Separators of the keyboard split words; no pairs across them or lines.
         {"en", "yes/no; either\nor", {{"yes", 1}, {"no", 1}, {"either", 1}, {"or", 1}}, {}},
@@ -99,14 +103,17 @@ TEST(DictionaryBuilder, WrittenFileIsAShippedDictionary) {
     {
         RawDb db(f.app("en"));
         EXPECT_EQ(db.rows("SELECT word, score, last_used, usage_counter FROM words ORDER BY id"),
-                  (std::vector<std::string>{"the|6|0|0", "house|3|0|0", "horse|2|0|0", "and|1|0|0", "hotel|1|0|0",
-                                            "is|1|0|0", "old|1|0|0"}));
-        EXPECT_EQ(db.rows("SELECT w1.word, w2.word, l.score, l.last_used, l.usage_counter FROM links l, words w1, "
-                          "words w2 WHERE w1.id=l.left_id AND w2.id=l.right_id AND w1.word='the' ORDER BY "
-                          "l.right_id"),
-                  (std::vector<std::string>{"the|house|3|0|0", "the|horse|2|0|0", "the|hotel|1|0|0"}));
-        EXPECT_EQ(db.rows("SELECT value FROM info WHERE key IN ('language', 'version', 'collation') ORDER BY rowid"),
-                  (std::vector<std::string>{"en", "1", "win32"}));
+                  (std::vector<std::string>{"the|6|0|0", "house|3|0|0", "horse|2|0|0", "and|1|0|0",
+                                            "hotel|1|0|0", "is|1|0|0", "old|1|0|0"}));
+        EXPECT_EQ(
+            db.rows("SELECT w1.word, w2.word, l.score, l.last_used, l.usage_counter FROM links l, words w1, "
+                    "words w2 WHERE w1.id=l.left_id AND w2.id=l.right_id AND w1.word='the' ORDER BY "
+                    "l.right_id"),
+            (std::vector<std::string>{"the|house|3|0|0", "the|horse|2|0|0", "the|hotel|1|0|0"}));
+        EXPECT_EQ(
+            db.rows(
+                "SELECT value FROM info WHERE key IN ('language', 'version', 'collation') ORDER BY rowid"),
+            (std::vector<std::string>{"en", "1", "win32"}));
         EXPECT_EQ(db.rows("PRAGMA integrity_check"), (std::vector<std::string>{"ok"}));
     }
 
@@ -138,8 +145,7 @@ TEST(DictionaryBuilder, AFailedWriteKeepsTheOldFile) {
 
 TEST(DictionaryBuilder, RealCorpusGivesUsefulProposals) {
     const wxString corpus = "/usr/share/dasher/training_english_GB.txt";
-    if (!wxFileName::FileExists(corpus))
-        GTEST_SKIP() << "dasher-data is not installed";
+    if (!wxFileName::FileExists(corpus)) GTEST_SKIP() << "dasher-data is not installed";
     Folders f;
     wxFFile file(corpus, "rb");
     wxString text;

@@ -38,7 +38,8 @@ long long fileSize(const wxString& path) {
 }
 
 const std::string kWordsSql =
-    "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score INTEGER "
+    "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
+    "INTEGER "
     "NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)";
 const std::string kLinksSql =
     "CREATE TABLE links (left_id INTEGER NOT NULL,right_id INTEGER NOT NULL,score INTEGER NOT NULL DEFAULT "
@@ -78,11 +79,12 @@ TEST(DictionaryFiles, NoFileAnywhereCreatesAnEmptyDictionaryInTheDataFolder) {
 
     RawDb db(f.data(""));
     // The statements of a new file, exactly.
-    auto schema = db.rows("SELECT sql FROM sqlite_master WHERE sql NOT NULL AND name<>'links_order_idx' ORDER BY rowid");
+    auto schema = db.rows(
+        "SELECT sql FROM sqlite_master WHERE sql NOT NULL AND name<>'links_order_idx' ORDER BY rowid");
     EXPECT_EQ(schema, (std::vector<std::string>{kWordsSql, "CREATE INDEX word_idx1 ON words (id)",
                                                 "CREATE INDEX word_idx2 ON words (word)", kLinksSql,
-                                                "CREATE INDEX links_idx ON links (left_id, right_id)", kInfoSql,
-                                                "CREATE INDEX info_idx ON info (key)"}));
+                                                "CREATE INDEX links_idx ON links (left_id, right_id)",
+                                                kInfoSql, "CREATE INDEX info_idx ON info (key)"}));
     // Besides them, the ordered index of the successor queries.
     EXPECT_EQ(db.number("SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"), 1);
     auto info = db.rows("SELECT key, value FROM info WHERE key<>'collation_version' ORDER BY rowid");
@@ -189,8 +191,7 @@ class LockingProcess {
 public:
     LockingProcess(const wxString& path, const char* lockStatement) {
         int ready[2], release[2];
-        if (pipe(ready) != 0 || pipe(release) != 0)
-            return;
+        if (pipe(ready) != 0 || pipe(release) != 0) return;
         pid_ = fork();
         if (pid_ == 0) {
             close(ready[0]);
@@ -199,10 +200,8 @@ public:
             int ok = sqlite3_open(path.utf8_str(), &db) == SQLITE_OK &&
                      sqlite3_exec(db, lockStatement, nullptr, nullptr, nullptr) == SQLITE_OK;
             char c = ok ? '1' : '0';
-            if (write(ready[1], &c, 1) != 1)
-                _exit(1);
-            if (read(release[0], &c, 1) < 0)
-                _exit(1);
+            if (write(ready[1], &c, 1) != 1) _exit(1);
+            if (read(release[0], &c, 1) < 0) _exit(1);
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             sqlite3_close(db);
             _exit(0);
@@ -217,8 +216,7 @@ public:
     ~LockingProcess() {
         if (pid_ > 0) {
             char c = 'x';
-            if (write(releaseFd_, &c, 1) != 1) {
-            }
+            if (write(releaseFd_, &c, 1) != 1) {}
             close(releaseFd_);
             int status = 0;
             waitpid(pid_, &status, 0);
@@ -277,8 +275,10 @@ TEST(DictionaryFiles, WriteLockedDictionarySkipsLearningWithoutLeavingATransacti
 
 void writeOldFormat(const wxString& path, int fillerRows) {
     RawDb db(path, "de");
-    db.exec("CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL,score INTEGER NOT NULL "
-            "DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0,letter TEXT)");
+    db.exec(
+        "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL,score INTEGER NOT NULL "
+        "DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0,letter "
+        "TEXT)");
     db.exec(kLinksSql);
     db.exec(kInfoSql);
     db.exec("INSERT INTO info VALUES('language', 'de')");
@@ -287,14 +287,14 @@ void writeOldFormat(const wxString& path, int fillerRows) {
     const std::string pad(300, 'p');  // the old column carried data the new format drops
     db.exec("INSERT INTO words VALUES(7, 'Haus', 0, 1000, 4, '" + pad + "')");
     db.exec("INSERT INTO words VALUES(3, 'haus', 2, 900, 9, '" + pad + "')");
-    db.exec("INSERT INTO words VALUES(12, 'Haus', 0, 800, 1, '" + pad + "')");          // later duplicate
+    db.exec("INSERT INTO words VALUES(12, 'Haus', 0, 800, 1, '" + pad + "')");              // later duplicate
     db.exec("INSERT INTO words VALUES(20, 'links\xe2\x86\x90', 0, 10, 1, '" + pad + "')");  // arrow word
     db.exec("INSERT INTO words VALUES(21, '\xe2\x86\x93', 0, 10, 1, '" + pad + "')");       // arrow only
     db.exec("INSERT INTO words VALUES(22, '', 0, 10, 1, '" + pad + "')");                   // empty
     db.exec("INSERT INTO words VALUES(30, 'it''s', 0, 5, 2, '" + pad + "')");
     for (int i = 0; i < fillerRows; ++i)
-        db.exec("INSERT INTO words VALUES(" + std::to_string(100 + i) + ", 'wort" + std::to_string(i) + "', 0, " +
-                std::to_string(i) + ", 1, '" + pad + "')");
+        db.exec("INSERT INTO words VALUES(" + std::to_string(100 + i) + ", 'wort" + std::to_string(i) +
+                "', 0, " + std::to_string(i) + ", 1, '" + pad + "')");
     db.exec("INSERT INTO links VALUES(7, 3, 0, 1000, 5)");   // both survive
     db.exec("INSERT INTO links VALUES(3, 20, 0, 1000, 1)");  // to an arrow word
     db.exec("INSERT INTO links VALUES(12, 7, 0, 1000, 1)");  // from the later duplicate
@@ -330,8 +330,7 @@ TEST(DictionaryFiles, SixColumnDictionaryIsConvertedOnce) {
     ASSERT_FALSE(ui.progressValues.empty());
     EXPECT_EQ(ui.progressValues.front(), 0);
     EXPECT_EQ(ui.progressValues.back(), 400);
-    for (int v : ui.progressValues)
-        EXPECT_EQ(v % 16, 0);
+    for (int v : ui.progressValues) EXPECT_EQ(v % 16, 0);
 
     // Opening again converts nothing.
     RecordingUi again;
@@ -356,8 +355,7 @@ TEST(DictionaryFiles, ConversionOutsideLearningKeepsLinksToVanishedWords) {
 // calls two texts equal.
 int neverEqual(void*, int aLen, const void* a, int bLen, const void* b) {
     const int r = std::memcmp(a, b, std::min(aLen, bLen));
-    if (r != 0)
-        return r;
+    if (r != 0) return r;
     return aLen <= bLen ? -1 : 1;
 }
 
@@ -366,15 +364,13 @@ void writeWithDuplicates(const wxString& path, const char* language) {
     ASSERT_EQ(sqlite3_open(path.utf8_str(), &db), SQLITE_OK);
     sqlite3_create_collation(db, "USECASE", SQLITE_UTF8, nullptr, neverEqual);
     const std::string lang = language;
-    const std::string sql = kWordsSql + ";" + "CREATE INDEX word_idx1 ON words (id);" +
-                            "CREATE INDEX word_idx2 ON words (word);" + kLinksSql + ";" + kInfoSql + ";" +
-                            "INSERT INTO info VALUES('language', '" + lang + "');" +
-                            "INSERT INTO info VALUES('version', '1');" +
-                            "INSERT INTO words VALUES(1, 'Haus', 0, 10, 3);" +
-                            "INSERT INTO words VALUES(2, 'haus', 0, 10, 2);" +
-                            "INSERT INTO words VALUES(3, 'Haus', 0, 20, 7);" +
-                            "INSERT INTO words VALUES(4, 'Baum', 0, 20, 1);" +
-                            "INSERT INTO words VALUES(5, 'haus', 0, 20, 1);";
+    const std::string sql =
+        kWordsSql + ";" + "CREATE INDEX word_idx1 ON words (id);" +
+        "CREATE INDEX word_idx2 ON words (word);" + kLinksSql + ";" + kInfoSql + ";" +
+        "INSERT INTO info VALUES('language', '" + lang + "');" + "INSERT INTO info VALUES('version', '1');" +
+        "INSERT INTO words VALUES(1, 'Haus', 0, 10, 3);" + "INSERT INTO words VALUES(2, 'haus', 0, 10, 2);" +
+        "INSERT INTO words VALUES(3, 'Haus', 0, 20, 7);" + "INSERT INTO words VALUES(4, 'Baum', 0, 20, 1);" +
+        "INSERT INTO words VALUES(5, 'haus', 0, 20, 1);";
     ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }
@@ -396,7 +392,8 @@ TEST(DictionaryFiles, CollationStepRemovesExactDuplicatesInGermanAndEnglishOnly)
         // Which row of a repeated text stays depends on the order in which
         // SQLite returns the rows; each text stays exactly once.
         EXPECT_EQ(db.rows("SELECT word FROM words ORDER BY word COLLATE BINARY"), c.words) << c.language;
-        EXPECT_EQ(db.rows("SELECT value FROM info WHERE key='collation'"), (std::vector<std::string>{"win32"}))
+        EXPECT_EQ(db.rows("SELECT value FROM info WHERE key='collation'"),
+                  (std::vector<std::string>{"win32"}))
             << c.language;
         if (std::string(c.language) != "fr") {
             // The index was rebuilt: it finds each word under the new order.
@@ -411,8 +408,7 @@ TEST(DictionaryFiles, CollationStepRemovesExactDuplicatesInGermanAndEnglishOnly)
 TEST(DictionaryFiles, DuplicateLinkRepairKeepsTheLowestCount) {
     Folders f;
     std::vector<WordRow> words;
-    for (int i = 1; i <= 9; ++i)
-        words.push_back({i, "w" + std::to_string(i), 1, 1});
+    for (int i = 1; i <= 9; ++i) words.push_back({i, "w" + std::to_string(i), 1, 1});
     writeDictionary(f.data("en"), "en", words,
                     {
                         {5, 7, 9, 300},  // the pair (5, 7) three times: the first rows of left_id 5
@@ -427,15 +423,15 @@ TEST(DictionaryFiles, DuplicateLinkRepairKeepsTheLowestCount) {
     WordPrediction wp(PredictionLearning);
     wp.removeDuplicateLinks();
     RawDb db(f.data("en"));
-    EXPECT_EQ(db.rows("SELECT left_id, right_id, usage_counter, last_used FROM links ORDER BY left_id, right_id, "
-                      "usage_counter"),
-              (std::vector<std::string>{"5|7|2|100", "5|8|1|100", "6|7|1|500", "6|9|1|0", "6|9|3|0"}));
+    EXPECT_EQ(
+        db.rows("SELECT left_id, right_id, usage_counter, last_used FROM links ORDER BY left_id, right_id, "
+                "usage_counter"),
+        (std::vector<std::string>{"5|7|2|100", "5|8|1|100", "6|7|1|500", "6|9|1|0", "6|9|3|0"}));
 }
 
 TEST(DictionaryFiles, LinkRepairRunsOncePerInstallationWhateverTheMode) {
     Folders f;
-    writeDictionary(f.data("en"), "en", {{1, "a1", 1, 1}, {2, "a2", 1, 1}},
-                    {{1, 2, 5, 10}, {1, 2, 1, 20}});
+    writeDictionary(f.data("en"), "en", {{1, "a1", 1, 1}, {2, "a2", 1, 1}}, {{1, 2, 5, 10}, {1, 2, 1, 20}});
     ConfigStore store("Klavo", "Norvex", f.dataDir + "Klavo.ini");
     wxConfigBase* config = store.config();
     ASSERT_NE(config, nullptr);
@@ -472,7 +468,8 @@ TEST(DictionaryFiles, OrphanLinksAreRemovedInLearningModeOnly) {
         WordPrediction wp(PredictionLearning);
         wp.removeOrphanLinks();
     }
-    EXPECT_EQ(RawDb(f.data("en")).rows("SELECT left_id, right_id FROM links"), (std::vector<std::string>{"1|2"}));
+    EXPECT_EQ(RawDb(f.data("en")).rows("SELECT left_id, right_id FROM links"),
+              (std::vector<std::string>{"1|2"}));
 }
 
 TEST(DictionaryFiles, InformationLinesCountWordsAndLinks) {

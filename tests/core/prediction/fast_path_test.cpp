@@ -35,18 +35,31 @@ class FastPathTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::mt19937 rng(4242);
-        const char* stems[] = {"haus", "Haus", "hand", "Hand", "hat", "h\xc3\xa4t", "H\xc3\xa4", "ab", "Ab",
-                               "zu", "tr", "\xc3\xbc" "ber", "se", "50%", "a_b", "it's"};
+        const char* stems[] = {"haus",
+                               "Haus",
+                               "hand",
+                               "Hand",
+                               "hat",
+                               "h\xc3\xa4t",
+                               "H\xc3\xa4",
+                               "ab",
+                               "Ab",
+                               "zu",
+                               "tr",
+                               "\xc3\xbc"
+                               "ber",
+                               "se",
+                               "50%",
+                               "a_b",
+                               "it's"};
         std::vector<WordRow> words;
         std::set<std::string> seen;
         int id = 1;
         while (words.size() < 1500) {
             std::string w = stems[rng() % (sizeof stems / sizeof *stems)];
             const int extra = static_cast<int>(rng() % 4);
-            for (int i = 0; i < extra; ++i)
-                w += static_cast<char>('a' + rng() % 6);
-            if (!seen.insert(w).second)
-                continue;
+            for (int i = 0; i < extra; ++i) w += static_cast<char>('a' + rng() % 6);
+            if (!seen.insert(w).second) continue;
             // Few distinct values, so that many rows tie in every order.
             words.push_back({id++, w, static_cast<int>(rng() % 4), static_cast<int>(rng() % 3) * 100,
                              static_cast<int>(rng() % 3)});
@@ -58,8 +71,7 @@ protected:
             links.push_back({left, right, static_cast<int>(rng() % 3), static_cast<int>(rng() % 2) * 50,
                              static_cast<int>(rng() % 2)});
         }
-        for (const auto& w : words)
-            wordTexts.push_back(wxString::FromUTF8(w.word.c_str()));
+        for (const auto& w : words) wordTexts.push_back(wxString::FromUTF8(w.word.c_str()));
         writeDictionary(folders.data("de"), "de", words, links);
         wxCopyFile(folders.data("de"), folders.root + "/fast.db3");
 
@@ -87,10 +99,11 @@ protected:
     }
 
     void compareEverything(const std::string& stage) {
-        std::vector<wxString> previous = {"", wordTexts[0], wordTexts[1], wordTexts[5], wordTexts[17], wordTexts[39],
-                                          wordTexts[700], "HAUS"};
-        std::vector<wxString> prefixes = {"", "h", "H", "ha", "Ha", "h\xc3\xa4", "\xc3\xbc", "a", "ab", "haus",
-                                          "z", "50", "50%", "a_", "it'", "x"};
+        std::vector<wxString> previous = {
+            "",    wordTexts[0], wordTexts[1], wordTexts[5], wordTexts[17], wordTexts[39], wordTexts[700],
+            "HAUS"};
+        std::vector<wxString> prefixes = {"",   "h",    "H", "ha", "Ha",  "h\xc3\xa4", "\xc3\xbc", "a",
+                                          "ab", "haus", "z", "50", "50%", "a_",        "it'",      "x"};
         for (int selection = 0; selection < 4; ++selection) {
             for (int sort = 0; sort < 2; ++sort) {
                 plain->setSelectionMode(selection);
@@ -110,8 +123,11 @@ protected:
                         for (int n : {3, 6, 10})
                             same([&](WordPrediction& wp) { return utf8(wp.getProposals(prefix, n)); },
                                  what + " n " + std::to_string(n));
-                        same([&](WordPrediction& wp) { return std::string(wp.getCharProposals(prefix).utf8_str()); },
-                             what + " characters");
+                        same(
+                            [&](WordPrediction& wp) {
+                                return std::string(wp.getCharProposals(prefix).utf8_str());
+                            },
+                            what + " characters");
                     }
                 }
             }
@@ -126,18 +142,20 @@ protected:
 };
 
 TEST_F(FastPathTest, SameProposalsAndCharactersAsThePlainStatements) {
-    EXPECT_EQ(RawDb(fastDir + "klavo-de.db3", "de").number(
-                  "SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"),
+    EXPECT_EQ(RawDb(fastDir + "klavo-de.db3", "de")
+                  .number("SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"),
               1);
-    EXPECT_EQ(RawDb(folders.data("de"), "de").number(
-                  "SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"),
+    EXPECT_EQ(RawDb(folders.data("de"), "de")
+                  .number("SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"),
               0);
     // The successor queries of the fast copy read that index.
     bool usesIndex = false;
-    for (const std::string& step : RawDb(fastDir + "klavo-de.db3", "de").rows(
-             "EXPLAIN QUERY PLAN SELECT words.word,words.score FROM words,links WHERE words.id IN (7,10,13) AND "
-             "links.left_id=1 AND links.right_id=words.id ORDER BY links.usage_counter DESC, links.last_used DESC, "
-             "links.score DESC LIMIT 6"))
+    for (const std::string& step : RawDb(fastDir + "klavo-de.db3", "de")
+                                       .rows("EXPLAIN QUERY PLAN SELECT words.word,words.score FROM "
+                                             "words,links WHERE words.id IN (7,10,13) AND "
+                                             "links.left_id=1 AND links.right_id=words.id ORDER BY "
+                                             "links.usage_counter DESC, links.last_used DESC, "
+                                             "links.score DESC LIMIT 6"))
         usesIndex = usesIndex || step.find("links_order_idx") != std::string::npos;
     EXPECT_TRUE(usesIndex);
 

@@ -60,8 +60,7 @@ public:
 
     bool hasInfo(const wxString& start) const {
         for (const auto& l : infos)
-            if (l.StartsWith(start))
-                return true;
+            if (l.StartsWith(start)) return true;
         return false;
     }
 
@@ -108,8 +107,7 @@ public:
         while (sqlite3_step(st) == SQLITE_ROW) {
             std::string row;
             for (int c = 0; c < sqlite3_column_count(st); ++c) {
-                if (c)
-                    row += "|";
+                if (c) row += "|";
                 const unsigned char* t = sqlite3_column_text(st, c);
                 row += t ? reinterpret_cast<const char*>(t) : "NULL";
             }
@@ -149,29 +147,33 @@ inline void writeDictionary(const wxString& path, const wxString& language, cons
                             const std::vector<LinkRow>& links = {}, bool marker = true) {
     RawDb db(path, language);
     db.exec("BEGIN");
-    db.exec("CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
-            "INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT "
-            "0)");
+    db.exec(
+        "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL UNIQUE COLLATE USECASE,score "
+        "INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL "
+        "DEFAULT "
+        "0)");
     db.exec("CREATE INDEX word_idx1 ON words (id)");
     db.exec("CREATE INDEX word_idx2 ON words (word)");
-    db.exec("CREATE TABLE links (left_id INTEGER NOT NULL,right_id INTEGER NOT NULL,score INTEGER NOT NULL DEFAULT "
-            "0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)");
+    db.exec(
+        "CREATE TABLE links (left_id INTEGER NOT NULL,right_id INTEGER NOT NULL,score INTEGER NOT NULL "
+        "DEFAULT "
+        "0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)");
     db.exec("CREATE INDEX links_idx ON links (left_id, right_id)");
     db.exec("CREATE TABLE info (key TEXT NOT NULL,value TEXT NOT NULL)");
     db.exec("CREATE INDEX info_idx ON info (key)");
     db.exec("INSERT INTO info VALUES('language', " + sq(std::string(language.utf8_str())) + ")");
     db.exec("INSERT INTO info VALUES('version', '1')");
-    if (marker)
-        db.exec("INSERT INTO info VALUES('collation', 'win32')");
+    if (marker) db.exec("INSERT INTO info VALUES('collation', 'win32')");
     for (const auto& w : words) {
         if (!db.exec("INSERT INTO words VALUES(" + std::to_string(w.id) + ", " + sq(w.word) + ", " +
-                     std::to_string(w.score) + ", " + std::to_string(w.lastUsed) + ", " + std::to_string(w.usage) +
-                     ")"))
+                     std::to_string(w.score) + ", " + std::to_string(w.lastUsed) + ", " +
+                     std::to_string(w.usage) + ")"))
             ADD_FAILURE() << "insert " << w.word << ": " << db.lastError;
     }
     for (const auto& l : links)
         db.exec("INSERT INTO links VALUES(" + std::to_string(l.left) + ", " + std::to_string(l.right) + ", " +
-                std::to_string(l.score) + ", " + std::to_string(l.lastUsed) + ", " + std::to_string(l.usage) + ")");
+                std::to_string(l.score) + ", " + std::to_string(l.lastUsed) + ", " + std::to_string(l.usage) +
+                ")");
     db.exec("END");
 }
 
@@ -188,8 +190,7 @@ public:
         wxFileName::Mkdir(appDir, 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(dataDir, 0777, wxPATH_MKDIR_FULL);
         // Readable for the unprivileged user of runUnprivileged().
-        for (const wxString& d : {root, appDir, dataDir})
-            chmod(d.utf8_str(), 0755);
+        for (const wxString& d : {root, appDir, dataDir}) chmod(d.utf8_str(), 0755);
         savedApp = appState().appDir;
         savedData = appState().dataDir;
         appState().appDir = appDir;
@@ -244,8 +245,7 @@ inline void runUnprivileged(const std::function<void()>& body) {
     const pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        if (setgid(65534) != 0 || setuid(65534) != 0)
-            _exit(3);
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
         body();
         std::fflush(stdout);
         _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -258,8 +258,7 @@ inline void runUnprivileged(const std::function<void()>& body) {
 
 inline std::vector<std::string> utf8(const std::vector<wxString>& v) {
     std::vector<std::string> r;
-    for (const auto& s : v)
-        r.emplace_back(s.utf8_str());
+    for (const auto& s : v) r.emplace_back(s.utf8_str());
     return r;
 }
 

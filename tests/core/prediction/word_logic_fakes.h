@@ -32,20 +32,17 @@ public:
             vk = static_cast<int>(c.GetValue()) - 'a' + 'A';
         else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
             vk = static_cast<int>(c.GetValue());
-        if (logic && logic->takeCapitalFor(vk, mods))
-            c = toUpperSimple(c);
+        if (logic && logic->takeCapitalFor(vk, mods)) c = toUpperSimple(c);
         text += c;
     }
     void typeText(const wxString& t) override {
         events.push_back("text:" + std::string(t.utf8_str()));
-        for (wxUniChar c : t)
-            typeChar(c);
+        for (wxUniChar c : t) typeChar(c);
     }
     void typeKey(int vk) override {
         events.push_back("key:" + std::to_string(vk));
         if (vk == WordLogic::VkBack) {
-            if (!text.empty())
-                text.RemoveLast();
+            if (!text.empty()) text.RemoveLast();
         } else if (vk == WordLogic::VkReturn) {
             text += "\n";
         } else if (vk == WordLogic::VkSpace) {
@@ -71,14 +68,14 @@ public:
     int charProposalKeyCount() const override { return charKeys; }
     void setCharProposalKeys(const std::vector<CharProposalKey>& keys) override { charKeysSet = keys; }
     std::vector<wxString> macroLabels() const override {
-        if (!macroList)
-            return macros;
+        if (!macroList) return macros;
         std::vector<wxString> labels;
-        for (int i = 0; i < MacroKeyList::kCount; ++i)
-            labels.push_back(macroList->getLabel(i));
+        for (int i = 0; i < MacroKeyList::kCount; ++i) labels.push_back(macroList->getLabel(i));
         return labels;
     }
-    const MacroKey* macroRecord(int k) const override { return macroList ? macroList->getRecord(k) : nullptr; }
+    const MacroKey* macroRecord(int k) const override {
+        return macroList ? macroList->getRecord(k) : nullptr;
+    }
     void postAfterPress(std::function<void()> request) override { posted.push_back(std::move(request)); }
     void showMacroModeKey(bool pressed) override { macroKeyPressed = pressed; }
     void setLanguageKeyLabel(const wxString& label) override { languageLabel = label; }
@@ -90,12 +87,13 @@ public:
     void runPosted() {
         std::vector<std::function<void()>> requests;
         requests.swap(posted);
-        for (auto& r : requests)
-            r();
+        for (auto& r : requests) r();
     }
 
     // Number of events equal to e.
-    int count(const std::string& e) const { return static_cast<int>(std::count(events.begin(), events.end(), e)); }
+    int count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
 
     WordLogic* logic = nullptr;
     WordModifiers mods;
@@ -116,7 +114,8 @@ public:
 // A keyboard with word logic on a dictionary in a temporary data folder.
 class WordLogicTest : public ::testing::Test {
 protected:
-    void open(const wxString& language, const std::vector<WordRow>& words, const std::vector<LinkRow>& links = {}) {
+    void open(const wxString& language, const std::vector<WordRow>& words,
+              const std::vector<LinkRow>& links = {}) {
         writeDictionary(folders.data(language), language, words, links);
         prediction = std::make_unique<WordPrediction>(PredictionLearning);
         ASSERT_EQ(prediction->getDictionaryLanguage(), language);
@@ -125,23 +124,20 @@ protected:
     }
 
     static int codeFor(wxUniChar c) {
-        if (c >= 'a' && c <= 'z')
-            return static_cast<int>(c.GetValue()) - 'a' + 'A';
-        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
-            return static_cast<int>(c.GetValue());
-        if (c == ' ')
-            return WordLogic::VkSpace;
+        if (c >= 'a' && c <= 'z') return static_cast<int>(c.GetValue()) - 'a' + 'A';
+        if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<int>(c.GetValue());
+        if (c == ' ') return WordLogic::VkSpace;
         return 0xBA;  // some punctuation key
     }
 
     // One press of a plain character key, with the typing in between.
     void press(const CharacterKey& key) {
         logic->beforeCharacterKey(key);
-        if (key.code == WordLogic::VkBack || key.code == WordLogic::VkReturn || key.code == WordLogic::VkSpace)
+        if (key.code == WordLogic::VkBack || key.code == WordLogic::VkReturn ||
+            key.code == WordLogic::VkSpace)
             kb.typeKey(key.code);
         else if (key.producesText && !key.deadKey)
-            for (wxUniChar c : (key.composed.empty() ? key.label : key.composed))
-                kb.typeChar(c);
+            for (wxUniChar c : (key.composed.empty() ? key.label : key.composed)) kb.typeChar(c);
         logic->afterCharacterKey(key);
     }
     void pressChar(wxUniChar c) {
@@ -151,8 +147,7 @@ protected:
         press(key);
     }
     void type(const char* utf8) {
-        for (wxUniChar c : wxString::FromUTF8(utf8))
-            pressChar(c);
+        for (wxUniChar c : wxString::FromUTF8(utf8)) pressChar(c);
     }
     void backspace() {
         CharacterKey key;
@@ -167,7 +162,9 @@ protected:
     }
     std::string text() const { return std::string(kb.text.utf8_str()); }
     std::string current() const { return std::string(logic->currentWord().utf8_str()); }
-    RawDb db() { return RawDb(folders.data(prediction->getDictionaryLanguage()), prediction->getDictionaryLanguage()); }
+    RawDb db() {
+        return RawDb(folders.data(prediction->getDictionaryLanguage()), prediction->getDictionaryLanguage());
+    }
 
     Folders folders;
     FakeKeyboard kb;

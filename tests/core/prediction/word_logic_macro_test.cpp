@@ -20,7 +20,8 @@ protected:
     // The English texts, a configuration in the data folder, a dictionary,
     // the macro list read from the configuration, ten proposal keys showing
     // the macros, and a fixed moment (Tuesday, 31 December 2024, 23:59:58).
-    void start(const std::vector<WordRow>& words = {{1, "good", 1, 1}}, const std::vector<LinkRow>& links = {}) {
+    void start(const std::vector<WordRow>& words = {{1, "good", 1, 1}},
+               const std::vector<LinkRow>& links = {}) {
         store = std::make_unique<ConfigStore>("Klavo", "Norvex", folders.dataDir + "Klavo.ini");
         open("en", words, links);
         macros = std::make_unique<MacroKeyList>();
@@ -43,7 +44,8 @@ protected:
         kb = FakeKeyboard();
     }
 
-    void setMacro(int i, const char* label, const char* text, bool autospace = true, bool autoswitchback = false) {
+    void setMacro(int i, const char* label, const char* text, bool autospace = true,
+                  bool autoswitchback = false) {
         macros->setLabel(i, wxString::FromUTF8(label));
         macros->setText(i, wxString::FromUTF8(text));
         macros->getRecord(i)->autospace = autospace;
@@ -62,8 +64,7 @@ protected:
     std::vector<std::string> typedTexts() const {
         std::vector<std::string> r;
         for (const auto& e : kb.events)
-            if (e.rfind("text:", 0) == 0)
-                r.push_back(e.substr(5));
+            if (e.rfind("text:", 0) == 0) r.push_back(e.substr(5));
         return r;
     }
 
@@ -121,7 +122,8 @@ TEST_F(MacroPressTest, DateOnceAndYearTwice) {
 
 // A dictionary in which the macro's label and its text lead to different
 // next words.
-const std::vector<WordRow> kSigWords = {{1, "Sig", 1, 1}, {2, "later", 1, 1}, {3, "Regards", 1, 1}, {4, "soon", 1, 1}};
+const std::vector<WordRow> kSigWords = {
+    {1, "Sig", 1, 1}, {2, "later", 1, 1}, {3, "Regards", 1, 1}, {4, "soon", 1, 1}};
 const std::vector<LinkRow> kSigLinks = {{1, 2, 1, 1}, {3, 4, 1, 1}};
 
 TEST_F(MacroPressTest, OneWordMacroIsThePreviousWordUnderItsLabelAndIsNeverLearned) {
@@ -216,8 +218,8 @@ TEST_F(MacroPressTest, OneWordWithoutSpaceJoinsOrCompletesTheTypedWord) {
         const char* current;
         const char* typedByMacro;
     } cases[] = {
-        {"ab", "abxyz", "xyz"},   // not a prefix: all typed, appended
-        {"xy", "xyz", "z"},       // a prefix: the rest typed
+        {"ab", "abxyz", "xyz"},  // not a prefix: all typed, appended
+        {"xy", "xyz", "z"},      // a prefix: the rest typed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -270,8 +272,7 @@ TEST_F(MacroPressTest, CapitalsFromCapsLockShiftAndRightClick) {
 TEST_F(MacroPressTest, SixProposalKeysOfferMacrosOneToSixOnly) {
     start();
     const char* words[] = {"one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten"};
-    for (int i = 0; i < 10; ++i)
-        macros->setText(i, words[i]);
+    for (int i = 0; i < 10; ++i) macros->setText(i, words[i]);
     kb.proposalKeys = 6;
     logic->updateProposalKeys();
     EXPECT_EQ(utf8(kb.proposals), (Words{"Text 1", "Text 2", "Text 3", "Text 4", "Text 5", "Text 6"}));
@@ -289,9 +290,9 @@ TEST_F(MacroPressTest, PressesThatTypeNothing) {
         const char* shown;
         int index;
     } cases[] = {
-        {"", 0},          // an empty key
-        {"Text 1", -1},   // a caller that names no key
-        {"Text 1", 10},   // beyond the ten macros
+        {"", 0},         // an empty key
+        {"Text 1", -1},  // a caller that names no key
+        {"Text 1", 10},  // beyond the ten macros
         {"Text 1", 1000},
     };
     start();

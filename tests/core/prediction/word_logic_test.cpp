@@ -127,8 +127,7 @@ TEST_F(WordLogicTest, PunctuationAfterAnAutomaticSpaceReplacesIt) {
     };
     for (const Case& c : cases) {
         kb.text.clear();
-        if (!logic)
-            open("en", {{1, "word", 1, 1}});
+        if (!logic) open("en", {{1, "word", 1, 1}});
         logic->proposalKeyPressed("word", false);
         type(c.after);
         EXPECT_EQ(text(), c.text) << c.after;
@@ -308,8 +307,8 @@ TEST_F(WordLogicTest, AlternativeDeleteLastWordSelectsAndDeletes) {
     type("word");
     kb.events.clear();
     logic->deleteLastWord();
-    EXPECT_EQ(kb.events, (Words{"down:162", "down:37", "up:37", "down:160", "down:39", "up:39", "up:160", "up:162",
-                                "down:46", "up:46"}));
+    EXPECT_EQ(kb.events, (Words{"down:162", "down:37", "up:37", "down:160", "down:39", "up:39", "up:160",
+                                "up:162", "down:46", "up:46"}));
     EXPECT_EQ(current(), "");
 }
 
@@ -347,7 +346,8 @@ TEST_F(WordLogicTest, LearningKeyTogglesAndNotifies) {
 }
 
 TEST_F(WordLogicTest, ProposalKeysAndCharacterKeysAreFilled) {
-    open("en", {{1, "hand", 4, 1}, {2, "hat", 3, 1}, {3, "have", 2, 1}, {4, "help", 1, 1}, {5, "hold", 1, 1}});
+    open("en",
+         {{1, "hand", 4, 1}, {2, "hat", 3, 1}, {3, "have", 2, 1}, {4, "help", 1, 1}, {5, "hold", 1, 1}});
     kb.proposalKeys = 2;
     kb.charShown = true;
     kb.charKeys = 2;

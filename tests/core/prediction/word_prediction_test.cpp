@@ -36,8 +36,14 @@ TEST(Proposals, CaseVariantsOfOneWordAreProposedOnce) {
 TEST(Proposals, WildcardCharactersInTheTypedWordMatchOnlyThemselves) {
     Folders f;
     writeDictionary(f.data("en"), "en",
-                    {{1, "a_b", 1, 10}, {2, "axb", 9, 10}, {3, "a_bc", 2, 10}, {4, "100%", 3, 10},
-                     {5, "1000", 8, 10}, {6, "100%x", 4, 10}, {7, "c\\d", 5, 10}, {8, "cxd", 7, 10},
+                    {{1, "a_b", 1, 10},
+                     {2, "axb", 9, 10},
+                     {3, "a_bc", 2, 10},
+                     {4, "100%", 3, 10},
+                     {5, "1000", 8, 10},
+                     {6, "100%x", 4, 10},
+                     {7, "c\\d", 5, 10},
+                     {8, "cxd", 7, 10},
                      {9, "c\\de", 6, 10}},
                     {{1, 4, 1, 10}, {2, 5, 1, 10}});
     struct Case {
@@ -58,7 +64,8 @@ TEST(Proposals, WildcardCharactersInTheTypedWordMatchOnlyThemselves) {
         WordPrediction wp(PredictionReadOnly);
         wp.setSelectionMode(SelectionFrequency);
         for (const Case& c : cases) {
-            EXPECT_EQ(utf8(wp.getProposals(wxString::FromUTF8(c.prefix), 10)), c.words) << c.prefix << " " << fast;
+            EXPECT_EQ(utf8(wp.getProposals(wxString::FromUTF8(c.prefix), 10)), c.words)
+                << c.prefix << " " << fast;
             EXPECT_EQ(wp.getCharProposals(wxString::FromUTF8(c.prefix)).utf8_string(), c.chars) << c.prefix;
         }
         // The previous word is looked up as itself: "a_b" is not "axb".
@@ -181,10 +188,10 @@ TEST(Learning, WordsThatAreNeverLearned) {
     WordPrediction wp(PredictionLearning);
     for (const char* w : {"...", "--", "-.-", "!/", " ", "aaaa", "zzzzz", "xx....", "hmmmmm"})
         wp.learnWord(wxString::FromUTF8(w));
-    for (const char* w : {"aaa", "zzz", "I", "a", "www"})
-        wp.learnWord(wxString::FromUTF8(w));
+    for (const char* w : {"aaa", "zzz", "I", "a", "www"}) wp.learnWord(wxString::FromUTF8(w));
     RawDb db(f.data("en"));
-    EXPECT_EQ(db.rows("SELECT word FROM words WHERE id>1 ORDER BY id"), (Words{"aaa", "zzz", "I", "a", "www"}));
+    EXPECT_EQ(db.rows("SELECT word FROM words WHERE id>1 ORDER BY id"),
+              (Words{"aaa", "zzz", "I", "a", "www"}));
 }
 
 TEST(Learning, LearnableWordsDependOnTheLanguage) {
@@ -193,9 +200,10 @@ TEST(Learning, LearnableWordsDependOnTheLanguage) {
         const char* word;
         bool learnable;
     } cases[] = {
-        {"en", "a", true}, {"en", "I", true},  {"en", "A", true},   {"en", "i", true},  {"en", "x", false},
-        {"de", "a", false}, {"de", "I", false}, {"de", "ja", true}, {"fr", "x", true},  {"fr", "y", true},
-        {"it", "e", true},  {"en", "", false},  {"de", "\xc3\xa4h", true},
+        {"en", "a", true},         {"en", "I", true},  {"en", "A", true},  {"en", "i", true},
+        {"en", "x", false},        {"de", "a", false}, {"de", "I", false}, {"de", "ja", true},
+        {"fr", "x", true},         {"fr", "y", true},  {"it", "e", true},  {"en", "", false},
+        {"de", "\xc3\xa4h", true},
     };
     for (const Case& c : cases)
         EXPECT_EQ(WordPrediction::isLearnableWord(wxString::FromUTF8(c.word), c.language), c.learnable)
@@ -212,8 +220,7 @@ TEST(Learning, OneLetterWordsAreCountedOnlyWhereLearnable) {
         writeDictionary(f.data(c.language), c.language, {{1, "seed", 1, 1}});
         WordPrediction wp(PredictionLearning);
         ASSERT_EQ(wp.getDictionaryLanguage(), c.language);
-        for (const char* w : {"a", "I", "x"})
-            wp.learnWord(w);
+        for (const char* w : {"a", "I", "x"}) wp.learnWord(w);
         EXPECT_EQ(RawDb(f.data(c.language), c.language).rows("SELECT word FROM words WHERE id>1 ORDER BY id"),
                   c.learned)
             << c.language;
@@ -310,8 +317,7 @@ TEST(Languages, ChoiceFallsBackToTheSystemLanguageThenTheFirst) {
 
 TEST(Languages, QuickSwitchListAndConfiguration) {
     Folders f;
-    for (const char* code : {"de", "en", "fr"})
-        writeDictionary(f.data(code), code, {{1, "w1", 1, 1}});
+    for (const char* code : {"de", "en", "fr"}) writeDictionary(f.data(code), code, {{1, "w1", 1, 1}});
     const wxString ini = f.dataDir + "Klavo.ini";
     {
         ConfigStore store("Klavo", "Norvex", ini);
@@ -335,8 +341,7 @@ TEST(Languages, QuickSwitchListAndConfiguration) {
         // Adding English sorts the list.
         int en = -1;
         for (size_t i = 0; i < wp.getAvailableLanguages().size(); ++i)
-            if (wp.getAvailableLanguages()[i] == "en")
-                en = static_cast<int>(i);
+            if (wp.getAvailableLanguages()[i] == "en") en = static_cast<int>(i);
         wp.setFastSwitchLanguage(en, true);
         EXPECT_EQ(utf8(wp.getFastSwitchLanguages()), (Words{"de", "en", "fr"}));
         wp.setFastSwitchLanguage(99, false);  // outside the list: nothing

@@ -39,8 +39,8 @@ public:
         h = sh;
     }
     void setKeyboardGeometry(int x, int y, int w, int h) override {
-        calls.push_back("geometry " + std::to_string(x) + " " + std::to_string(y) + " " +
-                        std::to_string(w) + " " + std::to_string(h));
+        calls.push_back("geometry " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) +
+                        " " + std::to_string(h));
     }
     void setDictionaryLanguage(const wxString& code) override {
         calls.push_back("language " + code.ToStdString());
@@ -67,32 +67,25 @@ INSTANTIATE_TEST_SUITE_P(
     PlainCommands, CommandTable,
     ::testing::Values(CommandCase{"hide", {"hide"}},
                       // "show" also forgets the word, as "wp_reset" does
-                      CommandCase{"show", {"show", "resetWord 0"}},
-                      CommandCase{"showsettings", {"settings"}},
-                      CommandCase{"wp_reset", {"resetWord 0"}},
-                      CommandCase{"wp_wordend", {"endWord 1"}},
-                      CommandCase{"backspace", {"backspace"}},
-                      CommandCase{"quit", {"close"}},
+                      CommandCase{"show", {"show", "resetWord 0"}}, CommandCase{"showsettings", {"settings"}},
+                      CommandCase{"wp_reset", {"resetWord 0"}}, CommandCase{"wp_wordend", {"endWord 1"}},
+                      CommandCase{"backspace", {"backspace"}}, CommandCase{"quit", {"close"}},
                       // exact comparison: case, blanks and extra text matter
                       CommandCase{"HIDE", {}}, CommandCase{"Show", {}}, CommandCase{"QUIT", {}},
-                      CommandCase{"hide ", {}}, CommandCase{" show", {}},
-                      CommandCase{"showsettingsx", {}}, CommandCase{"", {}},
-                      CommandCase{"unknown", {}}));
+                      CommandCase{"hide ", {}}, CommandCase{" show", {}}, CommandCase{"showsettingsx", {}},
+                      CommandCase{"", {}}, CommandCase{"unknown", {}}));
 
 INSTANTIATE_TEST_SUITE_P(
     PrefixedCommands, CommandTable,
     ::testing::Values(
         // the area below height n of a 1024 x 768 screen
-        CommandCase{"y=300", {"geometry 0 300 1024 468"}},
-        CommandCase{"y=0", {"geometry 0 0 1024 768"}},
+        CommandCase{"y=300", {"geometry 0 300 1024 468"}}, CommandCase{"y=0", {"geometry 0 0 1024 768"}},
         // an argument that is no whole decimal number counts as 0
-        CommandCase{"y=abc", {"geometry 0 0 1024 768"}},
-        CommandCase{"y=", {"geometry 0 0 1024 768"}},
+        CommandCase{"y=abc", {"geometry 0 0 1024 768"}}, CommandCase{"y=", {"geometry 0 0 1024 768"}},
         CommandCase{"y=12abc", {"geometry 0 0 1024 768"}},
         CommandCase{"y=99999999999999999999999", {"geometry 0 0 1024 768"}},
         // heights outside the screen are brought inside it
-        CommandCase{"y=-40", {"geometry 0 0 1024 768"}},
-        CommandCase{"y=5000", {"geometry 0 767 1024 1"}},
+        CommandCase{"y=-40", {"geometry 0 0 1024 768"}}, CommandCase{"y=5000", {"geometry 0 767 1024 1"}},
         // the click delay takes the first step that is at least n
         CommandCase{"cd=120", {"clickDelay 250"}}, CommandCase{"cd=0", {"clickDelay 0"}},
         CommandCase{"cd=1", {"clickDelay 100"}}, CommandCase{"cd=100", {"clickDelay 100"}},
@@ -100,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"cd=3000", {"clickDelay 3000"}}, CommandCase{"cd=x", {"clickDelay 0"}},
         CommandCase{"cd=-7", {"clickDelay 0"}},
         // above the last step nothing changes
-        CommandCase{"cd=3001", {}}, CommandCase{"cd=5000", {}},
-        CommandCase{"wpl=de", {"language de"}}, CommandCase{"wpl=sl", {"language sl"}},
+        CommandCase{"cd=3001", {}}, CommandCase{"cd=5000", {}}, CommandCase{"wpl=de", {"language de"}},
+        CommandCase{"wpl=sl", {"language sl"}},
         // a code becomes part of a dictionary file name: two small letters only
         CommandCase{"wpl=DE", {}}, CommandCase{"wpl=../x", {}}, CommandCase{"wpl=deu", {}},
         CommandCase{"wpl=", {}}, CommandCase{"wpl=d/", {}},

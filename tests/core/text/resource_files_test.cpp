@@ -121,9 +121,8 @@ TEST(ResourceImages, EveryRegisteredTypeDecodes) {
     }
 
     // A GIF of one red pixel (palette: red, black).
-    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,
-                                 0xFF, 0, 0, 0, 0, 0, ',', 0, 0, 0, 0, 1, 0, 1, 0, 0,
-                                 2, 2, 'D', 1, 0, ';'};
+    const unsigned char gif[] = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0, 0xFF, 0, 0, 0,  0,
+                                 0,   ',', 0,   0,   0,   0,   1, 0, 1, 0, 0,    2, 2, 'D',  1, 0, ';'};
     wxImage pixel = decodeImage(gif, sizeof gif);
     ASSERT_TRUE(pixel.IsOk());
     EXPECT_EQ(pixel.GetSize(), wxSize(1, 1));

@@ -22,9 +22,9 @@ std::vector<wxString> codes(std::initializer_list<const char*> list) {
 
 struct FormatCase {
     const char* name;
-    std::string content;               // bytes of Klavo_qa.txt
-    const char* key;                   // looked up (UTF-8)
-    std::optional<std::string> text;   // expected text; none: not defined
+    std::string content;              // bytes of Klavo_qa.txt
+    const char* key;                  // looked up (UTF-8)
+    std::optional<std::string> text;  // expected text; none: not defined
 };
 
 void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.name; }
@@ -46,10 +46,19 @@ TEST_P(FormatTest, LineRules) {
 }
 
 const FormatCase kFormatCases[] = {
-    {"ByteOrderMarkIsNotPartOfTheKey", "\xEF\xBB\xBF" "FIRST=one\nSECOND=two\n", "FIRST", std::string("one")},
-    {"ByteOrderMarkNeverStartsAKey", "\xEF\xBB\xBF" "FIRST=one\n", "\xEF\xBB\xBF" "FIRST", std::nullopt},
+    {"ByteOrderMarkIsNotPartOfTheKey",
+     "\xEF\xBB\xBF"
+     "FIRST=one\nSECOND=two\n",
+     "FIRST", std::string("one")},
+    {"ByteOrderMarkNeverStartsAKey",
+     "\xEF\xBB\xBF"
+     "FIRST=one\n",
+     "\xEF\xBB\xBF"
+     "FIRST",
+     std::nullopt},
     {"WithoutByteOrderMark", "FIRST=one\n", "FIRST", std::string("one")},
-    {"FurtherEqualSignsBelongToTheText", "LINK=<a href=\"x\">y</a>=z\n", "LINK", std::string("<a href=\"x\">y</a>=z")},
+    {"FurtherEqualSignsBelongToTheText", "LINK=<a href=\"x\">y</a>=z\n", "LINK",
+     std::string("<a href=\"x\">y</a>=z")},
     {"LeadingBlankDefinesNothing", " LEAD=x\n", "LEAD", std::nullopt},
     {"LeadingBlankDoesNotDefineTheBlankKey", " LEAD=x\n", " LEAD", std::nullopt},
     {"LeadingTabDefinesNothing", "\tTAB=x\n", "TAB", std::nullopt},
@@ -78,7 +87,9 @@ const FormatCase kFormatCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(TextFile, FormatTest, ::testing::ValuesIn(kFormatCases),
-                         [](const ::testing::TestParamInfo<FormatCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<FormatCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 // ---- language list ---------------------------------------------------------
 
@@ -86,17 +97,18 @@ TEST(TextManagerLanguages, BuiltInsWithoutTranslationsFolder) {
     TempProgramDir dir;
     TextManager tm("", dir.path(), testOptions("en_US", true));
     EXPECT_EQ(tm.languages(), codes({"de", "en", "sl"}));
-    EXPECT_EQ(TextManager::getLanguageNames(tm.languages()),
-              (std::vector<wxString>{"Deutsch", "English", utf8("Sloven\xC5\xA1" "cina")}));
+    EXPECT_EQ(TextManager::getLanguageNames(tm.languages()), (std::vector<wxString>{"Deutsch", "English",
+                                                                                    utf8("Sloven\xC5\xA1"
+                                                                                         "cina")}));
 }
 
 TEST(TextManagerLanguages, FolderFileComesFirstAndOnlyTwoLetterCodesCount) {
     TempProgramDir dir;
     dir.writeLanguage("fr", "KB_QUIT=Quitter\n");
-    dir.writeFile("Klavo_deu.txt", "KB_QUIT=x\n");     // 13 characters
-    dir.writeFile("Klavo_pt-BR.txt", "KB_QUIT=x\n");   // a language with a region
-    dir.writeFile("Klavo_x.txt", "KB_QUIT=x\n");       // 11 characters
-    dir.writeFile("Other_it.txt", "KB_QUIT=x\n");      // wrong name
+    dir.writeFile("Klavo_deu.txt", "KB_QUIT=x\n");                    // 13 characters
+    dir.writeFile("Klavo_pt-BR.txt", "KB_QUIT=x\n");                  // a language with a region
+    dir.writeFile("Klavo_x.txt", "KB_QUIT=x\n");                      // 11 characters
+    dir.writeFile("Other_it.txt", "KB_QUIT=x\n");                     // wrong name
     wxFileName::Mkdir(dir.translationsDir() + "Klavo_nl.txt", 0700);  // a folder, not a file
 
     TextManager tm("fr", dir.path(), testOptions("en_US", true));
@@ -104,7 +116,8 @@ TEST(TextManagerLanguages, FolderFileComesFirstAndOnlyTwoLetterCodesCount) {
     EXPECT_EQ(tm.getLanguage(), "fr");
     EXPECT_EQ(tm.getText("KB_QUIT"), "Quitter");
     EXPECT_EQ(tm.getText("SF_MISC"), "Misc");  // from the built-in English file
-    EXPECT_EQ(TextManager::getLanguageNames(tm.languages()).front(), utf8("Fran\xC3\xA7" "ais"));
+    EXPECT_EQ(TextManager::getLanguageNames(tm.languages()).front(), utf8("Fran\xC3\xA7"
+                                                                          "ais"));
 }
 
 TEST(TextManagerLanguages, FolderFilesKeepTheFolderOrder) {
@@ -123,7 +136,9 @@ TEST(TextManagerLanguages, FolderFilesKeepTheFolderOrder) {
 
 TEST(TextManagerLanguages, FolderFileOverridesTheBuiltInFileOfItsCode) {
     TempProgramDir dir;
-    dir.writeLanguage("de", "\xEF\xBB\xBF" "KB_QUIT=Ordner beenden\n");
+    dir.writeLanguage("de",
+                      "\xEF\xBB\xBF"
+                      "KB_QUIT=Ordner beenden\n");
     TextManager tm("de", dir.path(), testOptions("en_US", true));
 
     EXPECT_EQ(tm.languages(), codes({"de", "en", "sl"}));
@@ -171,7 +186,9 @@ const ChoiceCase kChoiceCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(TextManager, LanguageChoiceTest, ::testing::ValuesIn(kChoiceCases),
-                         [](const ::testing::TestParamInfo<ChoiceCase>& i) { return std::string(i.param.name); });
+                         [](const ::testing::TestParamInfo<ChoiceCase>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(TextManagerChoice, WithoutEnglishTheFirstEntryOfTheList) {
     TempProgramDir dir;
@@ -304,8 +321,7 @@ TEST(TextManagerNoFiles, EmptyLanguageAndEveryKeyShowsItself) {
     ASSERT_EQ(log.messages.size(), 1u);
     EXPECT_EQ(log.messages[0], "No translation file found!");
 
-    for (const char* key : {"KB_QUIT", "APPNAME", "SF_MISC", "KLAVO"})
-        EXPECT_EQ(tm.getText(key), key);
+    for (const char* key : {"KB_QUIT", "APPNAME", "SF_MISC", "KLAVO"}) EXPECT_EQ(tm.getText(key), key);
     EXPECT_TRUE(tm.getText("TM_EMPTY").empty());
 
     tm.setLanguageByIndex(0);
@@ -355,10 +371,13 @@ TEST(TextManagerNames, TableThenLocaleDatabaseThenCode) {
         TextManager::getLanguageNames(codes({"de", "en", "fr", "es", "it", "sl", "nl", "qq", ""}));
     std::vector<wxString> expected = {"Deutsch",
                                       "English",
-                                      utf8("Fran\xC3\xA7" "ais"),
-                                      utf8("Espa\xC3\xB1" "ol"),
+                                      utf8("Fran\xC3\xA7"
+                                           "ais"),
+                                      utf8("Espa\xC3\xB1"
+                                           "ol"),
                                       "Italiano",
-                                      utf8("Sloven\xC5\xA1" "cina"),
+                                      utf8("Sloven\xC5\xA1"
+                                           "cina"),
                                       dutch->Description,
                                       "qq",
                                       ""};

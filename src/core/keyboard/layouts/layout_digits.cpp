@@ -1,6 +1,7 @@
 // Numeric keypad layouts "digits-only", "digits-controlkeys" and "digits-controlkeys-plus".
 // The records after the first end marker are an old keypad row that no build uses.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -57,3 +58,4 @@ const KeyTemplate kDigitsKeys[] = {
     {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  49 end of table (after the end marker: never used)
 };
 const int kDigitsKeysSize = int(sizeof(kDigitsKeys) / sizeof(kDigitsKeys[0]));
+// clang-format on

@@ -1,6 +1,7 @@
 // Layouts "english-standard" and "english-blockmode": the labels and key codes of a US
 // keyboard, fixed whatever the system layout; keys with flag 0x200 type their label.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -365,3 +366,4 @@ const KeyTemplate kEnglishKeys[] = {
     {0x2, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 357 end of table
 };
 const int kEnglishKeysSize = int(sizeof(kEnglishKeys) / sizeof(kEnglishKeys[0]));
+// clang-format on

@@ -1,6 +1,7 @@
 // Layouts "german-standard" and "german-blockmode": the labels of a German (QWERTZ)
 // keyboard, fixed whatever the system layout; keys with flag 0x200 type their label.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -384,3 +385,4 @@ const KeyTemplate kGermanKeys[] = {
     {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 376 end of table
 };
 const int kGermanKeysSize = int(sizeof(kGermanKeys) / sizeof(kGermanKeys[0]));
+// clang-format on

@@ -1,5 +1,6 @@
 // Layout "macrokeys": two rows of prediction keys that serve as text macro keys.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -24,3 +25,4 @@ const KeyTemplate kMacroKeys[] = {
     {0x1, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  17 end of table
 };
 const int kMacroKeysSize = int(sizeof(kMacroKeys) / sizeof(kMacroKeys[0]));
+// clang-format on

@@ -1,6 +1,7 @@
 // Layout "mediakeys": one row of multimedia and browser keys with the profile and
 // move keys of the side panel (layer 7, placed in the row).
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -26,3 +27,4 @@ const KeyTemplate kMediaKeys[] = {
     {0x400000, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  //  18 end of table
 };
 const int kMediaKeysSize = int(sizeof(kMediaKeys) / sizeof(kMediaKeys[0]));
+// clang-format on

@@ -2,6 +2,7 @@
 // (layer 3) in the same place, switched with "123" and "ABC"; the letter keys follow
 // the foreground keyboard layout by scan code.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -154,3 +155,4 @@ const KeyTemplate kTabletKeys[] = {
     {0x10, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 145 end of table
 };
 const int kTabletKeysSize = int(sizeof(kTabletKeys) / sizeof(kTabletKeys[0]));
+// clang-format on

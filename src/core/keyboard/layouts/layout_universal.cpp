@@ -2,6 +2,7 @@
 // are identified by scan code and take their labels from the foreground keyboard
 // layout; the template labels are those of a German keyboard.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -393,3 +394,4 @@ const KeyTemplate kUniversalKeys[] = {
     {0x10, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 384 end of table
 };
 const int kUniversalKeysSize = int(sizeof(kUniversalKeys) / sizeof(kUniversalKeys[0]));
+// clang-format on

@@ -2,6 +2,7 @@
 // letters in alphabetical order.  Each letter key keeps the scan code of the key that
 // carries that letter on a German keyboard, so it types the letter it shows.
 #include "core/keyboard/layout_tables.h"
+// clang-format off
 
 // Fields: layoutMask, requireMask, excludeMask, code, scanCode, label, labelShift,
 // labelAltGr, textId, flags, layer, x, y, width, height, scanGroup.
@@ -384,3 +385,4 @@ const KeyTemplate kUniversalAbcKeys[] = {
     {0x10, 0, 0, 0, 0, L"", L"", L"", L"TM_EMPTY", 0, 0, -1, -1, -1, -1, -1},  // 375 end of table
 };
 const int kUniversalAbcKeysSize = int(sizeof(kUniversalAbcKeys) / sizeof(kUniversalAbcKeys[0]));
+// clang-format on

@@ -18,7 +18,8 @@ void GuiDictionaryUi::showMessage(const wxString& text, const wxString& caption)
 void GuiDictionaryUi::beginProgress(const wxString& title, const wxString& message, int maximum) {
     maximum_ = std::max(1, maximum);
     progress_ = std::make_unique<wxProgressDialog>(
-        title, message, maximum_, parent_, wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
+        title, message, maximum_, parent_,
+        wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_ESTIMATED_TIME | wxPD_REMAINING_TIME);
 }
 
 void GuiDictionaryUi::updateProgress(int value) {

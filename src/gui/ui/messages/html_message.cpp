@@ -128,7 +128,8 @@ void htmlMessageDialog::onTimer(wxTimerEvent&) {
 int showHtmlMessage(wxWindow* parent, const wxString& page, const wxString& title, int autoCloseSeconds,
                     bool* closedFlag, const wxString& label1, bool* value1, const wxString& label2,
                     bool* value2) {
-    htmlMessageDialog dialog(parent, page, title, autoCloseSeconds, closedFlag, label1, value1, label2, value2);
+    htmlMessageDialog dialog(parent, page, title, autoCloseSeconds, closedFlag, label1, value1, label2,
+                             value2);
     dialog.CentreOnScreen();
     int result = dialog.ShowModal();
     wxCheckBox* box1 = dialog.checkBox1();

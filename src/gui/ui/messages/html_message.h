@@ -23,7 +23,8 @@ public:
     htmlMessageWin(htmlMessageDialog* dialog, wxWindow* parent);
 
     void OnLinkClicked(const wxHtmlLinkInfo& link) override;
-    wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, const wxString& url, wxString* redirect) const override;
+    wxHtmlOpeningStatus OnOpeningURL(wxHtmlURLType type, const wxString& url,
+                                     wxString* redirect) const override;
 
 private:
     htmlMessageDialog* dialog_;

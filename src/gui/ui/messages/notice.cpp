@@ -43,7 +43,8 @@ public:
         SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOBK));
         SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_INFOTEXT));
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticBitmap(this, wxID_ANY, wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
+        row->Add(new wxStaticBitmap(this, wxID_ANY,
+                                    wxArtProvider::GetBitmap(wxART_INFORMATION, wxART_MESSAGE_BOX)),
                  0, wxALL, 8);
         auto* column = new wxBoxSizer(wxVERTICAL);
         auto* heading = new wxStaticText(this, wxID_ANY, title);
@@ -57,8 +58,7 @@ public:
         row->Add(column, 1, wxTOP | wxRIGHT | wxBOTTOM, 8);
         SetSizerAndFit(row);
         Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Destroy(); });
-        for (wxWindow* w : GetChildren())
-            w->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Destroy(); });
+        for (wxWindow* w : GetChildren()) w->Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Destroy(); });
         Bind(wxEVT_LEFT_DOWN, [this](wxMouseEvent&) { Destroy(); });
         timer_.StartOnce(ms);
     }

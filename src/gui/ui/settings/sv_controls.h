@@ -16,14 +16,12 @@ class SVManager;
 // label, checked according to its value; null for an id that is not a
 // boolean switch of the registry.
 wxCheckBox* createCheckBox(SVManager& manager, wxWindow* parent, int id,
-                           const wxPoint& position = wxDefaultPosition,
-                           const wxSize& size = wxDefaultSize);
+                           const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
 // A text field (window name "text") holding the entry's text; null for an id
 // that is not a text value of the registry.
 wxTextCtrl* createTextField(SVManager& manager, wxWindow* parent, int id,
-                            const wxPoint& position = wxDefaultPosition,
-                            const wxSize& size = wxDefaultSize);
+                            const wxPoint& position = wxDefaultPosition, const wxSize& size = wxDefaultSize);
 
 // The control bound to the entry (a check box for a switch, a text field for
 // a text value), or null.
