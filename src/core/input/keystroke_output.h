@@ -22,6 +22,7 @@
 #include <wx/string.h>
 
 #include "core/input/dead_key_table.h"
+#include "common/key_codes.h"
 #include "core/input/modifier_state.h"
 
 namespace klavo {
@@ -50,8 +51,6 @@ constexpr int LeftAlt = 0xA4;
 constexpr int RightAlt = 0xA5;  // AltGr
 }  // namespace vkey
 
-// Modifier bits of setModifiers() and of the combined look-up form.
-enum ModifierBits { MOD_SHIFT = 0x1, MOD_CTRL = 0x2, MOD_ALT = 0x4, MOD_ALTGR = 0x6 };
 
 // Settings that shape the events.
 struct KeystrokeSettings {

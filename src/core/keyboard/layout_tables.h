@@ -14,6 +14,8 @@
 
 #include <cstdint>
 
+#include "common/key_codes.h"
+
 // ---------------------------------------------------------------------------
 // Record format
 
@@ -58,68 +60,6 @@ enum StructureCode : int32_t {
     SC_NEW_ROW = -13,      // cursor to the row start, next row
     SC_GROUP_BEGIN = -31,  // conditional group
     SC_GROUP_END = -32,
-};
-
-// Program key codes (KeyTemplate::code 0x400 and up).
-enum ProgramKey : int32_t {
-    PK_SETTINGS = 0x400,
-    PK_WORD = 0x401,         // word prediction key (flag KF_WORD)
-    PK_LOGO = 0x402,         // logo; can drag the window
-    PK_TOGGLE_PAGE = 0x404,  // cycles the pages of layers 1 to 3
-    PK_MINIMIZE = 0x405,
-    PK_QUIT = 0x406,
-    PK_MOVE = 0x407,          // move key with a text label
-    PK_QUICK_MOVE = 0x408,    // side-panel quick-move key
-    PK_MOVE_COMPACT = 0x409,  // move key of compact side panels
-    PK_MOVE_UL = 0x40A,       // screen positions: upper left ...
-    PK_MOVE_UC = 0x40B,
-    PK_MOVE_UR = 0x40C,
-    PK_MOVE_BL = 0x40D,
-    PK_MOVE_BC = 0x40E,
-    PK_MOVE_BR = 0x40F,  // ... bottom right
-    PK_DELETE_LAST_WORD = 0x410,
-    PK_LANGSWITCH = 0x411,
-    PK_CHAR = 0x412,  // character prediction key (flag KF_CHARPRED)
-    PK_PROFILE_SWITCH = 0x413,
-    PK_MACRO_MODE = 0x414,
-    PK_LEARN_MODE = 0x415,
-    PK_TB_RFID = 0x418,
-    PK_TB_BARCODE = 0x419,
-    PK_TB_CAMERA = 0x41A,
-    PK_MOVE_OVERLAY = 0x41B,  // added by the keyboard construction
-    PK_MOVE_RESIZE = 0x41C,
-    PK_RESIZE_FINISH = 0x41E,  // added by the keyboard construction
-    PK_RESIZE_UL = 0x41F,      // resize handles, added by the keyboard construction
-    PK_RESIZE_UR = 0x420,
-    PK_RESIZE_BL = 0x421,
-    PK_RESIZE_BR = 0x422,
-    PK_COPY = 0x44E,
-    PK_PASTE = 0x44F,
-    PK_TEXT = 0x452,             // types its label text
-    PK_PAGE_NAVIGATION = 0x453,  // select page: layers {0,1,7}
-    PK_PAGE_KEYPAD = 0x454,      // layers {0,3,7}
-    PK_PAGE_MOVE = 0x455,        // layers {0,2,7}
-};
-
-// Key flag bits (KeyTemplate::flags, kept on every keyboard key).
-enum KeyFlag : uint32_t {
-    KF_SHIFT = 0x1,
-    KF_CTRL = 0x2,
-    KF_ALT = 0x4,  // KF_CTRL | KF_ALT = AltGr
-    KF_ALTGR = 0x6,
-    KF_WIN = 0x8,
-    KF_CAPSLOCK = 0x10,
-    KF_WORD = 0x20,              // word prediction key
-    KF_PROGRAM = 0x40,           // runs a program function, no keystroke
-    KF_CHARPRED = 0x80,          // character prediction key
-    KF_INERT = 0x100,            // ignores hover and press (set at run time)
-    KF_AUTO_LABEL = 0x200,       // labels follow the foreground keyboard layout
-    KF_EXTENDED = 0x400,         // sent as extended key (keypad Enter)
-    KF_TOGGLE = 0x1000,          // shown down while its state is on
-    KF_WINGDINGS = 0x2000,       // label is a glyph code of the first symbol font
-    KF_WEBDINGS = 0x4000,        // label is a glyph code of the second symbol font
-    KF_MASK_NO_REPEAT = 0x10FF,  // never auto-repeat, not shifted by a right click
-    KF_MASK_NO_GAME = 0x7F,      // not typed through the game-mode path
 };
 
 // Bits of effectiveFlags (layout family bits, user options, prediction
