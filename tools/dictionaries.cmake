@@ -16,7 +16,7 @@ add_executable(build_dictionary
   ${CMAKE_SOURCE_DIR}/src/core/prediction/collation.cpp
   ${CMAKE_SOURCE_DIR}/src/core/prediction/word_rules.cpp)
 target_include_directories(build_dictionary PRIVATE ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(build_dictionary PRIVATE ${wxWidgets_LIBRARIES} PkgConfig::WXSQLITE3 ICU::i18n ICU::uc)
+target_link_libraries(build_dictionary PRIVATE klavo_config ${wxWidgets_LIBRARIES} PkgConfig::WXSQLITE3 ICU::i18n ICU::uc)
 
 set(_klavo_dictionaries)
 foreach(_entry "en;training_english_GB.txt" "de;training_german_DE.txt")

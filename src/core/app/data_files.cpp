@@ -1,6 +1,7 @@
 #include "core/app/data_files.h"
 
 #include "core/app/dictionary_files.h"
+#include "core/config/config_store.h"
 
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -38,15 +39,7 @@ wxDateTime modificationTime(const wxString& path) {
 // Copies through a temporary file in the target folder, then renames it over
 // the target: the target is either the old file or the complete new one.
 bool safeCopy(const wxString& src, const wxString& dst) {
-    wxString tmp = dst + ".part";
-    if (!wxCopyFile(src, tmp, true)) {
-        wxRemoveFile(tmp);
-        return false;
-    }
-    if (!wxRenameFile(tmp, dst, true)) {
-        wxRemoveFile(tmp);
-        return false;
-    }
+    if (!replaceFile(dst, [&](const wxString& tmp) { return wxCopyFile(src, tmp, true); })) return false;
     // Keep the source's modification time so that the date test compares
     // the contents' age, not the time of copying.
     wxDateTime t = modificationTime(src);

@@ -1,5 +1,7 @@
 #include "core/app/dictionary_files.h"
 
+#include "core/config/config_store.h"
+
 #include <sqlite3.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -81,10 +83,8 @@ bool dictionaryFileIsSound(const wxString& path) {
 bool copyDictionaryFile(const wxString& source, const wxString& target) {
     wxLogNull quiet;
     if (!wxFileName::FileExists(source)) return false;
-    const wxString temp = target + ".part";
-    if (wxFileName::Exists(temp, wxFILE_EXISTS_ANY)) wxRemoveFile(temp);
-    bool copied = false;
-    {
+    const bool copied = replaceFile(target, [&](const wxString& temp) {
+        bool done = false;
         Connection from(source, readingFlags(source));
         Connection to(temp, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (from.db && to.db) {
@@ -92,15 +92,13 @@ bool copyDictionaryFile(const wxString& source, const wxString& target) {
             sqlite3_busy_timeout(from.db, 2000);
             if (sqlite3_backup* backup = sqlite3_backup_init(to.db, "main", from.db, "main")) {
                 const int stepped = sqlite3_backup_step(backup, -1);
-                copied = sqlite3_backup_finish(backup) == SQLITE_OK && stepped == SQLITE_DONE;
+                done = sqlite3_backup_finish(backup) == SQLITE_OK && stepped == SQLITE_DONE;
             }
-            copied = copied && passesQuickCheck(to.db);
+            done = done && passesQuickCheck(to.db);
         }
-    }
-    if (!copied || !wxRenameFile(temp, target, true)) {
-        wxRemoveFile(temp);
-        return false;
-    }
+        return done;  // both connections close here, before the rename
+    });
+    if (!copied) return false;
     // To the nanosecond, so that a file changed within the same second as
     // its copy still counts as changed (see repairDamagedDictionaries()).
     std::error_code error;

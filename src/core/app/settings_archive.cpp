@@ -1,5 +1,7 @@
 #include "core/app/settings_archive.h"
 
+#include "core/config/config_store.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -56,9 +58,8 @@ wxString defaultArchiveName() { return tr("SETTINGS_FILENAME"); }
 bool backupToArchive(const wxString& dataDir, const wxString& path) {
     if (path.empty()) return false;
     const wxString folder = withSeparator(dataDir);
-    const wxString partial = path + ".part";
-    bool ok = true;
-    {
+    return replaceFile(path, [&](const wxString& partial) {
+        bool ok = true;
         wxFileOutputStream file(partial);
         if (!file.IsOk()) return false;
         wxZipOutputStream zip(file);
@@ -79,14 +80,10 @@ bool backupToArchive(const wxString& dataDir, const wxString& path) {
         }
         ok = zip.Close() && ok;
         ok = file.Close() && ok;
-    }
-    // A file that could not be read makes the archive incomplete: the older
-    // archive of that name is better kept.
-    if (!ok || !wxRenameFile(partial, path, true)) {
-        wxRemoveFile(partial);
-        return false;
-    }
-    return true;
+        // A file that could not be read makes the archive incomplete: the
+        // older archive of that name is better kept.
+        return ok;
+    });
 }
 
 int restoreFromArchive(const wxString& dataDir, const wxString& path) {
@@ -104,19 +101,16 @@ int restoreFromArchive(const wxString& dataDir, const wxString& path) {
         const wxString target = folder + name;
         if (!isDataFileName(name) && wxFileExists(target)) continue;
         if (!zip.OpenEntry(*entry)) continue;
-        const wxString partial = target + ".part";
-        bool ok;
-        {
-            wxFileOutputStream out(partial);
-            ok = out.IsOk() && copyStream(zip, out) && out.Close();
-        }
-        // The entry's checksum is checked when it has been read to its end.
-        ok = ok && zip.CloseEntry() && zip.GetLastError() <= wxSTREAM_EOF;
-        if (ok && wxRenameFile(partial, target, true)) {
-            ++restored;
-        } else {
-            wxRemoveFile(partial);
-        }
+        const bool ok = replaceFile(target, [&](const wxString& partial) {
+            bool copied;
+            {
+                wxFileOutputStream out(partial);
+                copied = out.IsOk() && copyStream(zip, out) && out.Close();
+            }
+            // The entry's checksum is checked when it has been read to its end.
+            return copied && zip.CloseEntry() && zip.GetLastError() <= wxSTREAM_EOF;
+        });
+        if (ok) ++restored;
     }
     return restored;
 }

@@ -1,5 +1,7 @@
 #include "core/config/config_store.h"
 
+#include "common/replace_file.h"
+
 #include <wx/convauto.h>
 #include <wx/file.h>
 #include <wx/filefn.h>
@@ -398,39 +400,42 @@ bool writeFileAtomically(const wxString& path, const void* data, size_t size, wx
         keepPermissions = true;
     }
 
-    wxFile temp;
-    wxString tempPath;
-    for (int attempt = 0; attempt < 10 && !temp.IsOpened(); ++attempt) {
-        tempPath = target + (attempt == 0 ? wxString(".new") : wxString::Format(".new%d", attempt));
-        // A leftover of an interrupted write is ours to replace.
-        if (wxFileExists(tempPath)) wxRemoveFile(tempPath);
-        temp.Create(tempPath, false, permissions);
-    }
-    if (!temp.IsOpened()) return fail(lastSystemError());
-
-    const bool written = size == 0 || temp.Write(data, size) == size;
-    wxString writeError = written ? wxString() : lastSystemError();
-    const bool synced = written && temp.Flush();
-    if (written && !synced) writeError = lastSystemError();
-    const bool closed = temp.Close();
-    if (!written || !synced || !closed) {
-        wxRemoveFile(tempPath);
-        return fail(writeError.empty() ? lastSystemError() : writeError);
-    }
-    if (keepPermissions) wxFileName(tempPath).SetPermissions(permissions);
-
-#ifdef __WINDOWS__
-    const bool renamed = wxRenameFile(tempPath, target, true);
-#else
-    // rename() replaces the old file in one step.
-    const bool renamed = wxRename(tempPath, target) == 0;
-#endif
-    if (!renamed) {
-        const wxString why = lastSystemError();
-        wxRemoveFile(tempPath);
-        return fail(why);
-    }
+    wxString writeError;
+    const bool replaced = replaceFile(
+        target,
+        [&](const wxString& tempPath) {
+            wxFile temp;
+            if (!temp.Create(tempPath, false, permissions)) {
+                writeError = lastSystemError();
+                return false;
+            }
+            const bool written = size == 0 || temp.Write(data, size) == size;
+            if (!written) writeError = lastSystemError();
+            const bool synced = written && temp.Flush();
+            if (written && !synced) writeError = lastSystemError();
+            const bool closed = temp.Close();
+            if (!written || !synced || !closed) {
+                if (writeError.empty()) writeError = lastSystemError();
+                return false;
+            }
+            if (keepPermissions) wxFileName(tempPath).SetPermissions(permissions);
+            return true;
+        },
+        &writeError, ".new");
+    if (!replaced) return fail(writeError);
     return true;
+}
+
+bool replaceFile(const wxString& target, const std::function<bool(const wxString& temp)>& fill,
+                 wxString* detail, const wxString& suffix) {
+    wxLogNull quiet;  // failures are reported to the caller, not in a log window
+    std::string error;
+    const bool ok = ::replaceFile(
+        std::string(target.fn_str()),
+        [&](const std::string& temp) { return fill(wxString(temp.c_str(), *wxConvFileName)); }, &error,
+        std::string(suffix.fn_str()));
+    if (!ok && detail && detail->empty()) *detail = wxString(error.c_str(), wxConvLibc);
+    return ok;
 }
 
 // ---- ConfigWriter ------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include <wx/fileconf.h>
 #include <wx/string.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -129,6 +130,13 @@ wxString readText(wxConfigBase* config, const wxString& key, const wxString& def
 // Keeps the permissions of an existing file.  detail receives the system's
 // error text on failure.
 bool writeFileAtomically(const wxString& path, const void* data, size_t size, wxString* detail = nullptr);
+// The step under it, for files that are written some other way (a copy, an
+// archive, a database): fill(temp) writes the temporary file `target +
+// suffix`; only when it succeeds does the file replace target.  On failure
+// the temporary file is removed, target is left as it was and detail (when
+// given and still empty) receives the reason.
+bool replaceFile(const wxString& target, const std::function<bool(const wxString& temp)>& fill,
+                 wxString* detail = nullptr, const wxString& suffix = ".part");
 
 // Whether the INI reader understands one line of a configuration file:
 // blank lines, comments, "[group]" and "key=value" with a key that is not

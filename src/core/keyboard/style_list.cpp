@@ -14,6 +14,7 @@
 
 #include "core/app/app_state.h"
 #include "core/keyboard/tga_reader.h"
+#include "core/text/read_stream.h"
 
 namespace {
 
@@ -39,17 +40,8 @@ bool splitArchivePath(const wxString& path, wxString& archive, wxString& inner) 
     return true;
 }
 
-bool readStream(wxInputStream& in, std::vector<unsigned char>& out) {
-    out.clear();
-    unsigned char chunk[65536];
-    while (in.IsOk() && !in.Eof()) {
-        in.Read(chunk, sizeof chunk);
-        const size_t got = in.LastRead();
-        if (got == 0) break;
-        if (out.size() + got > kMaxStyleFileSize) return false;
-        out.insert(out.end(), chunk, chunk + got);
-    }
-    return true;
+bool readStyleStream(wxInputStream& in, std::vector<unsigned char>& out) {
+    return readStream(in, out, kMaxStyleFileSize);
 }
 
 // Reads a file of a style: a plain file, or an entry of a zip archive given
@@ -65,13 +57,13 @@ bool readStyleFile(const wxString& path, std::vector<unsigned char>& out) {
         std::unique_ptr<wxZipEntry> entry;
         while (entry.reset(zip.GetNextEntry()), entry) {
             if (!entry->IsDir() && entry->GetName(wxPATH_UNIX) == inner)
-                return zip.OpenEntry(*entry) && readStream(zip, out);
+                return zip.OpenEntry(*entry) && readStyleStream(zip, out);
         }
         return false;
     }
     if (!wxFileName::FileExists(path)) return false;
     wxFFileInputStream file(path);
-    return file.IsOk() && readStream(file, out);
+    return file.IsOk() && readStyleStream(file, out);
 }
 
 // The names of the files directly inside a folder or a folder of an archive.

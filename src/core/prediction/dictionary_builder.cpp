@@ -1,5 +1,7 @@
 #include "core/prediction/dictionary_builder.h"
 
+#include "core/config/config_store.h"
+
 #include "core/prediction/dictionary_database.h"
 
 // After wxsqlite3.h, whose enumerations reuse some of SQLite's macro names.
@@ -220,16 +222,20 @@ bool DictionaryBuilder::write(const wxString& path, const Options& options, wxSt
         return false;
     };
 
-    const wxString part = path + ".part";
-    if (wxFileName::FileExists(part) && !wxRemoveFile(part)) return fail("cannot remove " + part);
+    wxString why;
+    const bool written = replaceFile(path, [&](const wxString& part) {
+        auto failed = [&](const wxString& reason) {
+            why = reason;
+            return false;
+        };
 
-    const std::string locale = collationLocaleFor(language_, "en_US");
-    Collation useCase(locale, CollationUseCase);
-    Collation noCase(locale, CollationIgnoreCase);
-    {
+        const std::string locale = collationLocaleFor(language_, "en_US");
+        Collation useCase(locale, CollationUseCase);
+        Collation noCase(locale, CollationIgnoreCase);
         DictionaryDatabase db;
-        if (!db.open(part)) return fail("cannot create " + part + ": " + db.lastError());
-        if (!registerCollations(db.handle(), useCase, noCase)) return fail("cannot register the collations");
+        if (!db.open(part)) return failed("cannot create " + part + ": " + db.lastError());
+        if (!registerCollations(db.handle(), useCase, noCase))
+            return failed("cannot register the collations");
         createMissingTables(db, language_);
         db.execute("INSERT INTO info VALUES('collation', 'win32')");
         db.executef("INSERT INTO info VALUES('collation_version', '%q')", collatorVersionText(locale));
@@ -257,16 +263,13 @@ bool DictionaryBuilder::write(const wxString& path, const Options& options, wxSt
         }
         ok = ok && db.execute("END");
         if (!ok) {
-            const wxString why = db.lastError();
+            const wxString reason = db.lastError();
             db.close();
-            wxRemoveFile(part);
-            return fail("cannot write " + part + ": " + why);
+            return failed("cannot write " + part + ": " + reason);
         }
         db.close();
-    }
-    if (!wxRenameFile(part, path, true)) {
-        wxRemoveFile(part);
-        return fail("cannot rename " + part + " to " + path);
-    }
+        return true;
+    });
+    if (!written) return fail(why.empty() ? "cannot rename " + path + ".part to " + path : why);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "core/text/text_manager.h"
 
+#include "core/text/read_stream.h"
+
 #include <wx/dir.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -25,26 +27,12 @@ const char* const kBuiltInCodes[] = {"de", "en", "sl"};
 
 TextManager* g_textManager = nullptr;
 
-// The whole content of a stream; false when it cannot be read to its end.
-bool readAll(wxInputStream& in, std::string& out) {
-    out.clear();
-    char buffer[8192];
-    while (true) {
-        in.Read(buffer, sizeof buffer);
-        size_t got = in.LastRead();
-        if (got > 0) out.append(buffer, got);
-        if (in.Eof()) return true;
-        if (!in.IsOk()) return false;
-        if (got == 0) return true;
-    }
-}
-
 bool readFile(const wxString& path, std::string& out) {
     if (!wxFileName::FileExists(path)) return false;
     wxLogNull quiet;
     wxFFileInputStream in(path);
     if (!in.IsOk()) return false;
-    return readAll(in, out);
+    return readStream(in, out);
 }
 
 bool readMemoryFile(const wxString& name, std::string& out) {
@@ -52,7 +40,7 @@ bool readMemoryFile(const wxString& name, std::string& out) {
     wxFileSystem fs;
     std::unique_ptr<wxFSFile> file(fs.OpenFile("memory:" + name));
     if (!file || !file->GetStream()) return false;
-    return readAll(*file->GetStream(), out);
+    return readStream(*file->GetStream(), out);
 }
 
 bool canOpenMemoryFile(const wxString& name) {

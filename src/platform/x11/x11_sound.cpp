@@ -1,5 +1,7 @@
 #include "platform/x11/x11_sound.h"
 
+#include "common/replace_file.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -63,16 +65,13 @@ std::string fileForData(const std::vector<std::uint8_t>& wav) {
         return path;
     // Written under a temporary name and renamed, so a player never reads
     // half a file.
-    const std::string tmp = path + ".part";
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return std::string();
-    const bool ok = write(fd, wav.data(), wav.size()) == static_cast<ssize_t>(wav.size());
-    close(fd);
-    if (!ok || rename(tmp.c_str(), path.c_str()) != 0) {
-        unlink(tmp.c_str());
-        return std::string();
-    }
-    return path;
+    const bool written = replaceFile(path, [&](const std::string& tmp) {
+        int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return false;
+        const bool ok = write(fd, wav.data(), wav.size()) == static_cast<ssize_t>(wav.size());
+        return close(fd) == 0 && ok;
+    });
+    return written ? path : std::string();
 }
 
 bool playData(const std::vector<std::uint8_t>& wav) {
