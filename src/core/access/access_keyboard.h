@@ -40,22 +40,19 @@ struct AccessSettings {
 };
 
 // Repeat delay and interval of the desktop, as the keyboard takes them when
-// it is created.
+// it is created (BoardAccess hands them on through repeatTimingFromSystem).
 struct RepeatTiming {
     int delayMs = 500;
     int intervalMs = 33;
 };
 
-// From the two step settings of a Windows desktop: delay step 0..3 gives
-// (step + 1) x 250 ms, speed step 0..31 gives 400 - step x 11.8 ms
-// (truncated).  Steps outside their range are clamped.
-RepeatTiming repeatTimingFromSteps(int delayStep, int speedStep);
 // From the platform's repeat settings (already in milliseconds), limited to
 // a delay of 1 to 5000 ms and an interval of 10 to 1000 ms, so that a broken
 // system value can neither flood the target nor stall the repeat.
 RepeatTiming repeatTimingFromSystem(const klavo::platform::RepeatSettings& s);
 
-// One key, as the access modes see it.  KeyboardKey implements it.  The
+// One key, as the access modes see it.  KeyboardKeyAccess (core/input/
+// board_access.h) implements it over a KeyboardKey.  The
 // setters only change the key's state; the access modes then call markDirty()
 // and ask the window to repaint the key.
 class AccessKey {
@@ -74,7 +71,8 @@ public:
     virtual void markDirty() = 0;                        // the key's cached picture is stale
 };
 
-// The keyboard model (Mirelboard) as the access modes see it.
+// The keyboard model (Mirelboard) as the access modes see it; BoardAccess
+// (core/input/board_access.h) implements it, over the model KeyPress holds.
 class AccessKeyboard {
 public:
     virtual ~AccessKeyboard() = default;

@@ -7,20 +7,24 @@
 
 #include "platform/platform.h"
 
+// The program's version as the build states it ("1.5.8.3"), and the same as
+// the eight-digit code that the configuration stores ("01050803").
+wxString programVersion();
+wxString programVersionCode();
+
 struct AppState {
-    wxString version = "1.5.8.3";
-    wxString versionCode = "01050803";
-    wxString title = "Klavo 1.5.8.3";
+    wxString version = programVersion();
+    wxString versionCode = programVersionCode();
+    wxString title = "Klavo " + programVersion();
     wxString appDir;   // program folder, trailing separator
     wxString dataDir;  // data folder, trailing separator
-    wxString lastKnownVersion = "01050803";
+    wxString lastKnownVersion = programVersionCode();
     wxString dbLanguage = "??";
     bool onLogonScreen = false;
     bool portable = false;
     bool debugMode = false;
     int osMajor = 0, osMinor = 0;
     bool vistaOrLater = false;
-    bool windows2000 = false;
     int screenDpi = 96;
     klavo::platform::Rect virtualScreen;
     bool showHelp = true;

@@ -67,11 +67,13 @@ AccessSettings BoardAccess::accessSettings() const {
     s.touchScreen = g.touchScreen || appState().onLogonScreen;
     s.gameMode = board.profile().gameMode;
     s.logoDrag = svManager() && svManager()->getBool(SV_LOGO_DRAG);
-    // The desktop's repeat values, kept in the range that repeatTimingFromSystem
-    // allows, so that a broken system value neither floods the target nor
-    // stalls the repeat.
-    s.repeatDelayMs = std::clamp(board.repeatDelayMs(), 1, 5000);
-    s.repeatIntervalMs = std::clamp(board.repeatIntervalMs(), 10, 1000);
+    // The desktop's repeat values, within sane limits.
+    klavo::platform::RepeatSettings desktop;
+    desktop.delayMs = board.repeatDelayMs();
+    desktop.intervalMs = board.repeatIntervalMs();
+    const RepeatTiming repeat = repeatTimingFromSystem(desktop);
+    s.repeatDelayMs = repeat.delayMs;
+    s.repeatIntervalMs = repeat.intervalMs;
     s.scanStepMs = g.scanAutoDelayMs;
     return s;
 }

@@ -1,7 +1,5 @@
 #include "core/keyboard/tga_reader.h"
 
-#include <wx/stream.h>
-
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -9,7 +7,6 @@
 namespace {
 
 constexpr std::size_t kHeaderSize = 18;
-constexpr std::size_t kMaxFileSize = 64u * 1024u * 1024u;
 
 unsigned readLe16(const unsigned char* p) { return p[0] | (p[1] << 8); }
 
@@ -119,17 +116,4 @@ wxImage readTga(const unsigned char* data, std::size_t size) {
             std::memcpy(outAlpha + std::size_t(target) * width, &alpha[std::size_t(row) * width], width);
     }
     return image;
-}
-
-wxImage readTga(wxInputStream& stream) {
-    std::vector<unsigned char> bytes;
-    unsigned char chunk[65536];
-    while (stream.IsOk() && !stream.Eof()) {
-        stream.Read(chunk, sizeof chunk);
-        const std::size_t got = stream.LastRead();
-        if (got == 0) break;
-        if (bytes.size() + got > kMaxFileSize) return wxImage();
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    }
-    return readTga(bytes.data(), bytes.size());
 }

@@ -10,8 +10,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class wxInputStream;
-
 // Pictures of more pixels than this are refused by the style loaders, in
 // every format: a key face or background never needs more than a large
 // screen has (a 4K screen is half of it), and a huge or lying header must not
@@ -24,6 +22,3 @@ constexpr std::uint64_t kMaxStylePicturePixels = 4096ull * 4096ull;
 // The descriptor's top-left-origin bit (0x20) is honoured; descriptors of 64
 // and above (interleaved rows) are refused.
 wxImage readTga(const unsigned char* data, std::size_t size);
-
-// Reads the stream to its end (at most 64 MiB) and decodes it.
-wxImage readTga(wxInputStream& stream);

@@ -185,11 +185,6 @@ bool mirelApp::OnInit() {
         s.vistaOrLater = true;
         g_questionIconStyle = wxICON_INFORMATION;
     }
-    if (s.osMajor < 5) {
-        wxMessageBox(s.title + tr("REQUIRES_2000_XP"), "Message", wxOK | wxCENTRE);
-        return false;
-    }
-    if (s.osMajor == 5 && s.osMinor == 0) s.windows2000 = true;
     // 22: splash.
     if (s.displaySplash && !s.onLogonScreen) showSplash();
     // 23: keyboard window geometry.

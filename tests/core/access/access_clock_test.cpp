@@ -98,22 +98,6 @@ TEST(MonotonicClock, NeverGoesBack) {
     EXPECT_LE(a, b);
 }
 
-TEST(RepeatTiming, FromTheDesktopSteps) {
-    struct Case {
-        int delayStep, speedStep;
-        int delayMs, intervalMs;
-    };
-    const Case cases[] = {
-        {0, 0, 250, 400},  {1, 1, 500, 388},   {3, 31, 1000, 34},
-        {2, 15, 750, 223}, {-1, -5, 250, 400}, {9, 40, 1000, 34},  // out of range: clamped
-    };
-    for (const Case& tc : cases) {
-        const RepeatTiming t = repeatTimingFromSteps(tc.delayStep, tc.speedStep);
-        EXPECT_EQ(t.delayMs, tc.delayMs) << tc.delayStep;
-        EXPECT_EQ(t.intervalMs, tc.intervalMs) << tc.speedStep;
-    }
-}
-
 TEST(RepeatTiming, FromThePlatformWithinSaneLimits) {
     struct Case {
         int delayIn, intervalIn;

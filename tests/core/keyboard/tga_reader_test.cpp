@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <wx/mstream.h>
 
 #include <cstdint>
 #include <string>
@@ -173,16 +172,6 @@ TEST(TgaReaderTest, SkipsIdentificationFieldAndColourMap) {
     EXPECT_EQ(image.GetGreen(0, 0), 0);
     EXPECT_EQ(image.GetBlue(3, 1), 0);
     EXPECT_EQ(image.GetAlpha(2, 1), 128);
-}
-
-TEST(TgaReaderTest, ReadsFromAStream) {
-    TgaOptions o;
-    o.type = 10;
-    const std::string bytes = makeTga(o);
-    wxMemoryInputStream in(bytes.data(), bytes.size());
-    const wxImage image = readTga(in);
-    ASSERT_TRUE(image.IsOk());
-    EXPECT_EQ(image.GetGreen(2, 0), 255);
 }
 
 // Every prefix of a valid file is refused, for both encodings: the reader
