@@ -168,6 +168,7 @@ int main(int argc, char** argv) {
 
     BenchHost host;
     Mirelboard board(host);
+    board.start();
     board.selectStyleByName(styleName);
     // Wide enough for the width asked; the height keeps the profile's ratio.
     board.fitToRect(

@@ -252,7 +252,7 @@ int main(int argc, char** argv) {
             if (c == '\r') continue;
             CharacterKey key;
             key.label = (c == '\n') ? wxString("\r") : wxString(c);
-            key.code = (c == ' ') ? WordLogic::VkSpace : (c == '\n') ? WordLogic::VkReturn : 0;
+            key.code = (c == ' ') ? vk::Space : (c == '\n') ? vk::Return : 0;
             if (c >= 'a' && c <= 'z') key.code = static_cast<int>(c.GetValue()) - 'a' + 'A';
             auto k = Clock::now();
             logic.beforeCharacterKey(key);

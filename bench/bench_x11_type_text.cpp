@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "core/input/keystroke_output.h"
-#include "core/input/modifier_state.h"
+#include "core/keyboard/modifier_state.h"
 #include "platform/platform.h"
 #include "platform/x11/x11_platform.h"
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // Virtual-key codes.  Letters and digits have the code of their upper-case
 // character ('A' = 0x41, '0' = 0x30) and have no names of their own.
@@ -108,6 +109,24 @@ enum : int {
 constexpr int kCodeMask = 0xFF;
 }  // namespace vk
 
+// One step of a key sequence: a key going down or up.  A sequence ends at
+// the first step with key 0.
+struct KeySequenceStep {
+    int key;
+    bool up;
+};
+
+// The sequence that deletes the word left of the cursor without knowing it:
+// Ctrl+Left, Ctrl+Shift+Right, Delete.
+inline const std::vector<KeySequenceStep>& deleteWordSequence() {
+    static const std::vector<KeySequenceStep> kSteps = {
+        {vk::LControl, false}, {vk::Left, false},  {vk::Left, true},   {vk::LShift, false},
+        {vk::Right, false},    {vk::Right, true},  {vk::LShift, true}, {vk::LControl, true},
+        {vk::Delete, false},   {vk::Delete, true}, {0, false},
+    };
+    return kSteps;
+}
+
 // Modifier bits of the combined character look-up (its high byte) and of
 // setting modifiers for a keystroke.
 enum ModifierBits : int { MOD_SHIFT = 0x1, MOD_CTRL = 0x2, MOD_ALT = 0x4, MOD_ALTGR = 0x6 };
@@ -115,9 +134,9 @@ enum ModifierBits : int { MOD_SHIFT = 0x1, MOD_CTRL = 0x2, MOD_ALT = 0x4, MOD_AL
 // Program key codes (a key's code 0x400 and up).
 enum ProgramKey : int32_t {
     PK_SETTINGS = 0x400,
-    PK_WORD = 0x401,          // word prediction key (flag KF_WORD)
-    PK_LOGO = 0x402,          // logo; can drag the window
-    PK_TOGGLE_PAGE = 0x404,   // cycles the pages of layers 1 to 3
+    PK_WORD = 0x401,         // word prediction key (flag KF_WORD)
+    PK_LOGO = 0x402,         // logo; can drag the window
+    PK_TOGGLE_PAGE = 0x404,  // cycles the pages of layers 1 to 3
     PK_MINIMIZE = 0x405,
     PK_QUIT = 0x406,
     PK_MOVE = 0x407,          // move key with a text label
@@ -153,6 +172,18 @@ enum ProgramKey : int32_t {
     PK_PAGE_MOVE = 0x455,        // layers {0,2,7}
 };
 
+// Window edges a resize handle drags (1 top, 2 bottom, 4 left, 8 right); 0
+// for any other key.
+inline int resizeEdges(int code) {
+    switch (code) {
+    case PK_RESIZE_UL: return 1 | 4;
+    case PK_RESIZE_UR: return 1 | 8;
+    case PK_RESIZE_BL: return 2 | 4;
+    case PK_RESIZE_BR: return 2 | 8;
+    default: return 0;
+    }
+}
+
 // Key flag bits (a key table record's flags, kept on every keyboard key).
 enum KeyFlag : uint32_t {
     KF_SHIFT = 0x1,
@@ -170,7 +201,7 @@ enum KeyFlag : uint32_t {
     KF_TOGGLE = 0x1000,          // shown down while its state is on
     KF_WINGDINGS = 0x2000,       // label is a glyph code of the first symbol font
     KF_WEBDINGS = 0x4000,        // label is a glyph code of the second symbol font
-    KF_MASK_MODIFIERS = 0x1F,    // the modifier keys: Shift, Ctrl, Alt, Win, Caps Lock
+    KF_MASK_KIND = 0x7F,         // the bits that make a key more than a typing key
     KF_MASK_NO_REPEAT = 0x10FF,  // never auto-repeat, not shifted by a right click
     KF_MASK_NO_GAME = 0x7F,      // not typed through the game-mode path
 };

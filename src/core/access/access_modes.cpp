@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "core/keyboard/layout_tables.h"
+#include "common/key_codes.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ constexpr int kDwellFull = 256;
 // Resting this long on the move key (after it started the move) presses it
 // again, which drops the window.
 constexpr int kMoveKeyDwellMs = 3000;
-constexpr int kLeftShiftCode = 0xA0;
+constexpr int kLeftShiftCode = vk::LShift;
 
 bool isPlainKey(std::uint32_t flags) { return (flags & KF_MASK_NO_GAME) == 0; }
 // Not a modifier, Caps Lock, proposal, program or toggle key.

@@ -10,13 +10,14 @@
 // window through AccessWindow, and gets its time and timers from
 // AccessClock, so it runs in tests with a stepped clock.
 //
-// Typical wiring: the keyboard model owns one AccessModes; the window routes
-// the pointer events of the key under the pointer to onPointer*() (with the
-// KeyRef of that key), posts switch events to itself and hands them to
-// switchEvent(), and calls configureTimers() whenever the click mode changes.
-// The keyboard calls keysRebuilding() and keysRebuilt() around every rebuild
-// of its keys, and its pressKey(key, clearPressedKey, rightButton) is
-// AccessModes::pressKey, which calls back AccessKeyboard::keyAction.
+// Wiring: the running keyboard (core/session/running_keyboard.h) owns one
+// AccessModes, built on the keys of the keyboard model through BoardAccess
+// (core/input/board_access.h).  It calls keysRebuilding() and keysRebuilt()
+// around every relayout and configureTimers() whenever the click mode
+// changes.  The window routes the pointer events of the key under the
+// pointer to onPointer*() (with the KeyRef of that key) and hands the switch
+// events it posts to itself to switchEvent().  A press ends in
+// AccessKeyboard::keyAction, which is KeyPress::pressKey.
 #pragma once
 
 #include <cstdint>

@@ -19,25 +19,17 @@ klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Re
     return r;
 }
 
+bool keepInsideArea(klavo::platform::Rect& w, const klavo::platform::Rect& area) {
+    const klavo::platform::Rect before = w;
+    if (w.x + w.width > area.x + area.width) w.x = area.x + area.width - w.width;
+    if (w.y + w.height > area.y + area.height) w.y = area.y + area.height - w.height;
+    if (w.x < area.x) w.x = area.x;
+    if (w.y < area.y) w.y = area.y;
+    return w != before;
+}
+
 bool keepOnPrimaryScreen(klavo::platform::Rect& w, int screenWidth, int screenHeight) {
-    bool moved = false;
-    if (w.x + w.width > screenWidth) {
-        w.x = screenWidth - w.width;
-        moved = true;
-    }
-    if (w.y + w.height > screenHeight) {
-        w.y = screenHeight - w.height;
-        moved = true;
-    }
-    if (w.x < 0) {
-        w.x = 0;
-        moved = true;
-    }
-    if (w.y < 0) {
-        w.y = 0;
-        moved = true;
-    }
-    return moved;
+    return keepInsideArea(w, {0, 0, screenWidth, screenHeight});
 }
 
 bool checkWindowInsideScreenRect(const klavo::platform::Rect& w, const klavo::platform::Rect& screen,

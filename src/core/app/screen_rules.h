@@ -9,6 +9,11 @@
 // when there are none.
 klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Rect>& displays,
                                            int screenWidth, int screenHeight);
+// Moves a window rectangle into an area (the virtual screen, a screen): its
+// right and bottom edges first, then its left and top edges, so that a
+// window larger than the area keeps its top-left corner inside.  Returns
+// true when the position changed.
+bool keepInsideArea(klavo::platform::Rect& window, const klavo::platform::Rect& area);
 // Moves a window rectangle back onto a primary screen of size W x H.
 // Returns true when the position changed.
 bool keepOnPrimaryScreen(klavo::platform::Rect& window, int screenWidth, int screenHeight);

@@ -1,5 +1,6 @@
 #include "core/input/dead_key_table.h"
 
+#include "common/key_codes.h"
 #include "platform/platform.h"
 
 using klavo::platform::KeyState;
@@ -8,9 +9,9 @@ using klavo::platform::Platform;
 
 namespace {
 
-const int kShift = 0x10;
-const int kControl = 0x11;
-const int kMenu = 0x12;
+const int kShift = vk::Shift;
+const int kControl = vk::Control;
+const int kMenu = vk::Menu;
 
 // A keyboard state with the key held and the modifiers of state.
 KeyState stateWith(int vk, int state) {

@@ -9,18 +9,18 @@
 
 namespace {
 
-constexpr int kLeftWin = 0x5B;
-constexpr int kRightWin = 0x5C;
 // refreshPages bit of the settings window's Visual page.
 constexpr int kVisualPage = 0x1;
 
 // Page Up, Page Down, End, Home, the arrows, Insert and Delete: Shift and Ctrl
 // stay latched across them, so repeated presses extend a selection.
-bool isNavigationKey(int code) { return (code >= 0x21 && code <= 0x28) || code == 0x2D || code == 0x2E; }
+bool isNavigationKey(int code) {
+    return (code >= vk::Prior && code <= vk::Down) || code == vk::Insert || code == vk::Delete;
+}
 
 // Shift, Ctrl, Alt, AltGr, Windows and Caps Lock keys.
 bool isModifierKey(std::uint32_t flags) {
-    switch (flags & 0x7F) {
+    switch (flags & KF_MASK_KIND) {
     case KF_SHIFT:
     case KF_CTRL:
     case KF_ALT:
@@ -35,24 +35,23 @@ bool isModifierKey(std::uint32_t flags) {
 
 KeyPress::KeyPress(KeyboardHost& keyboardHost, KeyPressHost& host, KeyPressOptions options)
     : host_(host), options_(options) {
-    // The model calls its hooks while it is being built (click sound, dead
-    // keys); the output does not exist yet then, so its dead-key table is
-    // built right after.
-    board_ =
-        std::make_unique<Mirelboard>(keyboardHost, std::make_unique<InputHooks>(*this, options_.wordHooks));
-    output_ = std::make_unique<KeystrokeOutput>(board_->modifiers);
+    // The model calls no hook before start(), so the output and the access
+    // adapter exist by the time the click sound and the dead keys are asked for.
+    auto hooks = std::make_unique<InputHooks>(*this, options_.wordHooks);
+    hooks_ = hooks.get();
+    board_ = std::make_unique<Mirelboard>(keyboardHost, std::move(hooks));
+    output_ = std::make_unique<KeystrokeOutput>(board_->modifiers());
     output_->settings().altCodeFallback = options_.altCodeFallback;
     syncOutputSettings();
-    output_->rebuildDeadKeys();
     access_ = std::make_unique<BoardAccess>(*this);
 }
 
 KeyPress::~KeyPress() {
     // No modifier may stay down in the system once the keyboard is gone.
-    ModifierState& m = board_->modifiers;
+    ModifierState& m = board_->modifiers();
     if (m.win) {
-        output_->sendKeyEvent(kLeftWin, true);
-        output_->sendKeyEvent(kRightWin, true);
+        output_->sendKeyEvent(vk::LWin, true);
+        output_->sendKeyEvent(vk::RWin, true);
         m.win = false;
     }
     output_->releaseAllModifiers();
@@ -63,14 +62,16 @@ KeyPress::~KeyPress() {
 
 AccessKeyboard& KeyPress::accessKeyboard() { return *access_; }
 
+const std::vector<std::string>& KeyPress::hooksCalledEarly() const { return hooks_->early(); }
+
 int KeyPress::modifierBits() const {
-    const ModifierState& m = board_->modifiers;
+    const ModifierState& m = board_->modifiers();
     int bits = 0;
     if (m.shift) bits |= MOD_SHIFT;
     if (m.ctrl) bits |= MOD_CTRL;
     if (m.alt) bits |= MOD_ALT;
     if (m.altGr) bits |= MOD_ALTGR;
-    if (m.capsLock) bits |= 0x10;
+    if (m.capsLock) bits |= KF_CAPSLOCK;
     return bits;
 }
 
@@ -124,7 +125,7 @@ void KeyPress::pressKey(KeyboardKey* key, bool rightClick) {
     if (flags & KF_PROGRAM) runProgramKey(*key);
     // A program function may have replaced the keys; the key is gone then.
     if (board.keyGeneration() == generation) {
-        if (!(flags & 0x7F)) typeKey(*key, label);
+        if (!(flags & KF_MASK_KIND)) typeKey(*key, label);
         latchModifier(*key);
         // Toggle keys flip their look; a modifier key's look (Caps Lock is
         // one) already follows the modifier state, flipping it again would
@@ -241,7 +242,7 @@ void KeyPress::deleteLastWord() {
     }
     // Without word prediction no word is known to delete by Backspace; the
     // alternative method needs none.
-    if (board_->globals().alternativeDeleteWord) output_->sendSequence(KeystrokeOutput::deleteWordSequence());
+    if (board_->globals().alternativeDeleteWord) output_->sendSequence(deleteWordSequence());
 }
 
 void KeyPress::showPage() {
@@ -312,33 +313,33 @@ void KeyPress::typeKey(KeyboardKey& key, const wxString& label) {
 }
 
 void KeyPress::releaseOneShotModifiers(int code) {
-    ModifierState& m = board_->modifiers;
+    ModifierState& m = board_->modifiers();
     const bool navigation = isNavigationKey(code);
     if (m.altGr) {
-        sendModifier(vkey::RightAlt, true);
+        sendModifier(vk::RMenu, true);
         m.altGr = false;
     }
     if (m.shift && !navigation) {
-        sendModifier(vkey::Shift, true);
+        sendModifier(vk::Shift, true);
         m.shift = false;
     }
     if (m.ctrl && !navigation) {
-        const bool rightDown = output_->isPhysicallyDown(vkey::RightCtrl);
-        const bool leftDown = output_->isPhysicallyDown(vkey::LeftCtrl);
-        if (rightDown) sendModifier(vkey::RightCtrl, true);
+        const bool rightDown = output_->isPhysicallyDown(vk::RControl);
+        const bool leftDown = output_->isPhysicallyDown(vk::LControl);
+        if (rightDown) sendModifier(vk::RControl, true);
         // Left Ctrl goes up also when the key-state table knows no Ctrl key
         // as down: a Ctrl latched through the generic code must not stay
         // down in the system.
-        if (leftDown || !rightDown) sendModifier(vkey::LeftCtrl, true);
+        if (leftDown || !rightDown) sendModifier(vk::LControl, true);
         m.ctrl = false;
     }
     if (m.alt) {
-        sendModifier(vkey::LeftAlt, true);
+        sendModifier(vk::LMenu, true);
         m.alt = false;
     }
     if (m.win) {
-        sendModifier(kLeftWin, true);
-        sendModifier(kRightWin, true);
+        sendModifier(vk::LWin, true);
+        sendModifier(vk::RWin, true);
         m.win = false;
     }
     board_->showModifierState();
@@ -351,9 +352,9 @@ void KeyPress::sendModifier(int code, bool up, bool extended) {
 }
 
 void KeyPress::latchModifier(KeyboardKey& key) {
-    ModifierState& m = board_->modifiers;
+    ModifierState& m = board_->modifiers();
     const bool extended = (key.flags & KF_EXTENDED) != 0;
-    switch (key.flags & 0x7F) {
+    switch (key.flags & KF_MASK_KIND) {
     case KF_CAPSLOCK:
         sendModifier(key.code, false, extended);
         sendModifier(key.code, true, extended);
@@ -361,23 +362,21 @@ void KeyPress::latchModifier(KeyboardKey& key) {
         break;
     case KF_SHIFT: {
         const bool down = !m.shift;
-        sendModifier(vkey::Shift, !down);
+        sendModifier(vk::Shift, !down);
         // A Shift the user holds on the real keyboard keeps it down.
-        m.shift =
-            down || output_->isPhysicallyDown(vkey::LeftShift) || output_->isPhysicallyDown(vkey::RightShift);
+        m.shift = down || output_->isPhysicallyDown(vk::LShift) || output_->isPhysicallyDown(vk::RShift);
         break;
     }
     case KF_CTRL: {
         const bool down = !m.ctrl;
         sendModifier(key.code, !down, extended);
-        m.ctrl =
-            down || output_->isPhysicallyDown(vkey::LeftCtrl) || output_->isPhysicallyDown(vkey::RightCtrl);
+        m.ctrl = down || output_->isPhysicallyDown(vk::LControl) || output_->isPhysicallyDown(vk::RControl);
         break;
     }
     case KF_ALT: {
         const bool down = !m.alt;
         sendModifier(key.code, !down, extended);
-        m.alt = down || output_->isPhysicallyDown(vkey::LeftAlt);
+        m.alt = down || output_->isPhysicallyDown(vk::LMenu);
         break;
     }
     case KF_WIN:
@@ -388,7 +387,7 @@ void KeyPress::latchModifier(KeyboardKey& key) {
         // Where right Alt is only Alt, the latch stays the keyboard's own:
         // the AltGr character of the next key is typed as a character, and
         // no Alt is held that would turn the next click into an Alt+click.
-        if (klavo::platform::get().rightAltIsAltGr() || m.altGr) sendModifier(vkey::RightAlt, m.altGr);
+        if (klavo::platform::get().rightAltIsAltGr() || m.altGr) sendModifier(vk::RMenu, m.altGr);
         m.altGr = !m.altGr;
         break;
     default: return;

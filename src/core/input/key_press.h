@@ -21,6 +21,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/input/click_sound.h"
 #include "core/input/keystroke_output.h"
@@ -30,6 +32,7 @@
 
 class AccessKeyboard;
 class BoardAccess;
+class InputHooks;
 class Mirelboard;
 
 // The window actions of the program keys.  The keyboard window implements
@@ -103,10 +106,11 @@ struct KeyPressOptions {
 
 class KeyPress {
 public:
-    // Builds the keyboard model (it reads its settings and profile from the
+    // Makes the keyboard model (it reads its settings and profile from the
     // current configuration store), then the keystroke output on its
-    // modifier state with the dead-key table of the current layout.  Both
-    // hosts must outlive this object.
+    // modifier state.  The keys, the click sound and the dead-key table come
+    // with board().start(), which the owner calls once the word services are
+    // attached.  Both hosts must outlive this object.
     KeyPress(KeyboardHost& keyboardHost, KeyPressHost& host, KeyPressOptions options = {});
     // Releases every modifier the keyboard may hold down in the system,
     // then the keyboard model goes (writing its settings).
@@ -120,6 +124,10 @@ public:
     ClickSound& clickSound() { return clickSound_; }
     // The keyboard as the access modes see it (AccessModes is built on it).
     AccessKeyboard& accessKeyboard();
+
+    // The model's hooks that were called before the model started (none
+    // while the parts are built in their order).
+    const std::vector<std::string>& hooksCalledEarly() const;
 
     // Word prediction's steps; not owned; null removes them.
     void setWordSteps(KeyWordSteps* steps) { words_ = steps; }
@@ -179,6 +187,7 @@ private:
     KeyPressHost& host_;
     KeyPressOptions options_;
     ClickSound clickSound_;
+    InputHooks* hooks_ = nullptr;  // owned by board_
     std::unique_ptr<Mirelboard> board_;
     std::unique_ptr<KeystrokeOutput> output_;
     std::unique_ptr<BoardAccess> access_;

@@ -40,7 +40,7 @@ int KeyboardWords::proposalIndex(const KeyboardKey& key) const {
 bool KeyboardWords::producesText(const KeyboardKey& key) {
     if (key.code == PK_TEXT || (key.flags & (KF_CHARPRED | KF_AUTO_LABEL))) return true;
     const int c = key.code;
-    if (c == vkey::Back || c == 0x09 || c == vkey::Return || c == 0x20) return true;
+    if (c == vk::Back || c == vk::Tab || c == vk::Return || c == vk::Space) return true;
     if ((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z')) return true;
     if (c >= 0x60 && c <= 0x6F) return true;  // keypad digits and operators
     if (c >= 0xBA && c <= 0xC0) return true;  // punctuation keys
@@ -58,7 +58,7 @@ CharacterKey KeyboardWords::characterKey(const KeyboardKey& key, const wxString&
 
     // Dead keys compose with the next key: the composition is the text of
     // the pair in the dead-key table of the current layout.
-    const ModifierState& m = board_->modifiers;
+    const ModifierState& m = board_->modifiers();
     const int state = m.altGr   ? DeadKeyTable::StateAltGr
                       : m.shift ? DeadKeyTable::StateShift
                                 : DeadKeyTable::StateNone;
@@ -93,11 +93,11 @@ CharacterKey KeyboardWords::characterKey(const KeyboardKey& key, const wxString&
 }
 
 void KeyboardWords::capitalToOutput() {
-    if (board_ && logic_) board_->modifiers.capitalizeNext = logic_->capitalizeNext();
+    if (board_ && logic_) board_->modifiers().capitalizeNext = logic_->capitalizeNext();
 }
 
 void KeyboardWords::capitalFromOutput() {
-    if (board_ && logic_) logic_->setCapitalizeNext(board_->modifiers.capitalizeNext);
+    if (board_ && logic_) logic_->setCapitalizeNext(board_->modifiers().capitalizeNext);
 }
 
 // ---- MirelboardHooks -------------------------------------------------------------------
@@ -209,7 +209,7 @@ void KeyboardWords::toggleLearning() {
 WordModifiers KeyboardWords::modifiers() const {
     WordModifiers w;
     if (!board_) return w;
-    const ModifierState& m = board_->modifiers;
+    const ModifierState& m = board_->modifiers();
     w.shift = m.shift;
     // AltGr is Ctrl and Alt together.
     w.ctrl = m.ctrl || m.altGr;
@@ -249,9 +249,9 @@ void KeyboardWords::relatchModifiers() {
 }
 
 void KeyboardWords::releaseShift() {
-    if (!keyPress_ || !board_->modifiers.shift) return;
-    keyPress_->output().sendKeyEvent(vkey::Shift, true);
-    board_->modifiers.shift = false;
+    if (!keyPress_ || !board_->modifiers().shift) return;
+    keyPress_->output().sendKeyEvent(vk::Shift, true);
+    board_->modifiers().shift = false;
     board_->showModifierState();
     board_->markAllDirty();
     board_->host().refreshAll();

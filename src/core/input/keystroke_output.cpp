@@ -12,10 +12,8 @@ using klavo::platform::Platform;
 
 namespace {
 
-bool isLetterKey(int code) { return code >= 0x41 && code <= 0x5A; }
-
 // A charToKey() answer that names a key.
-bool isKey(int k) { return k > 0 && (k & 0xFF) != 0 && (k & 0xFF) != 0xFF; }
+bool isKey(int k) { return k > 0 && (k & vk::kCodeMask) != 0 && (k & vk::kCodeMask) != 0xFF; }
 
 bool isHighSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
 bool isLowSurrogate(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
@@ -27,43 +25,26 @@ KeystrokeOutput::KeystrokeOutput(ModifierState& state, Platform* platform)
 
 Platform& KeystrokeOutput::platform() { return platform_ ? *platform_ : klavo::platform::get(); }
 
-const std::vector<KeySequenceStep>& KeystrokeOutput::deleteWordSequence() {
-    static const std::vector<KeySequenceStep> kSteps = {
-        {vkey::LeftCtrl, false},
-        {vkey::Left, false},
-        {vkey::Left, true},
-        {vkey::LeftShift, false},
-        {vkey::Right, false},
-        {vkey::Right, true},
-        {vkey::LeftShift, true},
-        {vkey::LeftCtrl, true},
-        {vkey::Delete, false},
-        {vkey::Delete, true},
-        {0, false},
-    };
-    return kSteps;
-}
-
 bool KeystrokeOutput::isExtendedKey(int code) {
     switch (code) {
-    case 0x21:
-    case 0x22:
-    case 0x23:
-    case 0x24:  // Page Up, Page Down, End, Home
-    case 0x25:
-    case 0x26:
-    case 0x27:
-    case 0x28:  // arrows
-    case 0x2C:  // Print Screen
-    case 0x2D:
-    case 0x2E:  // Insert, Delete
-    case 0x5B:
-    case 0x5C:  // Windows keys
-    case 0x6A:
-    case 0x6F:  // keypad multiply, divide
-    case 0x90:  // Num Lock
-    case vkey::RightCtrl:
-    case vkey::RightAlt: return true;
+    case vk::Prior:
+    case vk::Next:
+    case vk::End:
+    case vk::Home:
+    case vk::Left:
+    case vk::Up:
+    case vk::Right:
+    case vk::Down:
+    case vk::Snapshot:
+    case vk::Insert:
+    case vk::Delete:
+    case vk::LWin:
+    case vk::RWin:
+    case vk::Multiply:
+    case vk::Divide:
+    case vk::NumLock:
+    case vk::RControl:
+    case vk::RMenu: return true;
     default: return false;
     }
 }
@@ -85,18 +66,14 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
     if (code <= 0 || code > 255) return false;
     Platform& p = platform();
 
-    // The next letter in upper case: Shift is turned the other way around
-    // the key when Shift and Caps Lock together would make it lower case.
-    // Not for shortcuts, and not with AltGr, whose characters on letter keys
-    // are no letters to capitalize ("@" on AltGr+Q).
-    const bool capitalized =
-        state_.capitalizeNext && isLetterKey(code) && !state_.ctrl && !state_.alt && !state_.altGr;
-    const bool flipShift = capitalized && state_.capsLock == state_.shift;
+    // The next letter in upper case (the rule is the model's).
+    const bool capitalized = takesSentenceCapital(code, state_);
+    const bool flipShift = capitalized && sentenceCapitalFlipsShift(state_);
     const bool shiftWasDown = state_.shift;
     int shiftScan = 0;
     if (flipShift) {
-        shiftScan = p.vkToScan(vkey::Shift);
-        emit(vkey::Shift, shiftScan, shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
+        shiftScan = p.vkToScan(vk::Shift);
+        emit(vk::Shift, shiftScan, shiftWasDown, flagsFor(vk::Shift, shiftScan, false));
     }
 
     if (scan == 0) scan = p.vkToScan(code);
@@ -105,7 +82,7 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
     state_.injectingCode = -1;
 
     if (capitalized) {
-        if (flipShift) emit(vkey::Shift, shiftScan, !shiftWasDown, flagsFor(vkey::Shift, shiftScan, false));
+        if (flipShift) emit(vk::Shift, shiftScan, !shiftWasDown, flagsFor(vk::Shift, shiftScan, false));
         state_.capitalizeNext = false;
     }
     pauseBetweenEvents();
@@ -123,28 +100,28 @@ void KeystrokeOutput::pauseBetweenEvents() {
 // ---- modifier events ----------------------------------------------------------------
 
 void KeystrokeOutput::shiftKey(bool down) {
-    state_.shift = down || isPhysicallyDown(vkey::LeftShift) || isPhysicallyDown(vkey::RightShift);
-    sendKeyEvent(vkey::Shift, !down);
+    state_.shift = down || isPhysicallyDown(vk::LShift) || isPhysicallyDown(vk::RShift);
+    sendKeyEvent(vk::Shift, !down);
 }
 
 void KeystrokeOutput::leftCtrlKey(bool down) {
-    state_.ctrl = down || isPhysicallyDown(vkey::RightCtrl);
-    sendKeyEvent(vkey::LeftCtrl, !down);
+    state_.ctrl = down || isPhysicallyDown(vk::RControl);
+    sendKeyEvent(vk::LControl, !down);
 }
 
 void KeystrokeOutput::rightCtrlUp() {
-    state_.ctrl = isPhysicallyDown(vkey::LeftCtrl);
-    sendKeyEvent(vkey::RightCtrl, true);
+    state_.ctrl = isPhysicallyDown(vk::LControl);
+    sendKeyEvent(vk::RControl, true);
 }
 
 void KeystrokeOutput::leftAltKey(bool down) {
     state_.alt = down;
-    sendKeyEvent(vkey::LeftAlt, !down);
+    sendKeyEvent(vk::LMenu, !down);
 }
 
 void KeystrokeOutput::rightAltKey(bool down) {
     state_.altGr = down;
-    sendKeyEvent(vkey::RightAlt, !down);
+    sendKeyEvent(vk::RMenu, !down);
 }
 
 void KeystrokeOutput::setModifiers(int bits) {
@@ -156,8 +133,8 @@ void KeystrokeOutput::setModifiers(int bits) {
 }
 
 void KeystrokeOutput::setCtrl(bool wanted) {
-    if (!wanted && state_.ctrl && isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
-    if (wanted != state_.ctrl && wanted != isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(wanted);
+    if (!wanted && state_.ctrl && isPhysicallyDown(vk::RControl)) rightCtrlUp();
+    if (wanted != state_.ctrl && wanted != isPhysicallyDown(vk::LControl)) leftCtrlKey(wanted);
 }
 
 void KeystrokeOutput::saveModifiers() {
@@ -174,24 +151,24 @@ void KeystrokeOutput::restoreModifiers() {
 
 bool KeystrokeOutput::capsAffects(int key) {
     Platform& p = platform();
-    const int vk = key & 0xFF;
-    const int bits = (key >> 8) & 0xFF;
+    const int vk = key & vk::kCodeMask;
+    const int bits = (key >> 8) & vk::kCodeMask;
     KeyState s;
     s.keys[vk] = 0x80;
-    if (bits & MOD_SHIFT) s.keys[vkey::Shift] = 0x80;
-    if (bits & MOD_CTRL) s.keys[vkey::Control] = 0x80;
-    if (bits & MOD_ALT) s.keys[vkey::Menu] = 0x80;
+    if (bits & MOD_SHIFT) s.keys[vk::Shift] = 0x80;
+    if (bits & MOD_CTRL) s.keys[vk::Control] = 0x80;
+    if (bits & MOD_ALT) s.keys[vk::Menu] = 0x80;
     p.clearDeadKeyState();
     const std::u16string without = p.keyToText(vk, 0, s).text;
     p.clearDeadKeyState();
-    s.keys[vkey::Capital] = 0x01;
+    s.keys[vk::Capital] = 0x01;
     const std::u16string with = p.keyToText(vk, 0, s).text;
     p.clearDeadKeyState();
     return without != with;
 }
 
 void KeystrokeOutput::applyCharModifiers(int key, bool releaseOthers) {
-    const int bits = (key >> 8) & 0xFF;
+    const int bits = (key >> 8) & vk::kCodeMask;
     const bool needShift = (bits & MOD_SHIFT) != 0;
     const bool needCtrl = (bits & MOD_CTRL) != 0;
     const bool needAlt = (bits & MOD_ALT) != 0;
@@ -206,10 +183,10 @@ void KeystrokeOutput::applyCharModifiers(int key, bool releaseOthers) {
     }
     if (state_.shift != wantShift) shiftKey(wantShift);
     if (state_.altGr) rightAltKey(false);
-    if (needCtrl && !state_.ctrl && !isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(true);
+    if (needCtrl && !state_.ctrl && !isPhysicallyDown(vk::LControl)) leftCtrlKey(true);
     if (releaseOthers && !needCtrl && state_.ctrl) {
-        if (isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
-        if (state_.ctrl && isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(false);
+        if (isPhysicallyDown(vk::RControl)) rightCtrlUp();
+        if (state_.ctrl && isPhysicallyDown(vk::LControl)) leftCtrlKey(false);
     }
     if (needAlt && !state_.alt) leftAltKey(true);
     if (releaseOthers && !needAlt && state_.alt) leftAltKey(false);
@@ -219,8 +196,8 @@ void KeystrokeOutput::prepareUnmapped(bool releaseOthers) {
     if (state_.altGr) rightAltKey(false);
     if (!releaseOthers) return;
     if (state_.ctrl) {
-        if (isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
-        if (state_.ctrl && isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(false);
+        if (isPhysicallyDown(vk::RControl)) rightCtrlUp();
+        if (state_.ctrl && isPhysicallyDown(vk::LControl)) leftCtrlKey(false);
     }
     if (state_.alt) leftAltKey(false);
 }
@@ -232,7 +209,7 @@ void KeystrokeOutput::altCodeEntry(char16_t unit) {
     char digits[16];
     std::snprintf(digits, sizeof digits, "%04d", static_cast<int>(unit));
     for (const char* d = digits; *d; ++d) {
-        const int key = vkey::Numpad0 + (*d - '0');
+        const int key = vk::Numpad0 + (*d - '0');
         sendKeyEvent(key, false);
         sendKeyEvent(key, true);
     }
@@ -285,16 +262,16 @@ bool KeystrokeOutput::typeText(const std::u16string& text) {
         }
         for (int s = 0; s < n; ++s) {
             applyCharModifiers(strokes[s], true);
-            sendKeyEvent(strokes[s] & 0xFF, false);
-            sendKeyEvent(strokes[s] & 0xFF, true);
+            sendKeyEvent(strokes[s] & vk::kCodeMask, false);
+            sendKeyEvent(strokes[s] & vk::kCodeMask, true);
         }
     }
 
     // The modifiers as they were before the text.
     if (state_.shift != shift0) shiftKey(shift0);
     if (state_.altGr != altGr0) rightAltKey(altGr0);
-    if (!ctrl0 && state_.ctrl && isPhysicallyDown(vkey::RightCtrl)) rightCtrlUp();
-    if (ctrl0 != state_.ctrl && ctrl0 != isPhysicallyDown(vkey::LeftCtrl)) leftCtrlKey(ctrl0);
+    if (!ctrl0 && state_.ctrl && isPhysicallyDown(vk::RControl)) rightCtrlUp();
+    if (ctrl0 != state_.ctrl && ctrl0 != isPhysicallyDown(vk::LControl)) leftCtrlKey(ctrl0);
     if (state_.alt != alt0) leftAltKey(alt0);
     return all;
 }
@@ -327,8 +304,8 @@ bool KeystrokeOutput::typeChar(char32_t ch) {
     const int k = ch <= 0xFFFF ? p.charToKey(static_cast<char16_t>(ch)) : -1;
     if (isKey(k)) {
         applyCharModifiers(k, false);
-        sendKeyEvent(k & 0xFF, false);
-        sendKeyEvent(k & 0xFF, true);
+        sendKeyEvent(k & vk::kCodeMask, false);
+        sendKeyEvent(k & vk::kCodeMask, true);
     } else {
         prepareUnmapped(false);
         const UnmappedPath path = typeUnmapped(ch);
@@ -395,25 +372,22 @@ bool KeystrokeOutput::isPhysicallyDown(int code) {
 
 void KeystrokeOutput::syncModifiers() {
     Platform& p = platform();
-    state_.capsLock = p.keyToggled(vkey::Capital);
+    state_.capsLock = p.keyToggled(vk::Capital);
     if (settings_.alternativeKeyhook) {
         const klavo::platform::KeyboardObserver& o = p.keyboardObserver();
         // The right Alt key is AltGr, not Alt.
-        state_.alt = o.isKeyDown(vkey::LeftAlt) || o.isKeyDown(vkey::Menu);
-        state_.shift =
-            o.isKeyDown(vkey::LeftShift) || o.isKeyDown(vkey::RightShift) || o.isKeyDown(vkey::Shift);
-        state_.ctrl =
-            o.isKeyDown(vkey::LeftCtrl) || o.isKeyDown(vkey::RightCtrl) || o.isKeyDown(vkey::Control);
+        state_.alt = o.isKeyDown(vk::LMenu) || o.isKeyDown(vk::Menu);
+        state_.shift = o.isKeyDown(vk::LShift) || o.isKeyDown(vk::RShift) || o.isKeyDown(vk::Shift);
+        state_.ctrl = o.isKeyDown(vk::LControl) || o.isKeyDown(vk::RControl) || o.isKeyDown(vk::Control);
     } else {
-        state_.alt = p.asyncKeyDown(vkey::Menu);
-        state_.shift = p.asyncKeyDown(vkey::Shift);
-        state_.ctrl = p.asyncKeyDown(vkey::Control);
+        state_.alt = p.asyncKeyDown(vk::Menu);
+        state_.shift = p.asyncKeyDown(vk::Shift);
+        state_.ctrl = p.asyncKeyDown(vk::Control);
     }
 }
 
 void KeystrokeOutput::releaseAllModifiers() {
-    static const int kKeys[] = {vkey::LeftShift, vkey::RightShift, vkey::LeftCtrl,
-                                vkey::RightCtrl, vkey::LeftAlt,    vkey::RightAlt};
+    static const int kKeys[] = {vk::LShift, vk::RShift, vk::LControl, vk::RControl, vk::LMenu, vk::RMenu};
     for (int key : kKeys) sendKeyEvent(key, true);
     state_.shift = state_.ctrl = state_.alt = state_.altGr = false;
 }

@@ -23,34 +23,13 @@
 
 #include "core/input/dead_key_table.h"
 #include "common/key_codes.h"
-#include "core/input/modifier_state.h"
+#include "core/keyboard/modifier_state.h"
 
 namespace klavo {
 namespace platform {
 class Platform;
 }
 }  // namespace klavo
-
-// Virtual-key codes used by keystroke output.
-namespace vkey {
-constexpr int Back = 0x08;
-constexpr int Return = 0x0D;
-constexpr int Shift = 0x10;
-constexpr int Control = 0x11;
-constexpr int Menu = 0x12;     // Alt
-constexpr int Capital = 0x14;  // Caps Lock
-constexpr int Left = 0x25;
-constexpr int Right = 0x27;
-constexpr int Delete = 0x2E;
-constexpr int Numpad0 = 0x60;
-constexpr int LeftShift = 0xA0;
-constexpr int RightShift = 0xA1;
-constexpr int LeftCtrl = 0xA2;
-constexpr int RightCtrl = 0xA3;
-constexpr int LeftAlt = 0xA4;
-constexpr int RightAlt = 0xA5;  // AltGr
-}  // namespace vkey
-
 
 // Settings that shape the events.
 struct KeystrokeSettings {
@@ -67,13 +46,6 @@ struct KeystrokeSettings {
     // on; when it is off the character is not typed (on X11 the Alt+keypad
     // keys are ordinary shortcuts, not a way to enter characters).
     bool altCodeFallback = true;
-};
-
-// One step of a key sequence: a key going down or up.  A sequence ends at
-// the first step with key 0.
-struct KeySequenceStep {
-    int key;
-    bool up;
 };
 
 // How a character that no key of the layout types was typed.
@@ -94,10 +66,6 @@ public:
     KeystrokeSettings& settings() { return settings_; }
     const KeystrokeSettings& settings() const { return settings_; }
     const DeadKeyTable& deadKeys() const { return deadKeys_; }
-
-    // The built-in sequence that deletes the word left of the cursor: Ctrl+
-    // Left, Ctrl+Shift+Right, Delete.
-    static const std::vector<KeySequenceStep>& deleteWordSequence();
 
     // Whether the code is sent with the extended-key flag by itself.
     static bool isExtendedKey(int code);

@@ -114,18 +114,6 @@ enum : uint32_t {
 };
 
 // Layer number a record's key belongs to (bit 15 removed).
-// Window edges a resize handle drags (1 top, 2 bottom, 4 left, 8 right); 0
-// for any other key.
-inline int resizeEdges(int code) {
-    switch (code) {
-    case PK_RESIZE_UL: return 1 | 4;
-    case PK_RESIZE_UR: return 1 | 8;
-    case PK_RESIZE_BL: return 2 | 4;
-    case PK_RESIZE_BR: return 2 | 8;
-    default: return 0;
-    }
-}
-
 inline int recordLayer(uint32_t layer) { return int(layer & 0x7FFF); }
 // Layer whose frame (origin, cursor) the record uses.
 inline int recordFrameLayer(uint32_t layer) {

@@ -20,18 +20,18 @@ wxString tableText(const wchar_t* text) { return text ? wxString(text) : wxStrin
 // Translation key of a key whose label is a fixed translated text.
 const char* fixedLabelKey(int code, const wxString& templateLabel) {
     switch (code) {
-    case 33: return "KB_PRIOR";
-    case 34: return "KB_NEXT";
-    case 35: return "KB_END";
-    case 36: return "KB_HOME";
-    case 45: return "KB_INSERT";
-    case 46: return "KB_DELETE";
-    case 162:
-    case 163: return "KB_CTRL";
+    case vk::Prior: return "KB_PRIOR";
+    case vk::Next: return "KB_NEXT";
+    case vk::End: return "KB_END";
+    case vk::Home: return "KB_HOME";
+    case vk::Insert: return "KB_INSERT";
+    case vk::Delete: return "KB_DELETE";
+    case vk::LControl:
+    case vk::RControl: return "KB_CTRL";
     case PK_MOVE: return "KB_MOVE";
     case PK_DELETE_LAST_WORD: return "KB_WORD";
     case PK_RESIZE_FINISH: return "KB_RESIZE_FINISH";
-    case 32: return templateLabel.empty() ? nullptr : "KB_SPACE";
+    case vk::Space: return templateLabel.empty() ? nullptr : "KB_SPACE";
     default: return nullptr;
     }
 }
@@ -69,31 +69,37 @@ Mirelboard::Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hook
     }
 
     // 5. The active style's pictures (LoadProfile chose the style), the
-    //    timing lists, the click sound.
+    //    timing lists.
     if (!config) selectStyle(styles_.activeIndex());
     globals_.snapTimings();
-    hooks_->loadClickSound(*this);
 
     // 6. Modifier state: Caps Lock as the system has it, everything else off.
-    modifiers = ModifierState();
-    modifiers.capsLock = klavo::platform::get().keyToggled(0x14);
+    modifiers_ = ModifierState();
+    modifiers_.capsLock = klavo::platform::get().keyToggled(vk::Capital);
 
-    // 7. Background, fonts and derived sizes, transparency.
+    // 7. Background, fonts and derived sizes, transparency.  No keys yet:
+    //    they are built by start(), once the parts behind the hooks exist.
     host_.setBackgroundColour(styles_.active().background);
     updateDerivedValues(true);
     painter_.setTransparency(profile_.transparency);
     host_.applyTransparency(profile_.transparency);
-
-    // 8. No keys yet; macros and word prediction.
     keys_.clear();
+}
+
+void Mirelboard::start() {
+    if (started_) return;
+    started_ = true;
+    // The click sound, macros and word prediction.
+    hooks_->loadClickSound(*this);
     hooks_->createWordServices(*this);
 
-    // 9. The one-time dictionary repair.
+    // The one-time dictionary repair.
+    wxConfigBase* config = configObject();
     if (config && dictionaryRepairPending(config)) {
         if (hooks_->repairDictionary(*this)) markDictionaryRepaired(config);
     }
 
-    // 10. The profile's layout, built at once; proposals; size check.
+    // The profile's layout, built at once; proposals; size check.
     selectLayout(actLayoutIndex_, false);
     hooks_->refillPredictionKeys(*this);
     checkSize();
@@ -391,8 +397,7 @@ void Mirelboard::updateSize(bool resizeWindow) {
     for (auto& key : keys_) layoutKey(*key);
     if (resizeWindow) {
         const wxSize size = keyboardClientSize();
-        debugLine(
-            wxString::Format("Mirelboard::updateSize(): _parent->SetClientSize(%d, %d)", size.x, size.y));
+        debugLine(wxString::Format("Mirelboard::updateSize(): host setClientSize(%d, %d)", size.x, size.y));
         host_.setClientSize(size.x, size.y);
         if (profile_.lockPosition != -1) host_.placeAtLockPosition(profile_.lockPosition);
     }
@@ -495,7 +500,7 @@ KeyboardKey* Mirelboard::keyAt(int x, int y) {
 }
 
 wxString Mirelboard::currentLabel(const KeyboardKey& key) const {
-    const ModifierState& m = modifiers;
+    const ModifierState& m = modifiers_;
     const bool altGr = (m.ctrl && m.alt) || m.altGr;
     if (!m.shift && !m.ctrl && !m.alt && !m.altGr && !m.capsLock) return key.label;
     if (m.shift && m.capsLock) return key.labelShiftCaps.empty() ? key.label : key.labelShiftCaps;
@@ -576,15 +581,15 @@ void Mirelboard::applySpecialKeyVisibility() {
 void Mirelboard::applyHiddenKeys() {
     for (auto& key : keys_) {
         switch (key->code) {
-        case 17:
-        case 162:
-        case 163: setKeyShown(key.get(), !profile_.hideControlKeys); break;
-        case 18:
-        case 164:
-        case 165: setKeyShown(key.get(), !profile_.hideAltKeys); break;
-        case 91:
-        case 92:
-        case 93: setKeyShown(key.get(), !profile_.hideWindowsKeys); break;
+        case vk::Control:
+        case vk::LControl:
+        case vk::RControl: setKeyShown(key.get(), !profile_.hideControlKeys); break;
+        case vk::Menu:
+        case vk::LMenu:
+        case vk::RMenu: setKeyShown(key.get(), !profile_.hideAltKeys); break;
+        case vk::LWin:
+        case vk::RWin:
+        case vk::Apps: setKeyShown(key.get(), !profile_.hideWindowsKeys); break;
         default: break;
         }
     }
@@ -593,9 +598,9 @@ void Mirelboard::applyHiddenKeys() {
 // ---- modifier state and the system keyboard ---------------------------------------------
 
 bool Mirelboard::pollCapsLock() {
-    const bool on = klavo::platform::get().keyToggled(0x14);
-    if (on == modifiers.capsLock) return false;
-    modifiers.capsLock = on;
+    const bool on = klavo::platform::get().keyToggled(vk::Capital);
+    if (on == modifiers_.capsLock) return false;
+    modifiers_.capsLock = on;
     markAllDirty();
     host_.refreshAll();
     return true;
@@ -604,13 +609,13 @@ bool Mirelboard::pollCapsLock() {
 void Mirelboard::showModifierState() {
     for (auto& key : keys_) {
         bool latched;
-        switch (key->flags & 0x7F) {
-        case KF_SHIFT: latched = modifiers.shift; break;
-        case KF_CTRL: latched = modifiers.ctrl; break;
-        case KF_ALT: latched = modifiers.alt; break;
-        case KF_ALTGR: latched = modifiers.altGr; break;
-        case KF_WIN: latched = modifiers.win; break;
-        case KF_CAPSLOCK: latched = modifiers.capsLock; break;
+        switch (key->flags & KF_MASK_KIND) {
+        case KF_SHIFT: latched = modifiers_.shift; break;
+        case KF_CTRL: latched = modifiers_.ctrl; break;
+        case KF_ALT: latched = modifiers_.alt; break;
+        case KF_ALTGR: latched = modifiers_.altGr; break;
+        case KF_WIN: latched = modifiers_.win; break;
+        case KF_CAPSLOCK: latched = modifiers_.capsLock; break;
         default: continue;
         }
         if (latched != key->latched) {

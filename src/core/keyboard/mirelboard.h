@@ -19,7 +19,7 @@
 
 #include "core/config/config_store.h"
 #include "core/config/global_settings.h"
-#include "core/input/modifier_state.h"
+#include "core/keyboard/modifier_state.h"
 #include "core/keyboard/key_paint.h"
 #include "core/keyboard/keyboard_host.h"
 #include "core/keyboard/keyboard_key.h"
@@ -37,11 +37,18 @@ public:
     static constexpr int kFinishKeyWidth = 96;  // finish key of resize mode
     static constexpr int kFinishKeyHeight = 32;
 
-    // Builds the keyboard: reads the active profile and the program-wide
-    // keys from the current configuration store (when there is one), selects
-    // the profile's layout and style and builds the keys.  The host must
-    // outlive the keyboard; hooks may be null (nothing is handed on).
+    // Makes the keyboard: reads the active profile and the program-wide keys
+    // from the current configuration store (when there is one) and selects
+    // the profile's style.  No hook is called and no key exists until
+    // start().  The host must outlive the keyboard; hooks may be null
+    // (nothing is handed on).
     explicit Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hooks = nullptr);
+    // Builds the keys, once everything behind the hooks exists: the click
+    // sound, the word services and the one-time dictionary repair through
+    // the hooks, then the profile's layout, the proposals and the size check.
+    // A second call does nothing.
+    void start();
+    bool started() const { return started_; }
     // Writes the keyboard's keys to its store.
     ~Mirelboard() override;
 
@@ -166,7 +173,10 @@ public:
     void applyHiddenKeys();
 
     // ---- modifier state and system keyboard ---------------------------------
-    ModifierState modifiers;
+    // Shift, Ctrl, Alt, AltGr, Windows and Caps Lock as the keyboard holds
+    // them; key presses and keystroke output change them, the labels follow.
+    ModifierState& modifiers() { return modifiers_; }
+    const ModifierState& modifiers() const { return modifiers_; }
     // Caps Lock follows the system's toggle; true when it changed (all keys
     // are then redrawn).
     bool pollCapsLock();
@@ -216,6 +226,7 @@ private:
 
     KeyboardHost& host_;
     std::unique_ptr<MirelboardHooks> hooks_;
+    bool started_ = false;
 
     GlobalKeyboardSettings globals_;
     KeyboardProfile profile_;
@@ -223,6 +234,7 @@ private:
     ActiveLayout layout_;
     int actLayoutIndex_ = 0;
     int layoutCount_ = 0;
+    ModifierState modifiers_;
     KeyboardStyleList styles_;
     KeyPainter painter_;
 

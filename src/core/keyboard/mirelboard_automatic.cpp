@@ -12,16 +12,16 @@ klavo::platform::KeyState keyStateFor(int state) {
     klavo::platform::KeyState s;
     const std::uint8_t down = 0x80, toggled = 0x01;
     if (state == StateShift || state == StateShiftCaps) {
-        s.keys[0x10] = down;  // Shift
-        s.keys[0xA0] = down;  // left Shift
+        s.keys[vk::Shift] = down;
+        s.keys[vk::LShift] = down;
     }
     if (state == StateAltGr) {
-        s.keys[0x11] = down;  // Ctrl
-        s.keys[0x12] = down;  // Alt
-        s.keys[0xA2] = down;  // left Ctrl
-        s.keys[0xA5] = down;  // right Alt
+        s.keys[vk::Control] = down;
+        s.keys[vk::Menu] = down;
+        s.keys[vk::LControl] = down;
+        s.keys[vk::RMenu] = down;
     }
-    if (state == StateCaps || state == StateShiftCaps) s.keys[0x14] = toggled;
+    if (state == StateCaps || state == StateShiftCaps) s.keys[vk::Capital] = toggled;
     return s;
 }
 
@@ -69,7 +69,7 @@ void Mirelboard::applyAutomaticLabels() {
         for (auto& key : keys_) {
             if (!(key->flags & KF_AUTO_LABEL) || key->scanCode == 0) continue;
             const std::uint64_t cacheKey =
-                std::uint64_t(key->code & 0xFF) | std::uint64_t(state) << 8 | layoutId << 16;
+                std::uint64_t(key->code & vk::kCodeMask) | std::uint64_t(state) << 8 | layoutId << 16;
             auto cached = autoLabelCache_.find(cacheKey);
             if (cached == autoLabelCache_.end()) {
                 // The first answer only clears a dead key left pending by an

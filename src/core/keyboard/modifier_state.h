@@ -25,3 +25,14 @@ struct ModifierState {
     bool savedCtrl = false;
     bool savedAlt = false;
 };
+
+// The capital of a sentence start (capitalizeNext) is used up by the next
+// letter key (A to Z) typed without Ctrl, Alt or AltGr; shortcuts and the
+// AltGr characters of letter keys ("@" on AltGr+Q) leave it pending.
+inline bool takesSentenceCapital(int code, const ModifierState& m) {
+    return m.capitalizeNext && code >= 'A' && code <= 'Z' && !m.ctrl && !m.alt && !m.altGr;
+}
+// Such a letter always comes out in upper case: Shift is turned the other
+// way around it when Shift and Caps Lock together would make it lower case
+// (neither on, or both).
+inline bool sentenceCapitalFlipsShift(const ModifierState& m) { return m.capsLock == m.shift; }

@@ -41,12 +41,6 @@ void WordLogic::setProposalMode(int mode) {
 
 void WordLogic::toggleMacroMode() { setProposalMode(proposalMode_ == 1 ? 0 : 1); }
 
-bool WordLogic::takeCapitalFor(int vk, const WordModifiers& m) {
-    if (!capitalizeNext_ || vk < 'A' || vk > 'Z' || m.ctrl || m.alt) return false;
-    capitalizeNext_ = false;
-    return !(m.shift || m.capsLock);
-}
-
 void WordLogic::wordBoundary() {
     urlMode_ = false;
     if (!currentWord_.empty()) {
@@ -70,14 +64,14 @@ void WordLogic::beforeCharacterKey(const CharacterKey& key) {
             urlMode_ = false;
             if (options_.autoCapitalize && isSentenceEnd(ch)) capitalizeNext_ = true;
         }
-    } else if (key.code == VkSpace || key.code == VkTab || key.code == VkReturn) {
+    } else if (key.code == vk::Space || key.code == vk::Tab || key.code == vk::Return) {
         boundary = true;
     }
     if (boundary) wordBoundary();
     pendingBoundary_ = boundary;
 
     if (autoSpaceTyped_ && !label.empty() && isSpaceRemover(ch)) {
-        keyboard_.typeKey(VkBack);
+        keyboard_.typeKey(vk::Back);
         pendingSpace_ = true;
     }
     autoSpaceTyped_ = false;
@@ -85,7 +79,7 @@ void WordLogic::beforeCharacterKey(const CharacterKey& key) {
 
 void WordLogic::afterCharacterKey(const CharacterKey& key) {
     if (pendingSpace_) {
-        keyboard_.typeKey(VkSpace);
+        keyboard_.typeKey(vk::Space);
         pendingSpace_ = false;
     }
     const bool boundary = pendingBoundary_;
@@ -93,7 +87,7 @@ void WordLogic::afterCharacterKey(const CharacterKey& key) {
 
     const WordModifiers m = keyboard_.modifiers();
     if (m.win) return;
-    if (key.code == VkBack) {
+    if (key.code == vk::Back) {
         backspaceInWord();
         return;
     }
@@ -103,7 +97,7 @@ void WordLogic::afterCharacterKey(const CharacterKey& key) {
         text = key.composed;
     } else if (key.deadKey) {
         // The composition is still open: nothing is typed yet.
-    } else if (key.code == VkEscape || (!label.empty() && label[0] == wxUniChar(27)) || !key.producesText) {
+    } else if (key.code == vk::Escape || (!label.empty() && label[0] == wxUniChar(27)) || !key.producesText) {
         currentWord_.clear();
         urlMode_ = false;
     } else if (label.length() == 1 && !boundary && m.ctrl == m.alt) {
@@ -142,7 +136,7 @@ bool WordLogic::typeProposal(wxString& word, bool rightClick) {
     if (!currentWord_.empty() && (modified || options_.obeyCapitalMacroKey) &&
         !beginsWithCapital(currentWord_) && beginsWithCapital(word)) {
         keyboard_.releaseModifiers();
-        for (size_t i = 0; i < currentWord_.length(); ++i) keyboard_.typeKey(VkBack);
+        for (size_t i = 0; i < currentWord_.length(); ++i) keyboard_.typeKey(vk::Back);
         keyboard_.relatchModifiers();
         currentWord_.clear();
     }
@@ -161,9 +155,9 @@ bool WordLogic::typeProposal(wxString& word, bool rightClick) {
 
 void WordLogic::typeProposalEnd(bool rightClick) {
     if (rightClick && options_.rightClickReturn) {
-        keyboard_.typeKey(VkReturn);
+        keyboard_.typeKey(vk::Return);
     } else {
-        keyboard_.typeKey(VkSpace);
+        keyboard_.typeKey(vk::Space);
         if (options_.autoSpaceRemove) autoSpaceTyped_ = true;
     }
 }
@@ -242,23 +236,17 @@ void WordLogic::backspaceInWord() {
 void WordLogic::deleteLastWord() {
     const wxString w = prediction_.takePreviousWord();
     if (options_.alternativeDeleteWord) {
-        keyboard_.sendKeyEvent(VkLControl, false);
-        keyboard_.sendKeyEvent(VkLeft, false);
-        keyboard_.sendKeyEvent(VkLeft, true);
-        keyboard_.sendKeyEvent(VkLShift, false);
-        keyboard_.sendKeyEvent(VkRight, false);
-        keyboard_.sendKeyEvent(VkRight, true);
-        keyboard_.sendKeyEvent(VkLShift, true);
-        keyboard_.sendKeyEvent(VkLControl, true);
-        keyboard_.sendKeyEvent(VkDelete, false);
-        keyboard_.sendKeyEvent(VkDelete, true);
+        for (const KeySequenceStep& step : deleteWordSequence()) {
+            if (step.key == 0) break;
+            keyboard_.sendKeyEvent(step.key, step.up);
+        }
         currentWord_.clear();
     } else if (!currentWord_.empty()) {
         const size_t n = currentWord_.length();
         currentWord_.clear();
-        for (size_t i = 0; i < n; ++i) keyboard_.typeKey(VkBack);
+        for (size_t i = 0; i < n; ++i) keyboard_.typeKey(vk::Back);
     } else if (!w.empty()) {
-        for (size_t i = 0; i < w.length() + 1; ++i) keyboard_.typeKey(VkBack);
+        for (size_t i = 0; i < w.length() + 1; ++i) keyboard_.typeKey(vk::Back);
     }
     updateProposalKeys();
 }

@@ -6,7 +6,9 @@
 // proposal keys offer instead of words in macro mode.
 //
 // WordLogic owns no window.  It talks to the keyboard through WordKeyboard,
-// which the keyboard model implements (and tests fake).
+// which the keyboard's word services (KeyboardWords) implement and tests fake.
+// It decides when a sentence capital is pending (capitalizeNext()); the
+// keystroke output applies it to the next letter.
 #pragma once
 
 #include <wx/datetime.h>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "common/key_codes.h"
 #include "core/macros/macro_key_list.h"
 #include "core/prediction/word_prediction.h"
 
@@ -37,7 +40,7 @@ public:
     virtual WordModifiers modifiers() const = 0;
 
     // Types a text character by character through the keystroke output
-    // (which asks WordLogic::takeCapitalFor() for every key it types).
+    // (whose first letter key uses up a pending sentence capital).
     virtual void typeText(const wxString& text) = 0;
     // Presses and releases one key: Backspace (8), Return (13), Space (32).
     virtual void typeKey(int vk) = 0;
@@ -109,22 +112,6 @@ struct CharacterKey {
 
 class WordLogic {
 public:
-    // Virtual-key codes used by word logic.
-    enum {
-        VkBack = 0x08,
-        VkTab = 0x09,
-        VkReturn = 0x0D,
-        VkShift = 0x10,
-        VkControl = 0x11,
-        VkEscape = 0x1B,
-        VkSpace = 0x20,
-        VkLeft = 0x25,
-        VkRight = 0x27,
-        VkDelete = 0x2E,
-        VkLShift = 0xA0,
-        VkLControl = 0xA2,
-    };
-
     WordLogic(WordPrediction& prediction, WordKeyboard& keyboard);
     WordLogic(const WordLogic&) = delete;
     WordLogic& operator=(const WordLogic&) = delete;
@@ -164,12 +151,6 @@ public:
     void resetWord(bool capital);
     void endWord(bool capital);
     void updateProposalKeys(bool showModeKey = false);
-
-    // The keystroke output asks this for every key it types: true when the
-    // key must be typed with Shift because a sentence began.  A letter key
-    // (A to Z) without Ctrl or Alt uses the capital up (even when Shift or
-    // Caps Lock already make it one); other keys leave it alone.
-    bool takeCapitalFor(int vk, const WordModifiers& m);
 
     // ---- state ---------------------------------------------------------------
     const wxString& currentWord() const { return currentWord_; }

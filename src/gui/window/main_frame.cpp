@@ -14,7 +14,9 @@
 #include "core/app/debug_log.h"
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
+#include "core/input/keyboard_words.h"
 #include "core/keyboard/mirelboard.h"
+#include "core/session/running_keyboard.h"
 #include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
 #include "gui/ui/messages/dictionary_messages.h"
@@ -63,17 +65,17 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     clock_ = std::make_unique<WxAccessClock>();
 
     dictionaryUi_ = std::make_unique<GuiDictionaryUi>(this);
-    words_ = std::make_unique<KeyboardWords>(*this, dictionaryUi_.get(), appState().onLogonScreen);
-    KeyPressOptions options;
+    RunningKeyboardOptions options;
+    options.logonScreen = appState().onLogonScreen;
     // Alt plus keypad digits means nothing to X11 applications.
     options.altCodeFallback = false;
-    options.wordHooks = words_.get();
-    keyPress_ = std::make_unique<KeyPress>(*this, *this, options);
-    keyboard_ = &keyPress_->board();
-    words_->attach(*keyPress_);
+    session_ = std::make_unique<RunningKeyboard>(
+        RunningKeyboardHosts{*this, *this, *this, dictionaryUi_.get(), *this, *clock_}, options);
+    keyPress_ = &session_->keyPress();
+    keyboard_ = &session_->board();
+    words_ = &session_->words();
+    access_ = &session_->access();
     if (!clientSized_ && size.IsFullySpecified()) SetSize(size);
-    access_ = std::make_unique<AccessModes>(keyPress_->accessKeyboard(), *this, *clock_);
-    access_->configureTimers(keyboard_->globals().clickMode);
     // Place from the active profile: locked to a screen position, or at the
     // stored position where one is stored.
     const KeyboardProfile& profile = keyboard_->profile();
@@ -108,10 +110,13 @@ mainFrame::~mainFrame() {
     if (HasCapture()) ReleaseMouse();
     klavo::platform::get().keyboardObserver().stop();
     writeNow();
-    access_.reset();
+    access_ = nullptr;
     keyboard_ = nullptr;
-    keyPress_.reset();  // releases the modifiers, writes the keyboard's keys
-    words_.reset();     // closes the dictionary, writes the macros
+    keyPress_ = nullptr;
+    words_ = nullptr;
+    // Releases the modifiers, writes the keyboard's keys, closes the
+    // dictionary and writes the macros.
+    session_.reset();
 }
 
 // ---- WordsHost ------------------------------------------------------------------
@@ -197,14 +202,9 @@ void mainFrame::moveToPosition(int code, bool animate) {
 
 bool mainFrame::keepInsideVirtualScreen(bool force) {
     if (!force && allowOffscreen()) return false;
-    const auto& v = appState().virtualScreen;
-    wxRect r = GetRect();
-    const wxPoint before = r.GetPosition();
-    if (r.x + r.width > v.x + v.width) r.x = v.x + v.width - r.width;
-    if (r.y + r.height > v.y + v.height) r.y = v.y + v.height - r.height;
-    if (r.x < v.x) r.x = v.x;
-    if (r.y < v.y) r.y = v.y;
-    if (r.GetPosition() == before) return false;
+    const wxRect now = GetRect();
+    klavo::platform::Rect r{now.x, now.y, now.width, now.height};
+    if (!keepInsideArea(r, appState().virtualScreen)) return false;
     placeAt(r.x, r.y);
     return true;
 }
@@ -275,9 +275,7 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     if (!keyboard_) return;
     if (IsIconized()) Iconize(false);
     freeze();
-    if (access_) access_->keysRebuilding();
-    keyboard_->applyProfile();
-    if (access_) access_->keysRebuilt();
+    session_->rebuild();
     thaw();
     keyboard_->markAllDirty();
     Refresh(false);
@@ -424,12 +422,10 @@ void mainFrame::onMotion(wxMouseEvent& event) {
         const wxPoint pointer = ClientToScreen(event.GetPosition());
         wxPoint at = pointer - grabOffset_;
         if (!allowOffscreen()) {
-            const auto& v = appState().virtualScreen;
             const wxSize size = GetSize();
-            if (at.x + size.x > v.x + v.width) at.x = v.x + v.width - size.x;
-            if (at.y + size.y > v.y + v.height) at.y = v.y + v.height - size.y;
-            if (at.x < v.x) at.x = v.x;
-            if (at.y < v.y) at.y = v.y;
+            klavo::platform::Rect r{at.x, at.y, size.x, size.y};
+            keepInsideArea(r, appState().virtualScreen);
+            at = wxPoint(r.x, r.y);
         }
         placeAt(at);
         return;
@@ -510,7 +506,7 @@ void mainFrame::startKeyboardObserver() {
 void mainFrame::onObservedKey(const klavo::platform::ObservedKey& key) {
     if (!keyPress_) return;
     const GlobalKeyboardSettings& g = keyboard_->globals();
-    if (!key.injected && key.vk != keyboard_->modifiers.injectingCode) {
+    if (!key.injected && key.vk != keyboard_->modifiers().injectingCode) {
         // Switch keys: swallowed by the observer; the release is the event.
         if (key.vk == g.scancodeAction || key.vk == g.scancodeAdvance) {
             if (key.up)
@@ -520,21 +516,21 @@ void mainFrame::onObservedKey(const klavo::platform::ObservedKey& key) {
         }
     }
     switch (key.vk) {
-    case 0x10:
-    case 0x11:
-    case 0x12:
-    case 0x14:
-    case 0x5B:
-    case 0x5C:
-    case 0xA0:
-    case 0xA1:
-    case 0xA2:
-    case 0xA3:
-    case 0xA4:
-    case 0xA5: {
-        const ModifierState before = keyboard_->modifiers;
+    case vk::Shift:
+    case vk::Control:
+    case vk::Menu:
+    case vk::Capital:
+    case vk::LWin:
+    case vk::RWin:
+    case vk::LShift:
+    case vk::RShift:
+    case vk::LControl:
+    case vk::RControl:
+    case vk::LMenu:
+    case vk::RMenu: {
+        const ModifierState before = keyboard_->modifiers();
         keyPress_->output().syncModifiers();
-        const ModifierState& now = keyboard_->modifiers;
+        const ModifierState& now = keyboard_->modifiers();
         if (now.shift != before.shift || now.ctrl != before.ctrl || now.alt != before.alt ||
             now.capsLock != before.capsLock) {
             keyboard_->showModifierState();

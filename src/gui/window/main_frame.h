@@ -1,6 +1,6 @@
 // The keyboard window: an always-on-top frame that never takes the focus.
-// It owns the keyboard model, paints it through a back buffer and routes
-// pointer input to it.
+// It owns the running keyboard (the model and the parts around it), paints
+// the keys through a back buffer and routes pointer input to them.
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,7 @@
 class AccessModes;
 class GuiDictionaryUi;
 class Mirelboard;
+class RunningKeyboard;
 class WxAccessClock;
 
 // Posted by the keyboard model (through requestRelayout) so that the
@@ -45,11 +46,11 @@ public:
     void setNoActivate(bool on);
 
     Mirelboard* keyboard();
-    KeyPress* keyPress() { return keyPress_.get(); }
+    KeyPress* keyPress() { return keyPress_; }
     // The access modes that receive the pointer events of the keys.
-    AccessModes* access() { return access_.get(); }
+    AccessModes* access() { return access_; }
     // Word prediction and text macros of the keyboard.
-    KeyboardWords* words() { return words_.get(); }
+    KeyboardWords* words() { return words_; }
     // Null while the word services do not exist.
     WordLogic* wordLogic() { return words_ ? words_->logic() : nullptr; }
 
@@ -128,15 +129,16 @@ private:
     void onScanSelect(wxCommandEvent& event);
     void onScanAdvance(wxCommandEvent& event);
 
-    // The dictionary's messages, and the word services the keyboard model
-    // calls while it lives: both outlive keyPress_.
+    // The dictionary's messages; it outlives the running keyboard.
     std::unique_ptr<GuiDictionaryUi> dictionaryUi_;
-    std::unique_ptr<KeyboardWords> words_;
-    // Owns the keyboard model; keyboard_ points into it.
-    std::unique_ptr<KeyPress> keyPress_;
-    Mirelboard* keyboard_ = nullptr;
     std::unique_ptr<WxAccessClock> clock_;
-    std::unique_ptr<AccessModes> access_;
+    // The keyboard model and the parts around it; the pointers below point
+    // into it while it lives.
+    std::unique_ptr<RunningKeyboard> session_;
+    KeyboardWords* words_ = nullptr;
+    KeyPress* keyPress_ = nullptr;
+    Mirelboard* keyboard_ = nullptr;
+    AccessModes* access_ = nullptr;
     KeyRef hoverKey_;
     bool mouseInside_ = false;
     bool moving_ = false;

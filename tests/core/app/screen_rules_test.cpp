@@ -33,6 +33,23 @@ TEST(KeepOnPrimaryScreen, PullsWindowsBack) {
     }
 }
 
+// A virtual screen of two displays, the second left of the first.
+TEST(KeepInsideArea, PullsWindowsIntoAnAreaAwayFromTheOrigin) {
+    const Rect area{-1280, 0, 3200, 1200};
+    const KeepCase cases[] = {
+        {{-1000, 100, 200, 100}, {-1000, 100, 200, 100}, false},
+        {{-1400, 100, 200, 100}, {-1280, 100, 200, 100}, true},
+        {{1900, 1150, 200, 100}, {1720, 1100, 200, 100}, true},
+        // larger than the area: the top-left corner wins
+        {{0, -20, 4000, 1300}, {-1280, 0, 4000, 1300}, true},
+    };
+    for (const KeepCase& c : cases) {
+        Rect r = c.before;
+        EXPECT_EQ(keepInsideArea(r, area), c.moved);
+        EXPECT_EQ(r, c.after);
+    }
+}
+
 TEST(WindowInsideScreen, BottomRightPixelDecides) {
     const Rect screen{0, 0, 1024, 768};
     EXPECT_TRUE(checkWindowInsideScreenRect({824, 668, 200, 100}, screen, false));

@@ -321,7 +321,7 @@ TEST_F(KeyEventsTest, PlainKeyWithLatchedShiftAndCtrl) {
 }
 
 TEST_F(KeyEventsTest, DeleteWordSequence) {
-    out.sendSequence(KeystrokeOutput::deleteWordSequence());
+    out.sendSequence(deleteWordSequence());
     const std::vector<SentKey> want = {kLCtrlDn,
                                        dn(0x25, 0x4B, EXT),
                                        up(0x25, 0x4B, EXT),
@@ -335,7 +335,7 @@ TEST_F(KeyEventsTest, DeleteWordSequence) {
     EXPECT_EQ(fake.sent, want);
     // The pointer form stops at the end marker as well.
     fake.clearRecords();
-    out.sendSequence(KeystrokeOutput::deleteWordSequence().data());
+    out.sendSequence(deleteWordSequence().data());
     EXPECT_EQ(fake.sent, want);
 }
 

@@ -81,7 +81,7 @@ TEST_F(KeyPressTest, KeyActionPressesTheKeyOfThatIndex) {
     access.keyAction(indexOf(board(), A), false);
     access.keyAction(board().keyCount() + 3, false);  // no such key: nothing
     EXPECT_EQ(replayText(fake().sent, "us"), "A");
-    EXPECT_FALSE(board().modifiers.shift);
+    EXPECT_FALSE(board().modifiers().shift);
 }
 
 TEST_F(KeyPressTest, GameKeyEventsCarryTheScanCodeFlagInGameMode) {

@@ -210,7 +210,7 @@ TEST_F(KeyPressTest, CopyLiftsLatchedShiftAndLeavesItLatched) {
     fake().clearRecords();
     press(PK_COPY);
     EXPECT_EQ(replayText(fake().sent, "us"), "\x03");
-    EXPECT_TRUE(board().modifiers.shift);
+    EXPECT_TRUE(board().modifiers().shift);
     EXPECT_TRUE(shownLatched(kShift));
 }
 

@@ -168,6 +168,7 @@ protected:
 
     KeyPress& make(KeyPressOptions options = {}) {
         keyPress_ = std::make_unique<KeyPress>(boardHost_, host_, options);
+        keyPress_->board().start();
         keyPress_->setWordSteps(nullptr);
         fake().clearRecords();
         return *keyPress_;

@@ -82,7 +82,7 @@ TEST_F(KeyPressTest, ShiftThenLetterSendsShiftAroundTheLetterOnly) {
     pressAll({kShift, A});
     EXPECT_EQ(fake().sent,
               (std::vector<SentKey>{outtest::kShiftDn, dn(A, 0x1E), up(A, 0x1E), outtest::kShiftUp}));
-    EXPECT_FALSE(board().modifiers.shift);
+    EXPECT_FALSE(board().modifiers().shift);
 }
 
 TEST_F(KeyPressTest, ArrowsWithLatchedShiftSendNoShiftRelease) {
@@ -102,32 +102,32 @@ TEST_F(KeyPressTest, LatchedCtrlIsReleasedByTheKeyItWentDownWith) {
     pressAll({kCtrl, C});
     EXPECT_EQ(fake().sent,
               (std::vector<SentKey>{outtest::kLCtrlDn, dn(C, 0x2E), up(C, 0x2E), outtest::kLCtrlUp}));
-    EXPECT_FALSE(board().modifiers.ctrl);
+    EXPECT_FALSE(board().modifiers().ctrl);
 }
 
 TEST_F(KeyPressTest, AltGrThenQOnGermanTypesAtAndReleasesAltGr) {
     makeOnLayout("german-standard", "de");
     press(kAltGr);
-    EXPECT_TRUE(board().modifiers.altGr);
+    EXPECT_TRUE(board().modifiers().altGr);
     EXPECT_TRUE(shownLatched(kAltGr));
     press(Q);
     EXPECT_EQ(replayText(fake().sent, "de"), "@");
     EXPECT_EQ(fake().sent,
               (std::vector<SentKey>{outtest::kRAltDn, dn(Q, 0x10), up(Q, 0x10), outtest::kRAltUp}));
-    EXPECT_FALSE(board().modifiers.altGr);
+    EXPECT_FALSE(board().modifiers().altGr);
     EXPECT_FALSE(shownLatched(kAltGr));
 }
 
 TEST_F(KeyPressTest, WindowsKeyIsReleasedOnBothSidesAfterTheNextKey) {
     makeOnTable({keyOf(0x5B, KF_WIN, L"Win"), keyOf(E, 0, L"e", L"E")});
     press(0x5B);
-    EXPECT_TRUE(board().modifiers.win);
+    EXPECT_TRUE(board().modifiers().win);
     EXPECT_TRUE(shownLatched(0x5B));
     press(E);
     const std::vector<SentKey> expected{dn(0x5B, 0x5B, outtest::EXT), dn(E, 0x12), up(E, 0x12),
                                         up(0x5B, 0x5B, outtest::EXT), up(0x5C, 0x5C, outtest::EXT)};
     EXPECT_EQ(fake().sent, expected);
-    EXPECT_FALSE(board().modifiers.win);
+    EXPECT_FALSE(board().modifiers().win);
     EXPECT_FALSE(shownLatched(0x5B));
 }
 
@@ -135,11 +135,11 @@ TEST_F(KeyPressTest, CapsLockKeySendsItsCodeAndShowsTheToggleState) {
     makeOnLayout("german-standard", "de");
     press(kCaps);
     EXPECT_EQ(fake().sent, (std::vector<SentKey>{dn(kCaps, 0x3A), up(kCaps, 0x3A)}));
-    EXPECT_TRUE(board().modifiers.capsLock);
+    EXPECT_TRUE(board().modifiers().capsLock);
     // The German Caps Lock key is also a toggle key: it must not flip back.
     EXPECT_TRUE(shownLatched(kCaps));
     press(kCaps);
-    EXPECT_FALSE(board().modifiers.capsLock);
+    EXPECT_FALSE(board().modifiers().capsLock);
     EXPECT_FALSE(shownLatched(kCaps));
 }
 
@@ -192,7 +192,7 @@ TEST_F(KeyPressTest, CharacterProposalKeyTypesItsCharacterInTheShownCase) {
     press(kShift);
     keyPress_->pressKey(charKey, false);
     EXPECT_EQ(replayText(fake().sent, "de"), "\u00E4\u00C4");
-    EXPECT_FALSE(board().modifiers.shift);
+    EXPECT_FALSE(board().modifiers().shift);
 }
 
 TEST_F(KeyPressTest, EmptyCharacterProposalKeyDoesNothing) {
@@ -205,7 +205,7 @@ TEST_F(KeyPressTest, EmptyCharacterProposalKeyDoesNothing) {
     press(PK_CHAR);
     EXPECT_TRUE(fake().sent.empty());
     EXPECT_TRUE(words.calls.empty());
-    EXPECT_TRUE(board().modifiers.shift);
+    EXPECT_TRUE(board().modifiers().shift);
 }
 
 TEST_F(KeyPressTest, WordStepsRunAroundTypingAndBeforeTheRelease) {

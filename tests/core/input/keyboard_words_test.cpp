@@ -69,6 +69,7 @@ protected:
         options.wordHooks = words_.get();
         keyPress_ = std::make_unique<KeyPress>(boardHost_, host_, options);
         words_->attach(*keyPress_);
+        keyPress_->board().start();
         fake().clearRecords();
         return *keyPress_;
     }
@@ -162,6 +163,36 @@ TEST_F(KeyboardWordsTest, SentenceEndCapitalizesTheNextLetterEvenAfterADigit) {
     makeWithWords();
     pressAll({'A', 0xBE, 0x20, '7', 'B'});
     EXPECT_EQ(typed(), "a. 7B");
+}
+
+// The first letter of a sentence comes out in upper case whatever Shift and
+// Caps Lock are latched; with both latched they would make it lower case, so
+// Shift is turned around it.
+TEST_F(KeyboardWordsTest, SentenceCapitalWithLatchedShiftAndCapsLock) {
+    struct Case {
+        const char* name;
+        std::vector<int> latch;  // keys pressed after ". " and before the letter
+        const char* text;
+    };
+    const Case cases[] = {
+        {"nothing latched", {}, "a. B"},
+        {"Shift", {0xA0}, "a. B"},
+        {"Caps Lock", {0x14}, "a. B"},
+        {"Shift and Caps Lock", {0x14, 0xA0}, "a. B"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        makeWithWords();
+        std::vector<int> keys = {'A', 0xBE, 0x20};
+        keys.insert(keys.end(), c.latch.begin(), c.latch.end());
+        keys.push_back('B');
+        pressAll(keys);
+        EXPECT_EQ(typed(), c.text);
+        keyPress_.reset();
+        words_.reset();
+        fake().toggled.clear();
+        clearKeyState();
+    }
 }
 
 TEST_F(KeyboardWordsTest, BackspaceShortensTheWordAndTakesBackThePreviousOne) {

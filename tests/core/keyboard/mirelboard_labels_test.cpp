@@ -45,12 +45,12 @@ TEST_F(LabelsTest, CurrentLabelFollowsTheModifierState) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        b.modifiers = ModifierState();
-        b.modifiers.shift = c.shift;
-        b.modifiers.ctrl = c.ctrl;
-        b.modifiers.alt = c.alt;
-        b.modifiers.altGr = c.altGr;
-        b.modifiers.capsLock = c.caps;
+        b.modifiers() = ModifierState();
+        b.modifiers().shift = c.shift;
+        b.modifiers().ctrl = c.ctrl;
+        b.modifiers().alt = c.alt;
+        b.modifiers().altGr = c.altGr;
+        b.modifiers().capsLock = c.caps;
         EXPECT_EQ(b.currentLabel(full), c.full);
         EXPECT_EQ(b.currentLabel(plain), c.plain);
     }
@@ -292,27 +292,27 @@ TEST_F(LabelsTest, LayerVisibilityMarksChangedKeys) {
 
 TEST_F(LabelsTest, PollCapsLockFollowsTheSystemToggle) {
     Mirelboard& b = makeBoard();
-    EXPECT_FALSE(b.modifiers.capsLock);
+    EXPECT_FALSE(b.modifiers().capsLock);
     EXPECT_FALSE(b.pollCapsLock());
     for (auto& k : b.keys()) k->dirty = false;
     const int refreshes = host_.refreshes;
     fakePlatform().toggled.insert(0x14);
     EXPECT_TRUE(b.pollCapsLock());
-    EXPECT_TRUE(b.modifiers.capsLock);
+    EXPECT_TRUE(b.modifiers().capsLock);
     EXPECT_EQ(host_.refreshes, refreshes + 1);
     for (const auto& k : b.keys()) EXPECT_TRUE(k->dirty);
     EXPECT_FALSE(b.pollCapsLock());
     fakePlatform().toggled.clear();
     EXPECT_TRUE(b.pollCapsLock());
-    EXPECT_FALSE(b.modifiers.capsLock);
+    EXPECT_FALSE(b.modifiers().capsLock);
 }
 
 TEST_F(LabelsTest, CapsLockOnAtStartIsTakenFromTheSystem) {
     fakePlatform().toggled.insert(0x14);
     Mirelboard& b = makeBoard();
-    EXPECT_TRUE(b.modifiers.capsLock);
-    EXPECT_FALSE(b.modifiers.shift);
-    EXPECT_EQ(b.modifiers.injectingCode, -1);
+    EXPECT_TRUE(b.modifiers().capsLock);
+    EXPECT_FALSE(b.modifiers().shift);
+    EXPECT_EQ(b.modifiers().injectingCode, -1);
     // The Caps Lock key is shown down.
     const KeyboardKey* caps = b.findKey(0x14);
     ASSERT_NE(caps, nullptr);

@@ -152,6 +152,7 @@ protected:
 
     Mirelboard& makeBoard(std::unique_ptr<MirelboardHooks> hooks = nullptr) {
         board_ = std::make_unique<Mirelboard>(host_, std::move(hooks));
+        board_->start();
         return *board_;
     }
     // Writes every writer's keys and the file, and returns the file's text.

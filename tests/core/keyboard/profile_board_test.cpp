@@ -296,6 +296,26 @@ TEST_F(ProfileBoardTest, DictionaryRepairIsRecordedOnlyWhenItRan) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "repairDictionary"), 0);
 }
 
+// The model calls none of its hooks while it is being constructed: the
+// parts behind them are built after it.  start() runs the creation steps.
+TEST_F(ProfileBoardTest, NoHookRunsBeforeStart) {
+    writeIni("clickmode=1\n");
+    openStore();
+    std::vector<std::string> calls;
+    board_ = std::make_unique<Mirelboard>(host_, std::make_unique<RecordingHooks>(calls));
+    EXPECT_EQ(calls, std::vector<std::string>{});
+    EXPECT_FALSE(board_->started());
+    EXPECT_EQ(board_->keyCount(), 0);
+    EXPECT_EQ(board_->globals().clickMode, 1);  // the settings are read already
+    board_->start();
+    EXPECT_TRUE(board_->started());
+    EXPECT_GT(board_->keyCount(), 0);
+    EXPECT_EQ(calls.front(), "loadClickSound");
+    const size_t n = calls.size();
+    board_->start();  // a second start changes nothing
+    EXPECT_EQ(calls.size(), n);
+}
+
 TEST_F(ProfileBoardTest, CreationRunsItsStepsInOrder) {
     writeIni("clickmode=1\ndwelldelayms=650\nplaysound=1\n");
     openStore();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "core/keyboard/modifier_state.h"
 #include "core/macros/macro_key_list.h"
 #include "core/prediction/word_logic.h"
 #include "prediction_test_support.h"
@@ -32,7 +33,19 @@ public:
             vk = static_cast<int>(c.GetValue()) - 'a' + 'A';
         else if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))
             vk = static_cast<int>(c.GetValue());
-        if (logic && logic->takeCapitalFor(vk, mods)) c = toUpperSimple(c);
+        if (logic && logic->capitalizeNext()) {
+            // What the keystroke output does with a pending sentence capital.
+            ModifierState state;
+            state.shift = mods.shift;
+            state.ctrl = mods.ctrl;
+            state.alt = mods.alt;
+            state.capsLock = mods.capsLock;
+            state.capitalizeNext = true;
+            if (takesSentenceCapital(vk, state)) {
+                logic->setCapitalizeNext(false);
+                c = toUpperSimple(c);
+            }
+        }
         text += c;
     }
     void typeText(const wxString& t) override {
@@ -41,11 +54,11 @@ public:
     }
     void typeKey(int vk) override {
         events.push_back("key:" + std::to_string(vk));
-        if (vk == WordLogic::VkBack) {
+        if (vk == vk::Back) {
             if (!text.empty()) text.RemoveLast();
-        } else if (vk == WordLogic::VkReturn) {
+        } else if (vk == vk::Return) {
             text += "\n";
-        } else if (vk == WordLogic::VkSpace) {
+        } else if (vk == vk::Space) {
             text += " ";
         }
     }
@@ -126,15 +139,14 @@ protected:
     static int codeFor(wxUniChar c) {
         if (c >= 'a' && c <= 'z') return static_cast<int>(c.GetValue()) - 'a' + 'A';
         if ((c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')) return static_cast<int>(c.GetValue());
-        if (c == ' ') return WordLogic::VkSpace;
+        if (c == ' ') return vk::Space;
         return 0xBA;  // some punctuation key
     }
 
     // One press of a plain character key, with the typing in between.
     void press(const CharacterKey& key) {
         logic->beforeCharacterKey(key);
-        if (key.code == WordLogic::VkBack || key.code == WordLogic::VkReturn ||
-            key.code == WordLogic::VkSpace)
+        if (key.code == vk::Back || key.code == vk::Return || key.code == vk::Space)
             kb.typeKey(key.code);
         else if (key.producesText && !key.deadKey)
             for (wxUniChar c : (key.composed.empty() ? key.label : key.composed)) kb.typeChar(c);
@@ -151,13 +163,13 @@ protected:
     }
     void backspace() {
         CharacterKey key;
-        key.code = WordLogic::VkBack;
+        key.code = vk::Back;
         press(key);
     }
     void returnKey() {
         CharacterKey key;
         key.label = "\r";
-        key.code = WordLogic::VkReturn;
+        key.code = vk::Return;
         press(key);
     }
     std::string text() const { return std::string(kb.text.utf8_str()); }

@@ -167,24 +167,6 @@ TEST_F(WordLogicTest, NoCapitalsWhenAutoCapitalizeIsOff) {
     EXPECT_EQ(text(), "end. apples");
 }
 
-TEST_F(WordLogicTest, CapitalIsTakenByLettersOnlyWithoutCtrlOrAlt) {
-    open("en", {{1, "apples", 1, 1}});
-    logic->setCapitalizeNext(true);
-    WordModifiers ctrl;
-    ctrl.ctrl = true;
-    EXPECT_FALSE(logic->takeCapitalFor('C', ctrl));
-    EXPECT_TRUE(logic->capitalizeNext());
-    EXPECT_FALSE(logic->takeCapitalFor('5', WordModifiers()));
-    EXPECT_TRUE(logic->capitalizeNext());
-    WordModifiers shift;
-    shift.shift = true;
-    EXPECT_FALSE(logic->takeCapitalFor('A', shift));  // already a capital, flag used up
-    EXPECT_FALSE(logic->capitalizeNext());
-    logic->setCapitalizeNext(true);
-    EXPECT_TRUE(logic->takeCapitalFor('A', WordModifiers()));
-    EXPECT_FALSE(logic->capitalizeNext());
-}
-
 // ---- words with dots and at signs ------------------------------------------------------
 
 TEST_F(WordLogicTest, WebAndMailAddressesStayOneWord) {
@@ -239,7 +221,7 @@ TEST_F(WordLogicTest, KeysThatDoNotExtendTheWord) {
     EXPECT_EQ(current(), "ab\xc3\xaa");
 
     CharacterKey left;
-    left.code = WordLogic::VkLeft;
+    left.code = vk::Left;
     left.producesText = false;
     press(left);
     EXPECT_EQ(current(), "");
@@ -247,7 +229,7 @@ TEST_F(WordLogicTest, KeysThatDoNotExtendTheWord) {
     type("xy");
     CharacterKey esc;
     esc.label = wxString(wxUniChar(27));
-    esc.code = WordLogic::VkEscape;
+    esc.code = vk::Escape;
     press(esc);
     EXPECT_EQ(current(), "");
 }
@@ -260,7 +242,7 @@ TEST_F(WordLogicTest, ReturnAndTabEndTheWord) {
     type("beta");
     CharacterKey tab;
     tab.label = "\t";
-    tab.code = WordLogic::VkTab;
+    tab.code = vk::Tab;
     press(tab);
     EXPECT_EQ(prediction->getPreviousWord(), "beta");
     EXPECT_EQ(db().rows("SELECT left_id, right_id FROM links"), (Words{"2|3"}));
