@@ -8,11 +8,11 @@
 // of the board.  The window-side actions (a request after the press, a short
 // notice, an open dictionary page) go to a WordsHost.
 //
-// Order of life: the object is made first and handed to KeyPress as its
-// word hooks; the keyboard model creates the word services while KeyPress is
-// being built; attach() then connects the press side.  It must outlive the
-// KeyPress it is attached to (KeyPress's keyboard model calls its hooks
-// until it is gone).
+// Order of life (RunningKeyboard keeps it): the object is made first and
+// handed to KeyPress as its word hooks; attach() connects the press side;
+// then the keyboard model starts and its hooks create the word services.
+// It must outlive the KeyPress it is attached to (KeyPress's keyboard model
+// calls its hooks until it is gone).
 #pragma once
 
 #include <wx/string.h>
@@ -108,11 +108,11 @@ public:
     void postAfterPress(std::function<void()> request) override;
 
 private:
+    // Options of the keyboard and the program that word logic follows.
+    void syncOptions();
     // The capital of a sentence start lives in WordLogic between presses and
     // in the modifier state while the keystroke output types (which uses it
     // up on the first letter).
-    // Options of the keyboard and the program that word logic follows.
-    void syncOptions();
     void capitalToOutput();
     void capitalFromOutput();
     CharacterKey characterKey(const KeyboardKey& key, const wxString& label);
