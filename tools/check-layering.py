@@ -9,6 +9,9 @@ only itself and common; common nothing of the project.  A core library that
 links a library it never includes is reported too, so that the link lines say
 exactly who uses whom.
 
+Only the program and the windows may include a backend (platform/x11/,
+platform/fake/); the core sees the platform's interfaces alone.
+
 The libraries also stand in a fixed order (RANK below): a library may link
 only libraries of a lower rank, so that the keyboard model never reaches up
 into input, access, prediction or the windows, whatever CMake is told.
@@ -90,6 +93,12 @@ def check(root, graph=False):
             with open(path, encoding="utf-8", errors="replace") as f:
                 text = f.read()
             for inc in INCLUDE.findall(text):
+                # The backends are chosen by the program: the core sees only
+                # the interfaces, and neither backend sees the other.
+                for backend in ("platform/x11/", "platform/fake/"):
+                    if inc.startswith(backend) and not rel.startswith(backend):
+                        if rel.startswith(("core/", "common/", "platform/")):
+                            problems.append(f"{rel}: includes the backend header {inc}")
                 used = library_of_path(inc)
                 if used is None or used == lib:
                     continue
@@ -162,6 +171,8 @@ def self_test():
          sound_cmake + "klavo_core_module(keyboard klavo_common klavo_input)\n", 1),
         ("platform includes core", dict(sound, **{"platform/p.cpp": '#include "core/keyboard/board.h"\n'}),
          sound_cmake, 1),
+        ("model includes a backend", dict(sound, **{"core/keyboard/y.cpp": '#include "platform/x11/keys.h"\n'}),
+         "klavo_core_module(keyboard klavo_common klavo_platform)\nklavo_core_module(input klavo_keyboard)\n", 1),
         ("declared but unused link", sound,
          "klavo_core_module(keyboard klavo_common klavo_config)\nklavo_core_module(input klavo_keyboard)\n", 1),
     ]
