@@ -346,7 +346,7 @@ bool isModifierVk(int vk) {
 int runKlavo(const Options& o, const std::u32string& want) {
     klavo::platform::install(klavo::platform::createX11Platform());
     klavo::platform::Platform& p = klavo::platform::get();
-    if (p.displayName().empty() || p.charToKey(u'a') < 0) {
+    if (p.system().displayName().empty() || p.keymap().charToKey(u'a') < 0) {
         std::fprintf(stderr, "bench_x11_type_text: no usable X display\n");
         return 1;
     }
@@ -356,7 +356,7 @@ int runKlavo(const Options& o, const std::u32string& want) {
     out.rebuildDeadKeys();
     if (o.observer) {
         // As the program does: the modifiers follow the keys the observer sees.
-        p.keyboardObserver().start([&out](const klavo::platform::ObservedKey& key) {
+        p.input().keyboardObserver().start([&out](const klavo::platform::ObservedKey& key) {
             if (isModifierVk(key.vk)) out.syncModifiers();
         });
     }
@@ -365,7 +365,7 @@ int runKlavo(const Options& o, const std::u32string& want) {
     const double start = monotonicMs();
     const bool all = out.typeText(text);
     const double sent = monotonicMs();
-    if (o.observer) p.keyboardObserver().stop();
+    if (o.observer) p.input().keyboardObserver().stop();
     std::string extra = o.observer ? ", keyboard observer running" : ", no keyboard observer";
     if (!all) extra += "; typeText reported characters it could not type";
     return finishRun("KeystrokeOutput::typeText (X11 backend, XTest)", o, want, start, sent, watch, extra);

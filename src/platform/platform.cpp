@@ -13,6 +13,15 @@ std::unique_ptr<Platform>& slot() {
 }
 }  // namespace
 
+void Platform::setRoles(const Roles& roles) {
+    if (!roles.keys || !roles.keymap || !roles.input || !roles.windows || !roles.system || !roles.ipc ||
+        !roles.sound || !roles.processes) {
+        std::fprintf(stderr, "klavo: platform backend without every role\n");
+        std::abort();
+    }
+    roles_ = roles;
+}
+
 Platform& get() {
     if (!slot()) {
         std::fprintf(stderr, "klavo: no platform backend installed\n");

@@ -281,8 +281,8 @@ TEST(X11OpenUrl, RefusesUnsafeTargets) {
     std::unique_ptr<klavo::platform::Platform> p = klavo::platform::createX11Platform();
     for (const char* target :
          {"", "--version", "-h", "https://example.org/\nx", "https://example.org/\x1b[0m"}) {
-        EXPECT_FALSE(p->openUrl(target)) << target;
-        EXPECT_FALSE(p->openFolder(target)) << target;
+        EXPECT_FALSE(p->processes().openUrl(target)) << target;
+        EXPECT_FALSE(p->processes().openFolder(target)) << target;
     }
 }
 

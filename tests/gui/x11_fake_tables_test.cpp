@@ -68,8 +68,8 @@ protected:
         }
     }
     KeyText text(const fake::FakeKey& k, const KeyState& s) {
-        real_->clearDeadKeyState();
-        return real_->keyToText(k.vk, 0, s);
+        real_->keymap().clearDeadKeyState();
+        return real_->keymap().keyToText(k.vk, 0, s);
     }
     const fake::FakeKey* firstWithScan(int scan) const {
         const fake::FakeLayout& l = *GetParam();
@@ -89,8 +89,8 @@ protected:
 };
 
 TEST_P(FakeTablesTest, NameAndIdentifierMatch) {
-    EXPECT_EQ(real_->currentLayoutName(), GetParam()->name);
-    EXPECT_EQ(real_->currentLayoutId(), GetParam()->id);
+    EXPECT_EQ(real_->keymap().currentLayoutName(), GetParam()->name);
+    EXPECT_EQ(real_->keymap().currentLayoutId(), GetParam()->id);
 }
 
 TEST_P(FakeTablesTest, ScanCodesAndKeyCodesMatch) {
@@ -98,8 +98,8 @@ TEST_P(FakeTablesTest, ScanCodesAndKeyCodesMatch) {
     for (size_t i = 0; i < l.keyCount; ++i) {
         const fake::FakeKey& k = l.keys[i];
         SCOPED_TRACE(testing::Message() << "scan 0x" << std::hex << k.scan << " vk 0x" << k.vk);
-        EXPECT_EQ(real_->scanToVk(k.scan), firstWithScan(k.scan)->vk);
-        EXPECT_EQ(real_->vkToScan(k.vk), firstWithVk(k.vk)->scan & 0xFF);
+        EXPECT_EQ(real_->keymap().scanToVk(k.scan), firstWithScan(k.scan)->vk);
+        EXPECT_EQ(real_->keymap().vkToScan(k.vk), firstWithVk(k.vk)->scan & 0xFF);
     }
 }
 
@@ -116,7 +116,7 @@ TEST_P(FakeTablesTest, EveryLevelProducesWhatTheTableSays) {
             EXPECT_EQ(t.text, u16(k.level[st.level]));
             EXPECT_EQ(t.dead, dead);
             int bits = (st.shift ? 1 : 0) | (st.altGr ? 6 : 0);
-            EXPECT_EQ(real_->isDeadKey(k.vk, bits), dead);
+            EXPECT_EQ(real_->keymap().isDeadKey(k.vk, bits), dead);
         }
         char32_t caps = k.caps ? k.level[1] : k.capsOnly ? k.capsOnly : k.level[0];
         char32_t capsShift = k.caps ? k.level[0] : k.level[1];
@@ -163,7 +163,7 @@ TEST_P(FakeTablesTest, CharacterLookUpsPointAtTheTablesKeys) {
             if (!c || c >= 0x10000 || ((k.dead >> level) & 1)) continue;
             if (level >= 2 && !l.rightAltIsAltGr) continue;
             SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(c));
-            KeyScan r = real_->charToKey(static_cast<char16_t>(c));
+            KeyScan r = real_->keymap().charToKey(static_cast<char16_t>(c));
             ASSERT_GE(r, 0);
             const fake::FakeKey* by = firstWithVk(r & 0xFF);
             ASSERT_NE(by, nullptr);
@@ -190,7 +190,7 @@ TEST_P(FakeTablesTest, DeadKeysComposeAsTheTableSays) {
         return Place{nullptr, 0};
     };
     auto press = [&](const Place& p) {
-        return real_->keyToText(p.key->vk, 0, keyState(p.level == 1, false, false, false));
+        return real_->keymap().keyToText(p.key->vk, 0, keyState(p.level == 1, false, false, false));
     };
     for (size_t i = 0; i < l.composeCount; ++i) {
         const fake::FakeCompose& c = l.compose[i];
@@ -199,7 +199,7 @@ TEST_P(FakeTablesTest, DeadKeysComposeAsTheTableSays) {
         Place d = find(c.dead, true), n = find(c.next, c.nextDead);
         ASSERT_NE(d.key, nullptr);
         ASSERT_NE(n.key, nullptr);
-        real_->clearDeadKeyState();
+        real_->keymap().clearDeadKeyState();
         EXPECT_TRUE(press(d).dead);
         std::u16string want;
         for (const char32_t* r = c.result; *r; ++r) want += u16(*r);
@@ -226,9 +226,9 @@ TEST_P(FakeTablesTest, DeadKeysComposeAsTheTableSays) {
                     if (listed) continue;
                     SCOPED_TRACE(testing::Message() << "U+" << std::hex << static_cast<unsigned>(dk.level[dl])
                                                     << " U+" << static_cast<unsigned>(next));
-                    real_->clearDeadKeyState();
-                    real_->keyToText(dk.vk, 0, keyState(dl == 1, false, false, false));
-                    KeyText t = real_->keyToText(nk.vk, 0, keyState(nl == 1, false, false, false));
+                    real_->keymap().clearDeadKeyState();
+                    real_->keymap().keyToText(dk.vk, 0, keyState(dl == 1, false, false, false));
+                    KeyText t = real_->keymap().keyToText(nk.vk, 0, keyState(nl == 1, false, false, false));
                     EXPECT_EQ(t.text, u16(dk.level[dl]) + u16(next));
                 }
             }

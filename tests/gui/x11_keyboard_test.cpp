@@ -67,8 +67,8 @@ protected:
         return kc && (keys[kc / 8] & (1 << (kc % 8)));
     }
     void tap(int vk, int scan = 0, unsigned flags = 0) {
-        ASSERT_TRUE(plat().sendKey(vk, scan, false, flags));
-        ASSERT_TRUE(plat().sendKey(vk, scan, true, flags));
+        ASSERT_TRUE(plat().keys().sendKey(vk, scan, false, flags));
+        ASSERT_TRUE(plat().keys().sendKey(vk, scan, true, flags));
     }
 
     Display* hold_ = nullptr;
@@ -94,23 +94,23 @@ TEST_P(X11LookupTest, AnswersFollowTheServersKeymap) {
     const LookupCase& c = GetParam();
     useKeymap(c.keymap);
     Platform& p = plat();
-    EXPECT_EQ(p.currentLayoutName(), c.name);
-    EXPECT_EQ(p.currentLayoutId(), c.id);
-    EXPECT_EQ(p.scanToVk(0x15), c.vkOfScan15);
-    EXPECT_EQ(p.vkToScan(0x59), c.scanOfVkY);
-    EXPECT_EQ(p.charToKey(u'y'), 0x59);
-    EXPECT_EQ(p.charToKey(u'Z'), 0x15A);
-    EXPECT_EQ(p.charToKey(u'@'), c.at);
-    EXPECT_EQ(p.charToKey(u'\u20AC'), c.euro);
-    EXPECT_EQ(p.charToKey(u'\u00E9'), -1);
-    EXPECT_EQ(p.isDeadKey(0xBB, 0), c.acuteKeyDead);
+    EXPECT_EQ(p.keymap().currentLayoutName(), c.name);
+    EXPECT_EQ(p.keymap().currentLayoutId(), c.id);
+    EXPECT_EQ(p.keymap().scanToVk(0x15), c.vkOfScan15);
+    EXPECT_EQ(p.keymap().vkToScan(0x59), c.scanOfVkY);
+    EXPECT_EQ(p.keymap().charToKey(u'y'), 0x59);
+    EXPECT_EQ(p.keymap().charToKey(u'Z'), 0x15A);
+    EXPECT_EQ(p.keymap().charToKey(u'@'), c.at);
+    EXPECT_EQ(p.keymap().charToKey(u'\u20AC'), c.euro);
+    EXPECT_EQ(p.keymap().charToKey(u'\u00E9'), -1);
+    EXPECT_EQ(p.keymap().isDeadKey(0xBB, 0), c.acuteKeyDead);
     // Left/right distinguishing scan codes, the generic codes map to the left key.
-    EXPECT_EQ(p.scanToVk(0x2A), 0xA0);
-    EXPECT_EQ(p.scanToVk(0x36), 0xA1);
-    EXPECT_EQ(p.scanToVk(0xE01D), 0xA3);
-    EXPECT_EQ(p.scanToVk(0xE048), 0x26);
-    EXPECT_EQ(p.vkToScan(kShift), 0x2A);
-    EXPECT_EQ(p.vkToScan(0x25), 0x4B);
+    EXPECT_EQ(p.keymap().scanToVk(0x2A), 0xA0);
+    EXPECT_EQ(p.keymap().scanToVk(0x36), 0xA1);
+    EXPECT_EQ(p.keymap().scanToVk(0xE01D), 0xA3);
+    EXPECT_EQ(p.keymap().scanToVk(0xE048), 0x26);
+    EXPECT_EQ(p.keymap().vkToScan(kShift), 0x2A);
+    EXPECT_EQ(p.keymap().vkToScan(0x25), 0x4B);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,27 +123,27 @@ TEST_F(X11KeyboardTest, KeyToTextKeepsAPendingDeadKey) {
     useKeymap("de");
     Platform& p = plat();
     KeyState none;
-    KeyText acute = p.keyToText(0xBB, 0, none);
+    KeyText acute = p.keymap().keyToText(0xBB, 0, none);
     EXPECT_TRUE(acute.dead);
     EXPECT_EQ(acute.text, u"\u00B4");
-    EXPECT_EQ(p.keyToText(0x45, 0, none).text, u"\u00E9");
+    EXPECT_EQ(p.keymap().keyToText(0x45, 0, none).text, u"\u00E9");
     // Twice the dead key: its character once; a key that does not compose
     // follows the accent.
-    p.keyToText(0xBB, 0, none);
-    EXPECT_EQ(p.keyToText(0xBB, 0, none).text, u"\u00B4");
-    p.keyToText(0xC0, 0, none);
-    EXPECT_EQ(p.keyToText(0x58, 0, none).text, u"^x");
+    p.keymap().keyToText(0xBB, 0, none);
+    EXPECT_EQ(p.keymap().keyToText(0xBB, 0, none).text, u"\u00B4");
+    p.keymap().keyToText(0xC0, 0, none);
+    EXPECT_EQ(p.keymap().keyToText(0x58, 0, none).text, u"^x");
     // Modifier keys leave it pending; clearDeadKeyState drops it.
-    p.keyToText(0xBB, 0, none);
-    EXPECT_TRUE(p.keyToText(0xA0, 0, none).text.empty());
-    p.clearDeadKeyState();
-    EXPECT_EQ(p.keyToText(0x45, 0, none).text, u"e");
+    p.keymap().keyToText(0xBB, 0, none);
+    EXPECT_TRUE(p.keymap().keyToText(0xA0, 0, none).text.empty());
+    p.keymap().clearDeadKeyState();
+    EXPECT_EQ(p.keymap().keyToText(0x45, 0, none).text, u"e");
     KeyState altGr;
     altGr.keys[0x11] = altGr.keys[0x12] = 0x80;
-    EXPECT_EQ(p.keyToText(0x51, 0, altGr).text, u"@");
+    EXPECT_EQ(p.keymap().keyToText(0x51, 0, altGr).text, u"@");
     KeyState caps;
     caps.keys[kCapital] = 0x01;
-    EXPECT_EQ(p.keyToText(0xBA, 0, caps).text, u"\u00D6");
+    EXPECT_EQ(p.keymap().keyToText(0xBA, 0, caps).text, u"\u00D6");
 }
 
 // ---- typing into a real client ------------------------------------------------------
@@ -167,9 +167,9 @@ const TypingCase kTypingCases[] = {
     {"LettersAndShift", "us",
      [](X11TypingTest& t, Platform& p) {
          t.tapKey(0x41);
-         p.sendKey(kShift, 0x2A, false, 0);
+         p.keys().sendKey(kShift, 0x2A, false, 0);
          t.tapKey(0x42);
-         p.sendKey(kShift, 0x2A, true, 0);
+         p.keys().sendKey(kShift, 0x2A, true, 0);
      },
      U"aB"},
     {"ScanCodeOnlyOnGerman", "de",
@@ -180,9 +180,9 @@ const TypingCase kTypingCases[] = {
      U"zy"},
     {"AltGrQOnGerman", "de",
      [](X11TypingTest& t, Platform& p) {
-         p.sendKey(kRMenu, 0x38, false, KEY_EXTENDED);
+         p.keys().sendKey(kRMenu, 0x38, false, KEY_EXTENDED);
          t.tapKey(0x51);
-         p.sendKey(kRMenu, 0x38, true, KEY_EXTENDED);
+         p.keys().sendKey(kRMenu, 0x38, true, KEY_EXTENDED);
      },
      U"@"},
     {"DeadAcuteThenE", "de",
@@ -194,22 +194,22 @@ const TypingCase kTypingCases[] = {
     {"LookedUpKeysTypeTheirCharacters", "de",
      [](X11TypingTest& t, Platform& p) {
          for (char16_t ch : std::u16string(u"z\u00F6@")) {
-             KeyScan k = p.charToKey(ch);
+             KeyScan k = p.keymap().charToKey(ch);
              bool altGr = (k & 0x600) == 0x600, shift = (k & 0x100) != 0;
-             if (altGr) p.sendKey(kRMenu, 0x38, false, KEY_EXTENDED);
-             if (shift) p.sendKey(kShift, 0x2A, false, 0);
+             if (altGr) p.keys().sendKey(kRMenu, 0x38, false, KEY_EXTENDED);
+             if (shift) p.keys().sendKey(kShift, 0x2A, false, 0);
              t.tapKey(k & 0xFF);
-             if (shift) p.sendKey(kShift, 0x2A, true, 0);
-             if (altGr) p.sendKey(kRMenu, 0x38, true, KEY_EXTENDED);
+             if (shift) p.keys().sendKey(kShift, 0x2A, true, 0);
+             if (altGr) p.keys().sendKey(kRMenu, 0x38, true, KEY_EXTENDED);
          }
      },
      U"z\u00F6@"},
     {"UnmappedEuroOnUs", "us",
      [](X11TypingTest&, Platform& p) {
-         EXPECT_TRUE(p.typeUnmappedChar(U'\u20AC'));
-         EXPECT_TRUE(p.typeUnmappedChar(U'x'));
-         EXPECT_TRUE(p.typeUnmappedChar(U'\u20AC'));
-         EXPECT_TRUE(p.typeUnmappedChar(U'\U0001F600'));
+         EXPECT_TRUE(p.keys().typeUnmappedChar(U'\u20AC'));
+         EXPECT_TRUE(p.keys().typeUnmappedChar(U'x'));
+         EXPECT_TRUE(p.keys().typeUnmappedChar(U'\u20AC'));
+         EXPECT_TRUE(p.keys().typeUnmappedChar(U'\U0001F600'));
      },
      U"\u20ACx\u20AC\U0001F600"},
     {"EuroThroughOutputWithAltGrLatched", "us",
@@ -233,15 +233,15 @@ const TypingCase kTypingCases[] = {
          Display* d = t.holder();
          XkbLockModifiers(d, XkbUseCoreKbd, LockMask, LockMask);
          XSync(d, False);
-         EXPECT_TRUE(p.typeUnmappedChar(U'\u00E4'));
-         EXPECT_TRUE(p.keyToggled(kCapital));
+         EXPECT_TRUE(p.keys().typeUnmappedChar(U'\u00E4'));
+         EXPECT_TRUE(p.keymap().keyToggled(kCapital));
      },
      U"\u00E4"},
     {"KeypadDigitWithNumLockOff", "us",
      [](X11TypingTest& t, Platform& p) {
-         EXPECT_FALSE(p.keyToggled(kNumLock));
+         EXPECT_FALSE(p.keymap().keyToggled(kNumLock));
          t.tapKey(kNumpad7);
-         EXPECT_FALSE(p.keyToggled(kNumLock));
+         EXPECT_FALSE(p.keymap().keyToggled(kNumLock));
      },
      U"7"},
 };
@@ -272,22 +272,22 @@ TEST_F(X11KeyboardTest, ExtendedReturnIsTheKeypadEnter) {
 
 TEST_F(X11KeyboardTest, ToggleAndDownStatesComeFromTheServer) {
     Platform& p = plat();
-    EXPECT_FALSE(p.keyToggled(kCapital));
+    EXPECT_FALSE(p.keymap().keyToggled(kCapital));
     tap(kCapital);
-    EXPECT_TRUE(p.keyToggled(kCapital));
+    EXPECT_TRUE(p.keymap().keyToggled(kCapital));
     tap(kCapital);
-    EXPECT_FALSE(p.keyToggled(kCapital));
+    EXPECT_FALSE(p.keymap().keyToggled(kCapital));
 
-    ASSERT_TRUE(p.sendKey(kLShift, 0, false, 0));
-    EXPECT_TRUE(p.asyncKeyDown(kShift));
-    EXPECT_TRUE(p.asyncKeyDown(kLShift));
-    EXPECT_FALSE(p.asyncKeyDown(0xA1));
-    ASSERT_TRUE(p.sendKey(kLShift, 0, true, 0));
-    EXPECT_FALSE(p.asyncKeyDown(kShift));
+    ASSERT_TRUE(p.keys().sendKey(kLShift, 0, false, 0));
+    EXPECT_TRUE(p.keys().asyncKeyDown(kShift));
+    EXPECT_TRUE(p.keys().asyncKeyDown(kLShift));
+    EXPECT_FALSE(p.keys().asyncKeyDown(0xA1));
+    ASSERT_TRUE(p.keys().sendKey(kLShift, 0, true, 0));
+    EXPECT_FALSE(p.keys().asyncKeyDown(kShift));
 
     XkbSetAutoRepeatRate(hold_, XkbUseCoreKbd, 300, 40);
     XSync(hold_, False);
-    RepeatSettings r = p.repeatSettings();
+    RepeatSettings r = p.keys().repeatSettings();
     EXPECT_EQ(r.delayMs, 300);
     EXPECT_EQ(r.intervalMs, 40);
     XkbSetAutoRepeatRate(hold_, XkbUseCoreKbd, 660, 40);
@@ -297,9 +297,9 @@ TEST_F(X11KeyboardTest, ToggleAndDownStatesComeFromTheServer) {
 
 TEST_F(X11KeyboardTest, DestroyingTheBackendReleasesHeldKeys) {
     Platform& p = plat();
-    ASSERT_TRUE(p.sendKey(kShift, 0x2A, false, 0));
-    ASSERT_TRUE(p.sendKey(kRMenu, 0x38, false, KEY_EXTENDED));
-    ASSERT_TRUE(p.sendKey(0x41, 0, false, 0));
+    ASSERT_TRUE(p.keys().sendKey(kShift, 0x2A, false, 0));
+    ASSERT_TRUE(p.keys().sendKey(kRMenu, 0x38, false, KEY_EXTENDED));
+    ASSERT_TRUE(p.keys().sendKey(0x41, 0, false, 0));
     EXPECT_TRUE(serverKeyDown(XK_Shift_L));
     EXPECT_TRUE(serverKeyDown(XK_a));
     platform_.reset();
@@ -317,9 +317,9 @@ TEST_P(X11EmergencyTest, SignalReleasesHeldKeys) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::unique_ptr<Platform> p = createX11Platform();
-        if (!p->installEmergencyRelease()) _exit(3);
-        if (!p->sendKey(kShift, 0x2A, false, 0)) _exit(4);
-        if (!p->sendKey(0x43, 0, false, 0)) _exit(5);
+        if (!p->keys().installEmergencyRelease()) _exit(3);
+        if (!p->keys().sendKey(kShift, 0x2A, false, 0)) _exit(4);
+        if (!p->keys().sendKey(0x43, 0, false, 0)) _exit(5);
         raise(sig);
         _exit(6);  // not reached
     }
@@ -346,7 +346,7 @@ TEST_F(X11KeyboardTest, CrashReporterCleanUpReleasesHeldKeys) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::unique_ptr<Platform> p = createX11Platform();
-        if (!p->installEmergencyRelease()) _exit(3);
+        if (!p->keys().installEmergencyRelease()) _exit(3);
         // A crash reporter installed afterwards takes the signals over; its
         // clean-up hook still gets the keys up.
         CrashReportSettings s;
@@ -354,7 +354,7 @@ TEST_F(X11KeyboardTest, CrashReporterCleanUpReleasesHeldKeys) {
         s.subject = "test";
         if (!installCrashReporter(s)) _exit(4);
         setCrashCleanup(&releaseHeldKeysFromSignal);
-        if (!p->sendKey(kShift, 0x2A, false, 0)) _exit(5);
+        if (!p->keys().sendKey(kShift, 0x2A, false, 0)) _exit(5);
         raise(SIGSEGV);
         _exit(6);
     }
@@ -371,7 +371,7 @@ TEST_F(X11KeyboardTest, CrashReporterCleanUpReleasesHeldKeys) {
 TEST_F(X11KeyboardTest, ObserverTellsPhysicalFromInjectedKeys) {
     Platform& p = plat();
     std::vector<ObservedKey> seen;
-    KeyboardObserver& obs = p.keyboardObserver();
+    KeyboardObserver& obs = p.input().keyboardObserver();
     ASSERT_TRUE(obs.start([&](const ObservedKey& k) { seen.push_back(k); }));
     EXPECT_TRUE(obs.running());
 
@@ -386,13 +386,13 @@ TEST_F(X11KeyboardTest, ObserverTellsPhysicalFromInjectedKeys) {
     seen.clear();
 
     // Our own event is reported before sendKey returns, without a pump.
-    ASSERT_TRUE(p.sendKey(kLShift, 0x2A, false, 0));
+    ASSERT_TRUE(p.keys().sendKey(kLShift, 0x2A, false, 0));
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].vk, kLShift);
     EXPECT_EQ(seen[0].scan, 0x2A);
     EXPECT_TRUE(seen[0].injected);
     EXPECT_TRUE(obs.isKeyDown(kLShift));
-    ASSERT_TRUE(p.sendKey(kLShift, 0x2A, true, 0));
+    ASSERT_TRUE(p.keys().sendKey(kLShift, 0x2A, true, 0));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[1].up);
     EXPECT_TRUE(seen[1].injected);
@@ -417,18 +417,18 @@ TEST_F(X11KeyboardTest, ObserverTellsPhysicalFromInjectedKeys) {
 TEST_F(X11KeyboardTest, ObserverSeedsTheTableWithKeysAlreadyDown) {
     ASSERT_TRUE(xt::runCommand("xdotool keydown Shift_R"));
     Platform& p = plat();
-    ASSERT_TRUE(p.keyboardObserver().start([](const ObservedKey&) {}));
-    EXPECT_TRUE(p.keyboardObserver().isKeyDown(0xA1));
+    ASSERT_TRUE(p.input().keyboardObserver().start([](const ObservedKey&) {}));
+    EXPECT_TRUE(p.input().keyboardObserver().isKeyDown(0xA1));
     ASSERT_TRUE(xt::runCommand("xdotool keyup Shift_R"));
     p.pumpEvents();
-    EXPECT_FALSE(p.keyboardObserver().isKeyDown(0xA1));
+    EXPECT_FALSE(p.input().keyboardObserver().isKeyDown(0xA1));
 }
 
 TEST_F(X11KeyboardTest, SwallowedKeyNeverReachesTheClient) {
     xt::KeyTarget target;
     Platform& p = plat();
     std::vector<ObservedKey> seen;
-    KeyboardObserver& obs = p.keyboardObserver();
+    KeyboardObserver& obs = p.input().keyboardObserver();
     ASSERT_TRUE(obs.start([&](const ObservedKey& k) { seen.push_back(k); }));
     ASSERT_TRUE(obs.setSwallowedKeys({kF11}));
 
@@ -471,9 +471,9 @@ TEST_F(X11KeyboardTest, SwallowedKeyNeverReachesTheClient) {
 TEST_F(X11KeyboardTest, SwallowedKeyFollowsAKeymapChange) {
     xt::KeyTarget target;
     Platform& p = plat();
-    ASSERT_TRUE(p.keyboardObserver().start([](const ObservedKey&) {}));
+    ASSERT_TRUE(p.input().keyboardObserver().start([](const ObservedKey&) {}));
     // 0x5A is "z", which moves on a German keymap.
-    ASSERT_TRUE(p.keyboardObserver().setSwallowedKeys({0x5A}));
+    ASSERT_TRUE(p.input().keyboardObserver().setSwallowedKeys({0x5A}));
     ASSERT_TRUE(xt::runCommand("xdotool key z"));
     p.pumpEvents();
     EXPECT_TRUE(target.presses().empty());
@@ -504,8 +504,8 @@ TEST_F(X11KeyboardTest, EventsArriveThroughTheMainLoop) {
     Platform& p = plat();
     std::vector<ObservedKey> seen;
     int layoutChanges = 0;
-    p.setLayoutChangeHandler([&] { ++layoutChanges; });
-    ASSERT_TRUE(p.keyboardObserver().start([&](const ObservedKey& k) { seen.push_back(k); }));
+    p.keymap().setLayoutChangeHandler([&] { ++layoutChanges; });
+    ASSERT_TRUE(p.input().keyboardObserver().start([&](const ObservedKey& k) { seen.push_back(k); }));
     ASSERT_TRUE(xt::runCommand("xdotool key b"));
     EXPECT_TRUE(runMainLoopUntil([&] { return seen.size() == 2; }, 3000));
     ASSERT_TRUE(xt::setKeymap("de"));
@@ -513,7 +513,7 @@ TEST_F(X11KeyboardTest, EventsArriveThroughTheMainLoop) {
     // Events read ahead by a query are not left waiting for the next one.
     seen.clear();
     ASSERT_TRUE(xt::runCommand("xdotool key b"));
-    EXPECT_EQ(p.currentLayoutName(), "de");
+    EXPECT_EQ(p.keymap().currentLayoutName(), "de");
     EXPECT_TRUE(runMainLoopUntil([&] { return seen.size() == 2; }, 3000));
 }
 
@@ -531,7 +531,7 @@ int keycodesWith(Display* d, KeySym sym) {
 TEST_F(X11KeyboardTest, ScratchKeysAreGivenBack) {
     xt::KeyTarget target;
     Platform& p = plat();
-    ASSERT_TRUE(p.typeUnmappedChar(U'\u20AC'));
+    ASSERT_TRUE(p.keys().typeUnmappedChar(U'\u20AC'));
     EXPECT_GT(keycodesWith(hold_, XK_EuroSign), 0);
     // The client looks the key up while the scratch key still carries it (a
     // client that reads its events only after the key is given back would
@@ -540,7 +540,7 @@ TEST_F(X11KeyboardTest, ScratchKeysAreGivenBack) {
     // After a quiet spell, from the main loop.
     EXPECT_TRUE(runMainLoopUntil([&] { return keycodesWith(hold_, XK_EuroSign) == 0; }, 4000));
     // And at the latest when the backend goes away.
-    ASSERT_TRUE(p.typeUnmappedChar(U'\u2603'));
+    ASSERT_TRUE(p.keys().typeUnmappedChar(U'\u2603'));
     EXPECT_GT(keycodesWith(hold_, 0x1002603), 0);
     EXPECT_EQ(xt::utf8(target.text()), xt::utf8(U"\u2603"));
     platform_.reset();
@@ -581,7 +581,7 @@ TEST_F(X11KeyboardTest, ScratchKeysKeepTheirSymbolUntilALateReaderHasSeenThem) {
     });
     bool typed = true;
     for (int round = 0; round < 2; ++round)
-        for (char32_t c : text) typed = p.typeUnmappedChar(c) && typed;
+        for (char32_t c : text) typed = p.keys().typeUnmappedChar(c) && typed;
     done = true;
     reader.join();
     EXPECT_TRUE(typed);
@@ -593,37 +593,37 @@ TEST_F(X11KeyboardTest, ScratchKeysKeepTheirSymbolUntilALateReaderHasSeenThem) {
 TEST_F(X11KeyboardTest, LayoutChangesAreReported) {
     Platform& p = plat();
     int calls = 0;
-    p.setLayoutChangeHandler([&] { ++calls; });
+    p.keymap().setLayoutChangeHandler([&] { ++calls; });
     useKeymap("de");
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(p.currentLayoutName(), "de");
-    EXPECT_EQ(p.scanToVk(0x15), 0x5A);
+    EXPECT_EQ(p.keymap().currentLayoutName(), "de");
+    EXPECT_EQ(p.keymap().scanToVk(0x15), 0x5A);
 
     // Two groups: switching the group is a layout change.
     useKeymap("-layout us,de");
     EXPECT_EQ(calls, 2);
-    EXPECT_EQ(p.currentLayoutName(), "us");
+    EXPECT_EQ(p.keymap().currentLayoutName(), "us");
     XkbLockGroup(hold_, XkbUseCoreKbd, 1);
     XSync(hold_, False);
     p.pumpEvents();
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(p.currentLayoutName(), "de");
-    EXPECT_EQ(p.currentLayoutId(), 0x04070407u);
-    EXPECT_EQ(p.scanToVk(0x15), 0x5A);
-    EXPECT_EQ(p.charToKey(u'@'), 0x651);
+    EXPECT_EQ(p.keymap().currentLayoutName(), "de");
+    EXPECT_EQ(p.keymap().currentLayoutId(), 0x04070407u);
+    EXPECT_EQ(p.keymap().scanToVk(0x15), 0x5A);
+    EXPECT_EQ(p.keymap().charToKey(u'@'), 0x651);
 
     // A variant gets an identifier of its own.
     XkbLockGroup(hold_, XkbUseCoreKbd, 0);
     XSync(hold_, False);
     useKeymap("-layout de -variant nodeadkeys");
-    EXPECT_EQ(p.currentLayoutName(), "de");
-    EXPECT_NE(p.currentLayoutId(), 0x04070407u);
-    EXPECT_EQ(p.currentLayoutId() & 0xFFFF, 0x0407u);
-    EXPECT_FALSE(p.isDeadKey(0xBB, 0));
+    EXPECT_EQ(p.keymap().currentLayoutName(), "de");
+    EXPECT_NE(p.keymap().currentLayoutId(), 0x04070407u);
+    EXPECT_EQ(p.keymap().currentLayoutId() & 0xFFFF, 0x0407u);
+    EXPECT_FALSE(p.keymap().isDeadKey(0xBB, 0));
 
     // Typing a character with a scratch key is no layout change.
     int before = calls;
-    EXPECT_TRUE(p.typeUnmappedChar(U'\u2603'));
+    EXPECT_TRUE(p.keys().typeUnmappedChar(U'\u2603'));
     p.pumpEvents();
     EXPECT_EQ(calls, before);
 }

@@ -10,7 +10,7 @@
 namespace {
 
 TEST(X11SystemFacts, FreeMemoryIsPositiveAndNotMoreThanTheTotal) {
-    const double freeBytes = klavo::platform::createX11Platform()->freeMemoryBytes();
+    const double freeBytes = klavo::platform::createX11Platform()->system().freeMemoryBytes();
     EXPECT_GT(freeBytes, 0.0);
     std::ifstream meminfo("/proc/meminfo");
     std::string key;
@@ -23,7 +23,8 @@ TEST(X11SystemFacts, FreeMemoryIsPositiveAndNotMoreThanTheTotal) {
 }
 
 TEST(X11SystemFacts, DescriptionNamesTheKernel) {
-    EXPECT_NE(klavo::platform::createX11Platform()->osDescription().find("Linux"), std::string::npos);
+    EXPECT_NE(klavo::platform::createX11Platform()->system().osDescription().find("Linux"),
+              std::string::npos);
 }
 
 }  // namespace

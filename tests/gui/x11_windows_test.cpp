@@ -43,7 +43,7 @@ protected:
         pid_t child = fork();
         if (child == 0) {
             std::unique_ptr<Platform> p = createX11Platform();
-            _exit(p->sendCopyCommand(title, text) ? 0 : 1);
+            _exit(p->windows().sendCopyCommand(title, text) ? 0 : 1);
         }
         return child;
     }
@@ -60,15 +60,15 @@ TEST_F(X11WindowsTest, FindsActivatesAndReportsTheForegroundWindow) {
     xt::KeyTarget first("klavo first window \xC3\xA4");
     xt::KeyTarget second("klavo second window");
     Platform& p = plat();
-    EXPECT_EQ(p.findWindowByTitle("klavo first window \xC3\xA4"), first.window());
-    EXPECT_EQ(p.findWindowByTitle("klavo second window"), second.window());
-    EXPECT_EQ(p.findWindowByTitle("klavo no such window"), 0u);
-    EXPECT_EQ(p.findWindowByTitle(""), 0u);
+    EXPECT_EQ(p.windows().findWindowByTitle("klavo first window \xC3\xA4"), first.window());
+    EXPECT_EQ(p.windows().findWindowByTitle("klavo second window"), second.window());
+    EXPECT_EQ(p.windows().findWindowByTitle("klavo no such window"), 0u);
+    EXPECT_EQ(p.windows().findWindowByTitle(""), 0u);
 
-    EXPECT_EQ(p.foregroundWindow(), second.window());
-    ASSERT_TRUE(p.activate(first.window()));
-    EXPECT_EQ(p.foregroundWindow(), first.window());
-    EXPECT_FALSE(p.activate(0));
+    EXPECT_EQ(p.windows().foregroundWindow(), second.window());
+    ASSERT_TRUE(p.windows().activate(first.window()));
+    EXPECT_EQ(p.windows().foregroundWindow(), first.window());
+    EXPECT_FALSE(p.windows().activate(0));
 }
 
 // A stand-in window manager: it announces _NET_ACTIVE_WINDOW support, keeps
@@ -138,18 +138,18 @@ TEST_F(X11WindowsTest, ActivationGoesThroughTheWindowManager) {
     wm.manage(second.window());
     Platform& p = plat();
     // Clients inside frames are found through the manager's list.
-    EXPECT_EQ(p.findWindowByTitle("klavo managed second"), second.window());
+    EXPECT_EQ(p.windows().findWindowByTitle("klavo managed second"), second.window());
 
-    ASSERT_TRUE(p.activate(first.window()));
+    ASSERT_TRUE(p.windows().activate(first.window()));
     auto requests = wm.serve(2000);
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].first, first.window());
     EXPECT_EQ(requests[0].second, 2);  // asked for by a tool on the user's behalf
-    EXPECT_EQ(p.foregroundWindow(), first.window());
+    EXPECT_EQ(p.windows().foregroundWindow(), first.window());
 
-    ASSERT_TRUE(p.activate(second.window()));
+    ASSERT_TRUE(p.windows().activate(second.window()));
     ASSERT_EQ(wm.serve(2000).size(), 1u);
-    EXPECT_EQ(p.foregroundWindow(), second.window());
+    EXPECT_EQ(p.windows().foregroundWindow(), second.window());
 }
 
 TEST_F(X11WindowsTest, CopyCommandReachesTheWindowWithThatTitle) {
@@ -176,11 +176,11 @@ TEST_F(X11WindowsTest, CopyCommandReachesTheWindowWithThatTitle) {
 }
 
 TEST_F(X11WindowsTest, CopyCommandToAMissingOrDeafWindowFails) {
-    EXPECT_FALSE(plat().sendCopyCommand("klavo nobody has this title", "show"));
+    EXPECT_FALSE(plat().windows().sendCopyCommand("klavo nobody has this title", "show"));
     // A window that never takes the text: the sender gives up after its wait.
     xt::KeyTarget deaf("klavo deaf receiver");
     auto start = std::chrono::steady_clock::now();
-    EXPECT_FALSE(plat().sendCopyCommand("klavo deaf receiver", "show"));
+    EXPECT_FALSE(plat().windows().sendCopyCommand("klavo deaf receiver", "show"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
 }
 
@@ -269,7 +269,7 @@ TEST_F(X11WindowsTest, GtkWindowReceivesCopyCommandsThroughItsHandler) {
     gtk_window_set_title(GTK_WINDOW(win), title.c_str());
     std::vector<std::string> got;
     // Registered before the window exists on the server, as the program does.
-    ASSERT_TRUE(plat().setCopyCommandHandler(win, [&](const std::string& t) { got.push_back(t); }));
+    ASSERT_TRUE(plat().windows().setCopyCommandHandler(win, [&](const std::string& t) { got.push_back(t); }));
     gtk_widget_show(win);
     auto settle = [](int ms) {
         auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
@@ -289,11 +289,11 @@ TEST_F(X11WindowsTest, GtkWindowReceivesCopyCommandsThroughItsHandler) {
     EXPECT_EQ(childResult(child), 0);
 
     // Without a handler the window no longer takes texts.
-    ASSERT_TRUE(plat().setCopyCommandHandler(win, nullptr));
+    ASSERT_TRUE(plat().windows().setCopyCommandHandler(win, nullptr));
     child = fork();
     if (child == 0) {
         std::unique_ptr<Platform> p = createX11Platform();
-        _exit(p->sendCopyCommand(title, "hide") ? 0 : 1);
+        _exit(p->windows().sendCopyCommand(title, "hide") ? 0 : 1);
     }
     until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
     int status = 0;

@@ -15,12 +15,12 @@ SystemFacts osSystemFacts() {
 #else
     f.family = static_cast<int>(wxGetOsVersion());
 #endif
-    const klavo::platform::OsVersion v = p.osVersion();
+    const klavo::platform::OsVersion v = p.system().osVersion();
     f.major = v.major;
     f.minor = v.minor;
-    f.description = wxString::FromUTF8(p.osDescription());
+    f.description = wxString::FromUTF8(p.system().osDescription());
     f.userName = wxGetUserName();
-    f.freeMemoryBytes = p.freeMemoryBytes();
+    f.freeMemoryBytes = p.system().freeMemoryBytes();
     f.hostName = wxGetHostName();
     f.homeDir = wxGetHomeDir();
     return f;

@@ -33,7 +33,7 @@ void ClickSound::unload() {
 }
 
 bool ClickSound::play() const {
-    if (!data_.empty()) return klavo::platform::get().playSoundData(data_);
-    if (!file_.empty()) return klavo::platform::get().playSoundFile(file_);
+    if (!data_.empty()) return klavo::platform::get().sound().playSoundData(data_);
+    if (!file_.empty()) return klavo::platform::get().sound().playSoundFile(file_);
     return false;
 }

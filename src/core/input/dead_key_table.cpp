@@ -40,7 +40,7 @@ void DeadKeyTable::clear() { keys_.clear(); }
 int DeadKeyTable::rebuild(Platform& p) {
     clear();
     for (int vk = 1; vk <= 254 && count() < kMaxDeadKeys; ++vk) {
-        if (p.isDeadKey(vk, 0)) {
+        if (p.keymap().isDeadKey(vk, 0)) {
             Entry e;
             e.vk = vk;
             keys_.push_back(e);
@@ -50,21 +50,21 @@ int DeadKeyTable::rebuild(Platform& p) {
         for (int i = 0; i < StateCount; ++i) {
             // A state in which the key types an ordinary character composes
             // with nothing; its maps stay empty.
-            if (!p.isDeadKey(e.vk, stateBits(i))) continue;
+            if (!p.keymap().isDeadKey(e.vk, stateBits(i))) continue;
             const KeyState deadState = stateWith(e.vk, i);
             for (int j = 0; j < StateCount; ++j) {
                 for (int v = 1; v <= 254; ++v) {
-                    p.clearDeadKeyState();
-                    KeyText d = p.keyToText(e.vk, 0, deadState);
+                    p.keymap().clearDeadKeyState();
+                    KeyText d = p.keymap().keyToText(e.vk, 0, deadState);
                     if (!d.dead) break;
-                    KeyText t = p.keyToText(v, 0, stateWith(v, j));
+                    KeyText t = p.keymap().keyToText(v, 0, stateWith(v, j));
                     if (!t.text.empty()) e.maps[i][j][v] = t.text;
                 }
             }
         }
     }
     // Leave no dead key pending for whoever translates keys next.
-    p.clearDeadKeyState();
+    p.keymap().clearDeadKeyState();
     return count();
 }
 

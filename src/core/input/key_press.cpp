@@ -387,7 +387,7 @@ void KeyPress::latchModifier(KeyboardKey& key) {
         // Where right Alt is only Alt, the latch stays the keyboard's own:
         // the AltGr character of the next key is typed as a character, and
         // no Alt is held that would turn the next click into an Alt+click.
-        if (klavo::platform::get().rightAltIsAltGr() || m.altGr) sendModifier(vk::RMenu, m.altGr);
+        if (klavo::platform::get().keymap().rightAltIsAltGr() || m.altGr) sendModifier(vk::RMenu, m.altGr);
         m.altGr = !m.altGr;
         break;
     default: return;

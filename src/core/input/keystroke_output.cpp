@@ -58,7 +58,7 @@ unsigned KeystrokeOutput::flagsFor(int code, int scan, bool extended) const {
 
 void KeystrokeOutput::emit(int vk, int scan, bool up, unsigned flags) {
     state_.injectingCode = vk;
-    platform().sendKey(vk, scan, up, flags);
+    platform().keys().sendKey(vk, scan, up, flags);
     state_.injectingCode = -1;
 }
 
@@ -72,13 +72,13 @@ bool KeystrokeOutput::sendKeyEvent(int code, bool up, int scan, bool extended) {
     const bool shiftWasDown = state_.shift;
     int shiftScan = 0;
     if (flipShift) {
-        shiftScan = p.vkToScan(vk::Shift);
+        shiftScan = p.keymap().vkToScan(vk::Shift);
         emit(vk::Shift, shiftScan, shiftWasDown, flagsFor(vk::Shift, shiftScan, false));
     }
 
-    if (scan == 0) scan = p.vkToScan(code);
+    if (scan == 0) scan = p.keymap().vkToScan(code);
     state_.injectingCode = code;
-    const bool ok = p.sendKey(code, scan, up, flagsFor(code, scan, extended));
+    const bool ok = p.keys().sendKey(code, scan, up, flagsFor(code, scan, extended));
     state_.injectingCode = -1;
 
     if (capitalized) {
@@ -94,7 +94,7 @@ void KeystrokeOutput::pauseBetweenEvents() {
     // longest pause the settings offer, whatever the caller set.
     const long longest = keyboardEventDelayList().back();
     const long ms = std::min<long>(settings_.keyboardEventDelayMs, longest);
-    if (ms > 0) platform().sleepMs(static_cast<int>(ms));
+    if (ms > 0) platform().keys().sleepMs(static_cast<int>(ms));
 }
 
 // ---- modifier events ----------------------------------------------------------------
@@ -158,12 +158,12 @@ bool KeystrokeOutput::capsAffects(int key) {
     if (bits & MOD_SHIFT) s.keys[vk::Shift] = 0x80;
     if (bits & MOD_CTRL) s.keys[vk::Control] = 0x80;
     if (bits & MOD_ALT) s.keys[vk::Menu] = 0x80;
-    p.clearDeadKeyState();
-    const std::u16string without = p.keyToText(vk, 0, s).text;
-    p.clearDeadKeyState();
+    p.keymap().clearDeadKeyState();
+    const std::u16string without = p.keymap().keyToText(vk, 0, s).text;
+    p.keymap().clearDeadKeyState();
     s.keys[vk::Capital] = 0x01;
-    const std::u16string with = p.keyToText(vk, 0, s).text;
-    p.clearDeadKeyState();
+    const std::u16string with = p.keymap().keyToText(vk, 0, s).text;
+    p.keymap().clearDeadKeyState();
     return without != with;
 }
 
@@ -218,7 +218,7 @@ void KeystrokeOutput::altCodeEntry(char16_t unit) {
 
 UnmappedPath KeystrokeOutput::typeUnmapped(char32_t ch) {
     Platform& p = platform();
-    if (p.typeUnmappedChar(ch)) {
+    if (p.keys().typeUnmappedChar(ch)) {
         pauseBetweenEvents();
         return UnmappedPath::Platform;
     }
@@ -245,7 +245,7 @@ bool KeystrokeOutput::typeText(const std::u16string& text) {
         const char16_t ch = text[i];
         int strokes[2];
         int n = 0;
-        const int k = p.charToKey(ch);
+        const int k = p.keymap().charToKey(ch);
         if (isKey(k)) {
             strokes[n++] = k;
         } else if (deadKeys_.find(ch, strokes[0], strokes[1])) {
@@ -301,7 +301,7 @@ bool KeystrokeOutput::typeChar(char32_t ch) {
     bool typed = true;
     bool altCode = false;
 
-    const int k = ch <= 0xFFFF ? p.charToKey(static_cast<char16_t>(ch)) : -1;
+    const int k = ch <= 0xFFFF ? p.keymap().charToKey(static_cast<char16_t>(ch)) : -1;
     if (isKey(k)) {
         applyCharModifiers(k, false);
         sendKeyEvent(k & vk::kCodeMask, false);
@@ -325,7 +325,7 @@ bool KeystrokeOutput::typeChar(char32_t ch) {
 // ---- shortcuts and sequences ------------------------------------------------------------
 
 bool KeystrokeOutput::sendShortcut(char16_t ch, int bits) {
-    const int k = platform().charToKey(ch);
+    const int k = platform().keymap().charToKey(ch);
     if (!isKey(k) || k >= 0x100) return false;
     saveModifiers();
     setModifiers(bits);
@@ -367,22 +367,23 @@ void KeystrokeOutput::rebuildDeadKeys() { deadKeys_.rebuild(platform()); }
 bool KeystrokeOutput::isPhysicallyDown(int code) {
     if (code < 0 || code > 255) return false;
     Platform& p = platform();
-    return settings_.alternativeKeyhook ? p.keyboardObserver().isKeyDown(code) : p.asyncKeyDown(code);
+    return settings_.alternativeKeyhook ? p.input().keyboardObserver().isKeyDown(code)
+                                        : p.keys().asyncKeyDown(code);
 }
 
 void KeystrokeOutput::syncModifiers() {
     Platform& p = platform();
-    state_.capsLock = p.keyToggled(vk::Capital);
+    state_.capsLock = p.keymap().keyToggled(vk::Capital);
     if (settings_.alternativeKeyhook) {
-        const klavo::platform::KeyboardObserver& o = p.keyboardObserver();
+        const klavo::platform::KeyboardObserver& o = p.input().keyboardObserver();
         // The right Alt key is AltGr, not Alt.
         state_.alt = o.isKeyDown(vk::LMenu) || o.isKeyDown(vk::Menu);
         state_.shift = o.isKeyDown(vk::LShift) || o.isKeyDown(vk::RShift) || o.isKeyDown(vk::Shift);
         state_.ctrl = o.isKeyDown(vk::LControl) || o.isKeyDown(vk::RControl) || o.isKeyDown(vk::Control);
     } else {
-        state_.alt = p.asyncKeyDown(vk::Menu);
-        state_.shift = p.asyncKeyDown(vk::Shift);
-        state_.ctrl = p.asyncKeyDown(vk::Control);
+        state_.alt = p.keys().asyncKeyDown(vk::Menu);
+        state_.shift = p.keys().asyncKeyDown(vk::Shift);
+        state_.ctrl = p.keys().asyncKeyDown(vk::Control);
     }
 }
 

@@ -50,7 +50,7 @@ Mirelboard::Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hook
     // 1. Registered with the store by ConfigWriter; every setting has its
     //    default from the member initialisers.
     // 2. Repeat timing from the desktop's keyboard settings.
-    const klavo::platform::RepeatSettings repeat = klavo::platform::get().repeatSettings();
+    const klavo::platform::RepeatSettings repeat = klavo::platform::get().keys().repeatSettings();
     repeatDelayMs_ = repeat.delayMs;
     repeatIntervalMs_ = repeat.intervalMs;
 
@@ -75,7 +75,7 @@ Mirelboard::Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hook
 
     // 6. Modifier state: Caps Lock as the system has it, everything else off.
     modifiers_ = ModifierState();
-    modifiers_.capsLock = klavo::platform::get().keyToggled(vk::Capital);
+    modifiers_.capsLock = klavo::platform::get().keymap().keyToggled(vk::Capital);
 
     // 7. Background, fonts and derived sizes, transparency.  No keys yet:
     //    they are built by start(), once the parts behind the hooks exist.
@@ -598,7 +598,7 @@ void Mirelboard::applyHiddenKeys() {
 // ---- modifier state and the system keyboard ---------------------------------------------
 
 bool Mirelboard::pollCapsLock() {
-    const bool on = klavo::platform::get().keyToggled(vk::Capital);
+    const bool on = klavo::platform::get().keymap().keyToggled(vk::Capital);
     if (on == modifiers_.capsLock) return false;
     modifiers_.capsLock = on;
     markAllDirty();

@@ -56,14 +56,14 @@ void Mirelboard::applyAutomaticCodes() {
     for (auto& key : keys_) {
         if (key->scanCode == 0) continue;
         // A scan code the layout does not know keeps the table's code.
-        const int vk = system.scanToVk(key->scanCode);
+        const int vk = system.keymap().scanToVk(key->scanCode);
         if (vk > 0 && vk < 256) key->code = vk;
     }
 }
 
 void Mirelboard::applyAutomaticLabels() {
     klavo::platform::Platform& system = klavo::platform::get();
-    const std::uint64_t layoutId = system.currentLayoutId();
+    const std::uint64_t layoutId = system.keymap().currentLayoutId();
     for (int state = 0; state < StateCount; ++state) {
         const klavo::platform::KeyState keyState = keyStateFor(state);
         for (auto& key : keys_) {
@@ -74,8 +74,8 @@ void Mirelboard::applyAutomaticLabels() {
             if (cached == autoLabelCache_.end()) {
                 // The first answer only clears a dead key left pending by an
                 // earlier key; the second is the key's own.
-                system.keyToText(key->code, 0, keyState);
-                std::u16string text = system.keyToText(key->code, 0, keyState).text;
+                system.keymap().keyToText(key->code, 0, keyState);
+                std::u16string text = system.keymap().keyToText(key->code, 0, keyState).text;
                 // A dead key asked twice answers with its character twice.
                 if (text.size() == 2 && text[0] == text[1]) text.resize(1);
                 cached = autoLabelCache_.emplace(cacheKey, fromUtf16(text)).first;
@@ -87,5 +87,5 @@ void Mirelboard::applyAutomaticLabels() {
             }
         }
     }
-    system.clearDeadKeyState();
+    system.keymap().clearDeadKeyState();
 }

@@ -70,8 +70,8 @@ bool MyServer::create(const std::string& display) {
     connections_.clear();
     server_.reset();
     const std::string name = commandServiceName(display);
-    server_ =
-        klavo::platform::get().createLocalServer(name, [this](const LocalServerEvent& e) { onEvent(e); });
+    server_ = klavo::platform::get().ipc().createLocalServer(
+        name, [this](const LocalServerEvent& e) { onEvent(e); });
     if (!server_) {
         debugLine(wxString::Format("MyServer: the command service %s could not be made safely",
                                    wxString::FromUTF8(name)));

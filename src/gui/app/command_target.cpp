@@ -60,7 +60,7 @@ void AppCommandTarget::closeKeyboard() {
 bool AppCommandTarget::keyboardExists() const { return frame_ && frame_->keyboard(); }
 
 void AppCommandTarget::screenRect(int& x, int& y, int& width, int& height) const {
-    const klavo::platform::Rect screen = klavo::platform::get().primaryScreen();
+    const klavo::platform::Rect screen = klavo::platform::get().windows().primaryScreen();
     x = screen.x;
     y = screen.y;
     width = screen.width;

@@ -77,18 +77,18 @@ bool mirelApp::OnInit() {
     setDebugLog(g_debugLog.get());
     g_questionIconStyle = wxICON_QUESTION;
     // 3-4: screens.
-    s.screenDpi = get().screenDpi();
+    s.screenDpi = get().windows().screenDpi();
     computeVirtualScreen();
     // 5-6: identity and version.
-    s.onLogonScreen = get().userName() == "SYSTEM";
+    s.onLogonScreen = get().system().userName() == "SYSTEM";
     s.lastKnownVersion = s.versionCode;
     SetAppName("Klavo");
     s.title = "Klavo " + s.version;
     // 7-8: folders.
     const wxString programPath =
-        get().programPath().empty() ? wxString(argv[0]) : wxString(get().programPath());
+        get().system().programPath().empty() ? wxString(argv[0]) : wxString(get().system().programPath());
     s.appDir = programFolder(programPath);
-    const wxString userDir = withSeparator(get().userDataDir("Klavo"));
+    const wxString userDir = withSeparator(get().system().userDataDir("Klavo"));
     s.dataDir = userDir;
     // 9: command line.
     if (commandLine_.debug) {
@@ -98,8 +98,8 @@ bool mirelApp::OnInit() {
         wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
     }
     // 10: the data folder.
-    DataFolderChoice folder =
-        chooseDataFolder(s.appDir, userDir, s.onLogonScreen, get().commonDataDir(), get().commonConfigDir());
+    DataFolderChoice folder = chooseDataFolder(
+        s.appDir, userDir, s.onLogonScreen, get().system().commonDataDir(), get().system().commonConfigDir());
     s.dataDir = folder.dataDir;
     s.portable = folder.portable;
     s.writeBackups = folder.writeBackups;
@@ -121,7 +121,7 @@ bool mirelApp::OnInit() {
     klavo::platform::installTerminationFlag();
     // Chained before the handlers above: keys we hold down are released
     // first, whatever ends the program.
-    get().installEmergencyRelease();
+    get().keys().installEmergencyRelease();
 
     // 11-12.
     g_debugLog->addInfo(wxString::Format("Klavo _app_path: %s", s.appDir));
@@ -135,10 +135,10 @@ bool mirelApp::OnInit() {
     windowMessageId = 0x4B4C;  // "KL"
     // 14: one instance per user and display.
     if (!commandLine_.restart) {
-        wxString display = wxString::FromUTF8(get().displayName());
+        wxString display = wxString::FromUTF8(get().system().displayName());
         display.Replace("/", "_");
-        instanceChecker_ = get().createInstanceLock(
-            ("Klavo_" + wxString::FromUTF8(get().userName()) + display).ToStdString(wxConvUTF8));
+        instanceChecker_ = get().ipc().createInstanceLock(
+            ("Klavo_" + wxString::FromUTF8(get().system().userName()) + display).ToStdString(wxConvUTF8));
         if (instanceChecker_->anotherRunning()) {
             startup::handOverToRunningInstance(s.title, "show");
             return false;
@@ -146,9 +146,9 @@ bool mirelApp::OnInit() {
     }
     // This is the keyboard of the display: keys an earlier run left down
     // (it was killed) go up, and a guard releases ours if we die the same way.
-    const int released = get().releaseStrayKeys();
+    const int released = get().keys().releaseStrayKeys();
     if (released > 0) g_debugLog->log(wxString::Format("mirelApp: keys left down released: %d", released));
-    if (!get().startKeyGuard()) g_debugLog->log("mirelApp: no guard for held keys");
+    if (!get().keys().startKeyGuard()) g_debugLog->log("mirelApp: no guard for held keys");
     // 15-16: configuration.
     g_debugLog->addInfo(wxString::Format("INI-File: %s", iniPath));
     g_store = std::make_unique<ConfigStore>("Klavo", "Norvex", iniPath);
@@ -178,7 +178,7 @@ bool mirelApp::OnInit() {
     g_svManager->init(svTable(), "/", true, [](const wxString& key) { return tr(key); });
     setSvManager(g_svManager.get());
     // 21: the system.
-    const klavo::platform::OsVersion os = get().osVersion();
+    const klavo::platform::OsVersion os = get().system().osVersion();
     s.osMajor = os.major;
     s.osMinor = os.minor;
     if (s.osMajor >= 6) {
@@ -221,7 +221,8 @@ bool mirelApp::OnInit() {
     // 34.
     if (s.debugMode) {
         g_debugLog->addInfo("--\r\nRunning processes:");
-        for (const std::string& p : get().processNames()) g_debugLog->addInfo(wxString::FromUTF8(p));
+        for (const std::string& p : get().processes().processNames())
+            g_debugLog->addInfo(wxString::FromUTF8(p));
         g_debugLog->addInfo("--\r\n");
     }
     if (commandLine_.crash) {
@@ -313,7 +314,7 @@ void mirelApp::restartWith(const wxString& action, const wxString& argument) {
 }
 
 void mirelApp::computeVirtualScreen() {
-    const auto displays = klavo::platform::get().displays();
+    const auto displays = klavo::platform::get().windows().displays();
     const wxSize size = wxGetDisplaySize();
     AppState& s = appState();
     s.virtualScreen = ::computeVirtualScreen(displays, size.GetWidth(), size.GetHeight());
@@ -326,7 +327,7 @@ void mirelApp::computeVirtualScreen() {
 
 void mirelApp::keepOnPrimaryScreen(wxWindow* window) {
     if (!window) return;
-    const klavo::platform::Rect screen = klavo::platform::get().primaryScreen();
+    const klavo::platform::Rect screen = klavo::platform::get().windows().primaryScreen();
     klavo::platform::Rect r = rectOf(window);
     if (::keepOnPrimaryScreen(r, screen.width, screen.height)) window->Move(r.x, r.y);
 }
@@ -339,7 +340,7 @@ bool mirelApp::checkWindowInsideScreenRect(wxWindow* window, bool allowOffscreen
 void mirelApp::showQuickHelp() {
     const wxString lang = g_textManager ? g_textManager->getLanguage() : wxString("en");
     const wxString path = appState().appDir + wxString::Format("manual/index_%s_quick.html", lang);
-    if (wxFileExists(path)) klavo::platform::get().openUrl(path.ToStdString(wxConvUTF8));
+    if (wxFileExists(path)) klavo::platform::get().processes().openUrl(path.ToStdString(wxConvUTF8));
 }
 
 void mirelApp::showSplash() {

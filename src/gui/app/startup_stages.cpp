@@ -19,8 +19,8 @@ minimizeFrame* g_restoreWindow = nullptr;
 }
 
 bool handOverToRunningInstance(const wxString& title, const wxString& command) {
-    return klavo::platform::get().sendCopyCommand(title.ToStdString(wxConvUTF8),
-                                                  command.ToStdString(wxConvUTF8));
+    return klavo::platform::get().windows().sendCopyCommand(title.ToStdString(wxConvUTF8),
+                                                            command.ToStdString(wxConvUTF8));
 }
 
 void registerBuiltInFiles() {
@@ -61,7 +61,7 @@ wxFrame* createRestoreWindow(wxConfigBase* config) {
 wxFrame* restoreWindow() { return g_restoreWindow; }
 
 void placeAtBottomRight(wxFrame* frame) {
-    const klavo::platform::Rect work = klavo::platform::get().workArea();
+    const klavo::platform::Rect work = klavo::platform::get().windows().workArea();
     const wxSize size = frame->GetSize();
     frame->Move(work.x + work.width - size.GetWidth(), work.y + work.height - size.GetHeight());
 }
@@ -73,12 +73,12 @@ void stopCommandServer() { ipc::stopRemoteCommands(); }
 
 void runExitAction(const AppState& s) {
     auto& p = klavo::platform::get();
-    const std::string program = p.programPath();
+    const std::string program = p.system().programPath();
     if (s.exitAction == "update") {
         // A downloaded installer runs only when its signature checks out.
         const std::string installer = s.updateFilePath.ToStdString(wxConvUTF8);
-        if (wxFileExists(s.updateFilePath) && p.verifySignature(installer, installer + ".sig")) {
-            p.startProcess(installer, {"/SILENT", "/NORESTART"});
+        if (wxFileExists(s.updateFilePath) && p.processes().verifySignature(installer, installer + ".sig")) {
+            p.processes().startProcess(installer, {"/SILENT", "/NORESTART"});
             return;
         }
     }
@@ -91,7 +91,7 @@ void runExitAction(const AppState& s) {
     } else if (s.exitAction == "restore") {
         restoreFromArchive(s.dataDir, s.exitArgument);
     }
-    p.startProcess(program, {"-restart"});
+    p.processes().startProcess(program, {"-restart"});
 }
 
 }  // namespace startup

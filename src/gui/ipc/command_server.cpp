@@ -29,15 +29,15 @@ void startRemoteCommands(mainFrame* frame) {
     // The handler keeps its own reference: it may run until the window is
     // destroyed, after the service has ended.
     std::shared_ptr<AppCommandTarget> target = g_target;
-    platform.setCopyCommandHandler(frame->GetHandle(), [target](const std::string& text) {
+    platform.windows().setCopyCommandHandler(frame->GetHandle(), [target](const std::string& text) {
         processCommand(*target, wxString::FromUTF8(text));
     });
     g_server = std::make_unique<MyServer>([](const wxString& command) { runRemoteCommand(command); });
-    if (!g_server->create(platform.displayName())) {
+    if (!g_server->create(platform.system().displayName())) {
         g_server.reset();
         // Other programs lose their way to the keyboard: say so once, with
         // what the user (or an administrator) can mend.
-        std::string problem = platform.localServiceProblem();
+        std::string problem = platform.ipc().localServiceProblem();
         if (problem.empty()) problem = "the socket could not be made";
         const wxString why = wxString::FromUTF8(problem);
         debugLine("MyServer::create: command service off: " + why);

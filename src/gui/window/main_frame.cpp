@@ -108,7 +108,7 @@ void mainFrame::logKeys() {
 mainFrame::~mainFrame() {
     pollTimer_.Stop();
     if (HasCapture()) ReleaseMouse();
-    klavo::platform::get().keyboardObserver().stop();
+    klavo::platform::get().input().keyboardObserver().stop();
     writeNow();
     access_ = nullptr;
     keyboard_ = nullptr;
@@ -130,8 +130,8 @@ void mainFrame::showNotice(const wxString& title, const wxString& text) {
 }
 
 void mainFrame::setNoActivate(bool on) {
-    klavo::platform::get().setNoActivate(GetHandle(), on);
-    klavo::platform::get().setTopmost(GetHandle(), true);
+    klavo::platform::get().windows().setNoActivate(GetHandle(), on);
+    klavo::platform::get().windows().setTopmost(GetHandle(), true);
 }
 
 void mainFrame::onGeometryChanged(wxEvent& event) {
@@ -176,7 +176,7 @@ void mainFrame::onClose(wxCloseEvent&) {
 void mainFrame::moveToPosition(int code, bool animate) {
     const wxSize size = GetSize();
     const klavo::platform::Rect target =
-        positionForCode(code, klavo::platform::get().workArea(), size.x, size.y);
+        positionForCode(code, klavo::platform::get().windows().workArea(), size.x, size.y);
     const wxPoint start = GetPosition();
     const double distance = std::hypot(target.x - start.x, target.y - start.y);
     debugLine(wxString::Format("mainFrame::moveToPosition(%d): from %d, %d to %d, %d", code, start.x, start.y,
@@ -245,7 +245,7 @@ void mainFrame::placeAt(int x, int y) {
     // and after a resize under some window managers it believes the window
     // sits at 0, 0 until the next configure notice: the window system is
     // asked directly as well.
-    klavo::platform::get().moveWindow(GetHandle(), x, y);
+    klavo::platform::get().windows().moveWindow(GetHandle(), x, y);
 }
 
 void mainFrame::placeAt(const wxPoint& p) { placeAt(p.x, p.y); }
@@ -264,7 +264,7 @@ void mainFrame::setBackgroundColour(const wxColour& colour) {
 }
 
 void mainFrame::applyTransparency(int percent) {
-    klavo::platform::get().setAlpha(GetHandle(), percent <= 0 ? 255 : (100 - percent) * 255 / 100);
+    klavo::platform::get().windows().setAlpha(GetHandle(), percent <= 0 ? 255 : (100 - percent) * 255 / 100);
 }
 
 void mainFrame::keyMetricsChanged() { Refresh(false); }
@@ -295,13 +295,13 @@ void mainFrame::onPollTimer(wxTimerEvent&) {
     keyboard_->pollCapsLock();
     if (++pollTicks_ % 6 == 0) {
         // Every 3 s: follow the keyboard layout of the foreground application.
-        const std::uint32_t layout = klavo::platform::get().currentLayoutId();
+        const std::uint32_t layout = klavo::platform::get().keymap().currentLayoutId();
         if (layout != lastLayout_) {
             lastLayout_ = layout;
             keyboard_->relabelFromForegroundLayout(true);
         }
     }
-    lastForegroundWindow_ = klavo::platform::get().foregroundWindow();
+    lastForegroundWindow_ = klavo::platform::get().windows().foregroundWindow();
 }
 
 void mainFrame::onIconize(wxIconizeEvent& event) {
@@ -311,7 +311,7 @@ void mainFrame::onIconize(wxIconizeEvent& event) {
         if (appState().showMinimizeFrame && restore) restore->Show();
     } else {
         setNoActivate(true);
-        if (lastForegroundWindow_) klavo::platform::get().activate(lastForegroundWindow_);
+        if (lastForegroundWindow_) klavo::platform::get().windows().activate(lastForegroundWindow_);
         if (restore) restore->Hide();
     }
     event.Skip();
@@ -403,13 +403,13 @@ void mainFrame::onRightUp(wxMouseEvent& event) {
 
 void mainFrame::onEnter(wxMouseEvent& event) {
     mouseInside_ = true;
-    if (appState().mouseHookAlwaysOn) klavo::platform::get().setPointerFilter(true);
+    if (appState().mouseHookAlwaysOn) klavo::platform::get().input().setPointerFilter(true);
     onMotion(event);
 }
 
 void mainFrame::onLeave(wxMouseEvent& event) {
     mouseInside_ = false;
-    if (appState().mouseHookAlwaysOn) klavo::platform::get().setPointerFilter(false);
+    if (appState().mouseHookAlwaysOn) klavo::platform::get().input().setPointerFilter(false);
     onMotion(event);
 }
 
@@ -497,7 +497,7 @@ void mainFrame::closeKeyboard() { Close(); }
 // ---- keyboard observer ---------------------------------------------------------
 
 void mainFrame::startKeyboardObserver() {
-    auto& observer = klavo::platform::get().keyboardObserver();
+    auto& observer = klavo::platform::get().input().keyboardObserver();
     observer.start([this](const klavo::platform::ObservedKey& key) { onObservedKey(key); });
     const GlobalKeyboardSettings& g = keyboard_->globals();
     observer.setSwallowedKeys({int(g.scancodeAction), int(g.scancodeAdvance)});

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "platform/fake/fake_keyboard_tables.h"
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace klavo {
 namespace platform {

@@ -14,7 +14,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/local_ipc.h"
 
 namespace klavo {
 namespace platform {
@@ -28,7 +28,7 @@ std::string privateRuntimeDir(std::string* problem = nullptr);
 std::string localServiceProblem();
 
 // Creates the service "<folder>/<name>.sock"; null when it cannot be made
-// safely (see Platform::createLocalServer).
+// safely (see LocalIpc::createLocalServer).
 std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name, LocalServer::Handler handler);
 
 }  // namespace sys

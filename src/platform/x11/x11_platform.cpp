@@ -26,7 +26,7 @@ namespace {
 // Receiving end of the copy commands for one top-level window: a GDK event
 // filter on its X window.
 struct CopyReceiver {
-    Platform::CopyCommandHandler handler;
+    Windows::CopyCommandHandler handler;
     GtkWidget* top = nullptr;  // null once the widget is destroyed
     GdkWindow* window = nullptr;
     gulong realizeId = 0;
@@ -42,7 +42,7 @@ GdkFilterReturn copyFilter(GdkXEvent* xevent, GdkEvent*, gpointer data) {
     x11::CopyResult res = x11::readCopyCommand(GDK_WINDOW_XDISPLAY(r->window), *e, text);
     if (res == x11::CopyResult::NotCopyCommand) return GDK_FILTER_CONTINUE;
     if (res == x11::CopyResult::Received && r->handler) {
-        Platform::CopyCommandHandler h = r->handler;  // the handler may replace itself
+        Windows::CopyCommandHandler h = r->handler;  // the handler may replace itself
         h(text);
     }
     return GDK_FILTER_REMOVE;
@@ -75,12 +75,8 @@ GtkWindow* gtkWindowOf(NativeWindow w) {
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
-class X11Platform : public Platform {
+class X11SystemInfo : public SystemInfo {
 public:
-    ~X11Platform() override {
-        for (auto& kv : receivers_) disconnectReceiver(kv.second.get());
-    }
-
     std::string userName() override { return sys::userName(); }
     std::string programPath() override { return sys::programPath(); }
     std::string userDataDir(const std::string& appName) override { return sys::userDataDir(appName); }
@@ -93,14 +89,17 @@ public:
     OsVersion osVersion() override { return sys::osVersion(); }
     std::string osDescription() override { return sys::osDescription(); }
     double freeMemoryBytes() override { return sys::freeMemoryBytes(); }
+
+    bool readSystemValue(const std::string&, std::string&) override { return false; }
+    bool writeSystemValue(const std::string&, const std::string&) override { return false; }
+};
+
+class X11Processes : public Processes {
+public:
     std::vector<std::string> processNames() override { return sys::processNames(); }
     bool startProcess(const std::string& path, const std::vector<std::string>& args) override {
         return sys::startProcess(path, args);
     }
-    std::unique_ptr<InstanceLock> createInstanceLock(const std::string& name) override {
-        return std::make_unique<sys::FileInstanceLock>(name);
-    }
-
     // The target is one argument of xdg-open, never shell text; targets it
     // could read as an option or that carry control characters are refused.
     bool openUrl(const std::string& url) override {
@@ -113,16 +112,53 @@ public:
                   const std::vector<std::string>&) override {
         return false;
     }
+    bool verifySignature(const std::string&, const std::string&) override { return false; }
+};
+
+class X11Sound : public Sound {
+public:
     bool playSoundFile(const std::string& path) override { return sound::playFile(path); }
     bool playSoundData(const std::vector<std::uint8_t>& wav) override { return sound::playData(wav); }
-    bool verifySignature(const std::string&, const std::string&) override { return false; }
+};
 
-    bool readSystemValue(const std::string&, std::string&) override { return false; }
-    bool writeSystemValue(const std::string&, const std::string&) override { return false; }
+class X11LocalIpc : public LocalIpc {
+public:
+    std::unique_ptr<InstanceLock> createInstanceLock(const std::string& name) override {
+        return std::make_unique<sys::FileInstanceLock>(name);
+    }
+    std::unique_ptr<LocalServer> createLocalServer(const std::string& name,
+                                                   LocalServer::Handler handler) override {
+        return sys::createPosixLocalServer(name, std::move(handler));
+    }
+    std::string localServiceProblem() override { return sys::localServiceProblem(); }
+};
 
+class X11KeyInjection : public KeyInjection {
+public:
+    explicit X11KeyInjection(x11::Keyboard& kb) : kb_(kb) {}
     bool sendKey(int vk, int scan, bool up, unsigned flags) override {
         return kb_.sendKey(vk, scan, up, flags);
     }
+    bool typeUnmappedChar(char32_t ch) override { return kb_.typeUnmappedChar(ch); }
+    bool asyncKeyDown(int vk) override { return kb_.asyncKeyDown(vk); }
+    RepeatSettings repeatSettings() override { return kb_.repeatSettings(); }
+    void sleepMs(int ms) override {
+        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    }
+    bool installEmergencyRelease() override { return kb_.installEmergencyRelease(); }
+    int releaseStrayKeys() override {
+        const char* name = std::getenv("DISPLAY");
+        return name && *name ? x11::releaseKeysHeldByXTest(name) : -1;
+    }
+    bool startKeyGuard() override { return x11::startKeyGuard(sys::programPath()); }
+
+private:
+    x11::Keyboard& kb_;
+};
+
+class X11Keymap : public Keymap {
+public:
+    explicit X11Keymap(x11::Keyboard& kb) : kb_(kb) {}
     KeyScan charToKey(char16_t ch) override { return kb_.charToKey(ch); }
     KeyText keyToText(int vk, int scan, const KeyState& state) override {
         return kb_.keyToText(vk, scan, state);
@@ -132,13 +168,7 @@ public:
     bool isDeadKey(int vk, int shiftState) override { return kb_.isDeadKey(vk, shiftState); }
     bool rightAltIsAltGr() override { return kb_.rightAltIsAltGr(); }
     void clearDeadKeyState() override { kb_.clearDeadKeyState(); }
-    bool typeUnmappedChar(char32_t ch) override { return kb_.typeUnmappedChar(ch); }
-    bool asyncKeyDown(int vk) override { return kb_.asyncKeyDown(vk); }
     bool keyToggled(int vk) override { return kb_.keyToggled(vk); }
-    RepeatSettings repeatSettings() override { return kb_.repeatSettings(); }
-    void sleepMs(int ms) override {
-        if (ms > 0) std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-    }
 
     std::uint32_t currentLayoutId() override { return kb_.currentLayoutId(); }
     std::string currentLayoutName() override { return kb_.currentLayoutName(); }
@@ -146,6 +176,13 @@ public:
         kb_.setLayoutChangeHandler(std::move(handler));
     }
 
+private:
+    x11::Keyboard& kb_;
+};
+
+class X11InputObserver : public InputObserver {
+public:
+    explicit X11InputObserver(x11::Keyboard& kb) : kb_(kb) {}
     KeyboardObserver& keyboardObserver() override { return kb_.observer(); }
     bool setPointerFilter(bool on) override {
         // X11 never moves the focus to a window that refuses it, so no filter
@@ -155,6 +192,17 @@ public:
     }
     bool pointerFilterOn() override { return pointerFilter_; }
 
+private:
+    x11::Keyboard& kb_;
+    bool pointerFilter_ = false;
+};
+
+class X11Windows : public Windows {
+public:
+    explicit X11Windows(x11::Keyboard& kb) : kb_(kb) {}
+    ~X11Windows() override {
+        for (auto& kv : receivers_) disconnectReceiver(kv.second.get());
+    }
     bool setNoActivate(NativeWindow w, bool on) override {
         GtkWindow* win = gtkWindowOf(w);
         if (!win) return false;
@@ -272,24 +320,40 @@ public:
         return true;
     }
 
-    std::unique_ptr<LocalServer> createLocalServer(const std::string& name,
-                                                   LocalServer::Handler handler) override {
-        return sys::createPosixLocalServer(name, std::move(handler));
+private:
+    x11::Keyboard& kb_;
+    std::map<GtkWidget*, std::unique_ptr<CopyReceiver>> receivers_;
+};
+
+class X11Platform : public Platform {
+public:
+    X11Platform() : keys_(kb_), keymap_(kb_), input_(kb_), windows_(kb_) {
+        Roles roles;
+        roles.keys = &keys_;
+        roles.keymap = &keymap_;
+        roles.input = &input_;
+        roles.windows = &windows_;
+        roles.system = &system_;
+        roles.ipc = &ipc_;
+        roles.sound = &sound_;
+        roles.processes = &processes_;
+        setRoles(roles);
     }
-    std::string localServiceProblem() override { return sys::localServiceProblem(); }
 
     void pumpEvents() override { kb_.pump(); }
-    bool installEmergencyRelease() override { return kb_.installEmergencyRelease(); }
-    int releaseStrayKeys() override {
-        const char* name = std::getenv("DISPLAY");
-        return name && *name ? x11::releaseKeysHeldByXTest(name) : -1;
-    }
-    bool startKeyGuard() override { return x11::startKeyGuard(sys::programPath()); }
 
 private:
+    // The roles use the keyboard's connections: declared after it, they go
+    // before it.
     x11::Keyboard kb_;
-    bool pointerFilter_ = false;
-    std::map<GtkWidget*, std::unique_ptr<CopyReceiver>> receivers_;
+    X11KeyInjection keys_;
+    X11Keymap keymap_;
+    X11InputObserver input_;
+    X11Windows windows_;
+    X11SystemInfo system_;
+    X11LocalIpc ipc_;
+    X11Sound sound_;
+    X11Processes processes_;
 };
 
 }  // namespace

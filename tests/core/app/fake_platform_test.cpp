@@ -37,30 +37,30 @@ TEST_P(FakeLookupTest, AnswersLikeTheX11BackendForThatLayout) {
     const LookupCase& c = GetParam();
     FakePlatform p;
     ASSERT_TRUE(p.setLayout(c.layout));
-    EXPECT_EQ(p.currentLayoutName(), c.layout);
-    EXPECT_EQ(p.currentLayoutId(), c.id);
-    EXPECT_EQ(p.scanToVk(0x15), c.vkOfScan15);
-    EXPECT_EQ(p.vkToScan(0x59), c.scanOfVkY);
-    EXPECT_EQ(p.charToKey(u'y'), 0x59);
-    EXPECT_EQ(p.charToKey(u'Z'), 0x15A);
-    EXPECT_EQ(p.charToKey(u'@'), c.at);
-    EXPECT_EQ(p.charToKey(u'\u20AC'), c.euro);
-    EXPECT_EQ(p.charToKey(u'-'), c.minus);
-    EXPECT_EQ(p.charToKey(u'\u00E9'), -1);
-    EXPECT_EQ(p.isDeadKey(0xBB, 0), c.acuteKeyDead);
-    EXPECT_EQ(p.charToKey(u'\r'), 0x0D);
-    EXPECT_EQ(p.charToKey(u'\t'), 0x09);
-    EXPECT_EQ(p.charToKey(u' '), 0x20);
-    EXPECT_EQ(p.charToKey(u'\n'), 0x20D);
-    EXPECT_EQ(p.charToKey(u'\x19'), 0x259);  // Ctrl+Y wherever Y is
-    EXPECT_EQ(p.scanToVk(0x2A), 0xA0);
-    EXPECT_EQ(p.scanToVk(0xE01D), 0xA3);
-    EXPECT_EQ(p.scanToVk(0xE038), 0xA5);
-    EXPECT_EQ(p.scanToVk(0xE048), 0x26);
-    EXPECT_EQ(p.vkToScan(0x10), 0x2A);
-    EXPECT_EQ(p.vkToScan(0x25), 0x4B);
-    EXPECT_EQ(p.vkToScan(0x90), 0x45);
-    EXPECT_EQ(p.scanToVk(0x45), 0x90);
+    EXPECT_EQ(p.keymap().currentLayoutName(), c.layout);
+    EXPECT_EQ(p.keymap().currentLayoutId(), c.id);
+    EXPECT_EQ(p.keymap().scanToVk(0x15), c.vkOfScan15);
+    EXPECT_EQ(p.keymap().vkToScan(0x59), c.scanOfVkY);
+    EXPECT_EQ(p.keymap().charToKey(u'y'), 0x59);
+    EXPECT_EQ(p.keymap().charToKey(u'Z'), 0x15A);
+    EXPECT_EQ(p.keymap().charToKey(u'@'), c.at);
+    EXPECT_EQ(p.keymap().charToKey(u'\u20AC'), c.euro);
+    EXPECT_EQ(p.keymap().charToKey(u'-'), c.minus);
+    EXPECT_EQ(p.keymap().charToKey(u'\u00E9'), -1);
+    EXPECT_EQ(p.keymap().isDeadKey(0xBB, 0), c.acuteKeyDead);
+    EXPECT_EQ(p.keymap().charToKey(u'\r'), 0x0D);
+    EXPECT_EQ(p.keymap().charToKey(u'\t'), 0x09);
+    EXPECT_EQ(p.keymap().charToKey(u' '), 0x20);
+    EXPECT_EQ(p.keymap().charToKey(u'\n'), 0x20D);
+    EXPECT_EQ(p.keymap().charToKey(u'\x19'), 0x259);  // Ctrl+Y wherever Y is
+    EXPECT_EQ(p.keymap().scanToVk(0x2A), 0xA0);
+    EXPECT_EQ(p.keymap().scanToVk(0xE01D), 0xA3);
+    EXPECT_EQ(p.keymap().scanToVk(0xE038), 0xA5);
+    EXPECT_EQ(p.keymap().scanToVk(0xE048), 0x26);
+    EXPECT_EQ(p.keymap().vkToScan(0x10), 0x2A);
+    EXPECT_EQ(p.keymap().vkToScan(0x25), 0x4B);
+    EXPECT_EQ(p.keymap().vkToScan(0x90), 0x45);
+    EXPECT_EQ(p.keymap().scanToVk(0x45), 0x90);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -75,11 +75,11 @@ TEST(FakePlatformKeyboard, EveryLookedUpCharacterIsTypedBackByItsKey) {
         ASSERT_TRUE(p.setLayout(layout));
         const std::u16string text = u"The quick brown fox, 1+2=3; [a]{b} <x> @ \u20AC \u00F6\u00DF\u00B5";
         for (char16_t ch : text) {
-            KeyScan k = p.charToKey(ch);
+            KeyScan k = p.keymap().charToKey(ch);
             if (k < 0) continue;  // not on this layout
             SCOPED_TRACE(testing::Message() << layout << " U+" << std::hex << unsigned(ch));
-            p.clearDeadKeyState();
-            KeyText t = p.keyToText(k & 0xFF, 0, stateOf(k >> 8));
+            p.keymap().clearDeadKeyState();
+            KeyText t = p.keymap().keyToText(k & 0xFF, 0, stateOf(k >> 8));
             EXPECT_EQ(t.text, std::u16string(1, ch));
             EXPECT_FALSE(t.dead);
         }
@@ -90,32 +90,32 @@ TEST(FakePlatformKeyboard, KeyToTextKeepsAPendingDeadKey) {
     FakePlatform p;
     ASSERT_TRUE(p.setLayout("de"));
     KeyState none;
-    KeyText acute = p.keyToText(0xBB, 0, none);
+    KeyText acute = p.keymap().keyToText(0xBB, 0, none);
     EXPECT_TRUE(acute.dead);
     EXPECT_EQ(acute.text, u"\u00B4");
-    EXPECT_EQ(p.keyToText(0x45, 0, none).text, u"\u00E9");
+    EXPECT_EQ(p.keymap().keyToText(0x45, 0, none).text, u"\u00E9");
     // Shift+acute key is the grave accent.
-    EXPECT_EQ(p.keyToText(0xBB, 0, stateOf(1)).text, u"`");
-    EXPECT_EQ(p.keyToText(0x41, 0, stateOf(1)).text, u"\u00C0");
+    EXPECT_EQ(p.keymap().keyToText(0xBB, 0, stateOf(1)).text, u"`");
+    EXPECT_EQ(p.keymap().keyToText(0x41, 0, stateOf(1)).text, u"\u00C0");
     // Twice the dead key: its character once.
-    p.keyToText(0xBB, 0, none);
-    EXPECT_EQ(p.keyToText(0xBB, 0, none).text, u"\u00B4");
+    p.keymap().keyToText(0xBB, 0, none);
+    EXPECT_EQ(p.keymap().keyToText(0xBB, 0, none).text, u"\u00B4");
     // Circumflex and a key it does not compose with: both characters.
-    p.keyToText(0xC0, 0, none);
-    EXPECT_EQ(p.keyToText(0x58, 0, none).text, u"^x");
+    p.keymap().keyToText(0xC0, 0, none);
+    EXPECT_EQ(p.keymap().keyToText(0x58, 0, none).text, u"^x");
     // A composition of two characters.
-    p.keyToText(0xBB, 0, none);
-    EXPECT_EQ(p.keyToText(0x4A, 0, none).text, u"j\u0301");
+    p.keymap().keyToText(0xBB, 0, none);
+    EXPECT_EQ(p.keymap().keyToText(0x4A, 0, none).text, u"j\u0301");
     // The space after a dead key.
-    p.keyToText(0xC0, 0, none);
-    EXPECT_EQ(p.keyToText(0x20, 0, none).text, u"^");
+    p.keymap().keyToText(0xC0, 0, none);
+    EXPECT_EQ(p.keymap().keyToText(0x20, 0, none).text, u"^");
     // Modifiers leave it pending; clearDeadKeyState drops it.
-    p.keyToText(0xBB, 0, none);
-    EXPECT_TRUE(p.keyToText(0xA0, 0, none).text.empty());
-    EXPECT_EQ(p.keyToText(0x45, 0, none).text, u"\u00E9");
-    p.keyToText(0xBB, 0, none);
-    p.clearDeadKeyState();
-    EXPECT_EQ(p.keyToText(0x45, 0, none).text, u"e");
+    p.keymap().keyToText(0xBB, 0, none);
+    EXPECT_TRUE(p.keymap().keyToText(0xA0, 0, none).text.empty());
+    EXPECT_EQ(p.keymap().keyToText(0x45, 0, none).text, u"\u00E9");
+    p.keymap().keyToText(0xBB, 0, none);
+    p.keymap().clearDeadKeyState();
+    EXPECT_EQ(p.keymap().keyToText(0x45, 0, none).text, u"e");
 }
 
 TEST(FakePlatformKeyboard, ModifierStatesSelectTheLevels) {
@@ -135,64 +135,64 @@ TEST(FakePlatformKeyboard, ModifierStatesSelectTheLevels) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "vk 0x" << std::hex << c.vk << " bits 0x" << c.bits);
-        p.clearDeadKeyState();
-        EXPECT_EQ(p.keyToText(c.vk, 0, stateOf(c.bits)).text, c.text);
+        p.keymap().clearDeadKeyState();
+        EXPECT_EQ(p.keymap().keyToText(c.vk, 0, stateOf(c.bits)).text, c.text);
     }
     KeyState num;
     num.keys[0x90] = 0x01;
-    EXPECT_EQ(p.keyToText(0x67, 0, num).text, u"7");
-    EXPECT_EQ(p.keyToText(0x6E, 0, num).text, u",");
+    EXPECT_EQ(p.keymap().keyToText(0x67, 0, num).text, u"7");
+    EXPECT_EQ(p.keymap().keyToText(0x6E, 0, num).text, u",");
     // By scan code when no key code is given.
-    EXPECT_EQ(p.keyToText(0, 0x15, KeyState{}).text, u"z");
-    EXPECT_TRUE(p.isDeadKey(0xDB, 6));  // AltGr+ü: dead diaeresis
-    EXPECT_FALSE(p.isDeadKey(0xDB, 0));
+    EXPECT_EQ(p.keymap().keyToText(0, 0x15, KeyState{}).text, u"z");
+    EXPECT_TRUE(p.keymap().isDeadKey(0xDB, 6));  // AltGr+ü: dead diaeresis
+    EXPECT_FALSE(p.keymap().isDeadKey(0xDB, 0));
 }
 
 TEST(FakePlatformKeyboard, LayoutFollowsTheNameAndReportsChanges) {
     FakePlatform p;
     int changes = 0;
-    p.setLayoutChangeHandler([&] { ++changes; });
-    EXPECT_EQ(p.scanToVk(0x15), 0x59);
+    p.keymap().setLayoutChangeHandler([&] { ++changes; });
+    EXPECT_EQ(p.keymap().scanToVk(0x15), 0x59);
     ASSERT_TRUE(p.setLayout("de"));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(p.currentLayoutId(), 0x04070407u);
-    EXPECT_EQ(p.scanToVk(0x15), 0x5A);
+    EXPECT_EQ(p.keymap().currentLayoutId(), 0x04070407u);
+    EXPECT_EQ(p.keymap().scanToVk(0x15), 0x5A);
     EXPECT_FALSE(p.setLayout("xx"));
     EXPECT_EQ(changes, 1);
-    EXPECT_EQ(p.currentLayoutName(), "de");
+    EXPECT_EQ(p.keymap().currentLayoutName(), "de");
     // A test that only sets the name gets the tables too.
     p.layoutName = "us";
-    EXPECT_EQ(p.scanToVk(0x15), 0x59);
-    EXPECT_EQ(p.charToKey(u'@'), 0x132);
+    EXPECT_EQ(p.keymap().scanToVk(0x15), 0x59);
+    EXPECT_EQ(p.keymap().charToKey(u'@'), 0x132);
 }
 
 TEST(FakePlatformKeyboard, TestOverridesComeFirst) {
     FakePlatform p;
     p.charMap[u'\u20AC'] = 0x645;
     p.scanOfVk[0x41] = 0x99;
-    EXPECT_EQ(p.charToKey(u'\u20AC'), 0x645);
-    EXPECT_EQ(p.charToKey(u'a'), 0x41);
-    EXPECT_EQ(p.vkToScan(0x41), 0x99);
-    EXPECT_EQ(p.scanToVk(0x99), 0x41);
-    EXPECT_EQ(p.vkToScan(0x42), 0x30);
+    EXPECT_EQ(p.keymap().charToKey(u'\u20AC'), 0x645);
+    EXPECT_EQ(p.keymap().charToKey(u'a'), 0x41);
+    EXPECT_EQ(p.keymap().vkToScan(0x41), 0x99);
+    EXPECT_EQ(p.keymap().scanToVk(0x99), 0x41);
+    EXPECT_EQ(p.keymap().vkToScan(0x42), 0x30);
 }
 
 TEST(FakePlatformRecords, SentKeysReachTheObserverAsInjected) {
     FakePlatform p;
     std::vector<ObservedKey> seen;
-    ASSERT_TRUE(p.keyboardObserver().start([&](const ObservedKey& k) { seen.push_back(k); }));
-    ASSERT_TRUE(p.keyboardObserver().setSwallowedKeys({0x7A}));
-    ASSERT_TRUE(p.sendKey(0x7A, 0x57, false, 0));
-    ASSERT_TRUE(p.sendKey(0x7A, 0x57, true, 0));
+    ASSERT_TRUE(p.input().keyboardObserver().start([&](const ObservedKey& k) { seen.push_back(k); }));
+    ASSERT_TRUE(p.input().keyboardObserver().setSwallowedKeys({0x7A}));
+    ASSERT_TRUE(p.keys().sendKey(0x7A, 0x57, false, 0));
+    ASSERT_TRUE(p.keys().sendKey(0x7A, 0x57, true, 0));
     ASSERT_EQ(p.sent.size(), 2u);
     EXPECT_EQ(p.sent[0], (SentKey{0x7A, 0x57, false, 0}));
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_TRUE(seen[0].injected);
     // The same key from the keyboard is swallowed, ours never.
     EXPECT_TRUE(p.observer.feed(ObservedKey{0x7A, 0x57, false, false}));
-    EXPECT_TRUE(p.keyboardObserver().isKeyDown(0x7A));
+    EXPECT_TRUE(p.input().keyboardObserver().isKeyDown(0x7A));
     EXPECT_FALSE(p.observer.feed(ObservedKey{0x7A, 0x57, true, true}));
-    EXPECT_FALSE(p.keyboardObserver().isKeyDown(0x7A));
+    EXPECT_FALSE(p.input().keyboardObserver().isKeyDown(0x7A));
 }
 
 TEST(FakePlatformRecords, CopyCommandsReachTheRegisteredHandler) {
@@ -201,15 +201,15 @@ TEST(FakePlatformRecords, CopyCommandsReachTheRegisteredHandler) {
     NativeWindow w = &window;
     std::vector<std::string> got;
     EXPECT_FALSE(p.deliverCopyCommand(w, "show"));
-    ASSERT_TRUE(p.setCopyCommandHandler(w, [&](const std::string& t) { got.push_back(t); }));
+    ASSERT_TRUE(p.windows().setCopyCommandHandler(w, [&](const std::string& t) { got.push_back(t); }));
     EXPECT_TRUE(p.deliverCopyCommand(w, "show"));
-    ASSERT_TRUE(p.setCopyCommandHandler(w, nullptr));
+    ASSERT_TRUE(p.windows().setCopyCommandHandler(w, nullptr));
     EXPECT_FALSE(p.deliverCopyCommand(w, "hide"));
     EXPECT_EQ(got, std::vector<std::string>{"show"});
-    EXPECT_FALSE(p.setCopyCommandHandler(nullptr, [](const std::string&) {}));
+    EXPECT_FALSE(p.windows().setCopyCommandHandler(nullptr, [](const std::string&) {}));
 
     EXPECT_FALSE(p.emergencyReleaseInstalled);
-    EXPECT_TRUE(p.installEmergencyRelease());
+    EXPECT_TRUE(p.keys().installEmergencyRelease());
     EXPECT_TRUE(p.emergencyReleaseInstalled);
     p.pumpEvents();
     EXPECT_EQ(p.pumps, 1);

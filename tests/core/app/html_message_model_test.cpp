@@ -212,8 +212,8 @@ TEST(OpenTarget, UnsafeTargetsAreRefusedBeforeAnythingStarts) {
     for (const Case& c : cases) {
         EXPECT_EQ(klavo::platform::isSafeOpenTarget(c.target), c.safe) << c.target;
         fake.openedUrls.clear();
-        EXPECT_EQ(fake.openUrl(c.target), c.safe) << c.target;
-        EXPECT_EQ(fake.openFolder(c.target), c.safe) << c.target;
+        EXPECT_EQ(fake.processes().openUrl(c.target), c.safe) << c.target;
+        EXPECT_EQ(fake.processes().openFolder(c.target), c.safe) << c.target;
         EXPECT_EQ(fake.openedUrls.size(), c.safe ? 2u : 0u) << c.target;
     }
 }

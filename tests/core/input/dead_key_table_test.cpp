@@ -82,7 +82,7 @@ TEST(DeadKeyTable, RebuildLeavesNoDeadKeyPendingAndSendsNothing) {
     EXPECT_TRUE(fake.sent.empty());
     klavo::platform::KeyState s;
     s.keys[0x45] = 0x80;
-    EXPECT_TRUE(fake.keyToText(0x45, 0, s).text == u"e");
+    EXPECT_TRUE(fake.keymap().keyToText(0x45, 0, s).text == u"e");
 }
 
 TEST(DeadKeyTable, UsLayoutHasNoneAndANewLayoutReplacesTheTable) {

@@ -19,7 +19,7 @@ HtmlMessageLinkOpener& linkOpener() {
 
 bool openLink(const wxString& target) {
     if (linkOpener()) return linkOpener()(target);
-    return klavo::platform::get().openUrl(target.ToStdString(wxConvUTF8));
+    return klavo::platform::get().processes().openUrl(target.ToStdString(wxConvUTF8));
 }
 
 constexpr int HTML_VIEW_WIDTH = 380;

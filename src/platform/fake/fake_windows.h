@@ -1,0 +1,64 @@
+// Recording windows: window operations are recorded per window; screens and
+// the foreground window answer from fields that tests set.
+#pragma once
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/windows.h"
+
+namespace klavo {
+namespace platform {
+
+class FakeWindows : public Windows {
+public:
+    // ---- what tests set ---------------------------------------------------
+    Rect work{0, 0, 1024, 738};
+    std::vector<Rect> screens{{0, 0, 1024, 768}};
+    int dpi = 96;
+    WindowId foreground = 1;
+    std::set<std::string> windowTitles;
+
+    // ---- what tests read ----------------------------------------------------
+    std::map<NativeWindow, bool> noActivate, topmost;
+    std::map<NativeWindow, int> alpha;
+    std::vector<WindowId> activated;
+    std::vector<std::pair<std::string, std::string>> copyCommands;
+    std::map<NativeWindow, CopyCommandHandler> copyHandlers;
+
+    // Delivers a copy command to the handler registered for w, as a sender
+    // would; false when none is registered.
+    bool deliverCopyCommand(NativeWindow w, const std::string& text);
+
+    bool setNoActivate(NativeWindow w, bool on) override {
+        noActivate[w] = on;
+        return true;
+    }
+    bool setAlpha(NativeWindow w, int a) override {
+        alpha[w] = a;
+        return true;
+    }
+    bool setTopmost(NativeWindow w, bool on) override {
+        topmost[w] = on;
+        return true;
+    }
+    Rect workArea() override { return work; }
+    std::vector<Rect> displays() override { return screens; }
+    Rect primaryScreen() override { return screens.empty() ? Rect{0, 0, 1024, 768} : screens.front(); }
+    int screenDpi() override { return dpi; }
+    WindowId foregroundWindow() override { return foreground; }
+    bool activate(WindowId w) override {
+        activated.push_back(w);
+        foreground = w;
+        return true;
+    }
+    WindowId findWindowByTitle(const std::string& title) override;
+    bool sendCopyCommand(const std::string& title, const std::string& text) override;
+    bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) override;
+};
+
+}  // namespace platform
+}  // namespace klavo

@@ -1,0 +1,29 @@
+// Processes: other programs, started or listed, and the desktop's handlers of
+// addresses, folders and mail.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace klavo {
+namespace platform {
+
+class Processes {
+public:
+    virtual ~Processes() = default;
+
+    virtual std::vector<std::string> processNames() = 0;
+    // Starts a program with the given arguments (no shell); false on failure.
+    virtual bool startProcess(const std::string& path, const std::vector<std::string>& args) = 0;
+
+    // ---- shell --------------------------------------------------------
+    virtual bool openUrl(const std::string& url) = 0;
+    virtual bool openFolder(const std::string& path) = 0;
+    virtual bool sendMail(const std::string& to, const std::string& subject, const std::string& body,
+                          const std::vector<std::string>& attachments) = 0;
+    // Checks a downloaded file against its detached signature.
+    virtual bool verifySignature(const std::string& file, const std::string& signatureFile) = 0;
+};
+
+}  // namespace platform
+}  // namespace klavo

@@ -1,0 +1,34 @@
+// System facts: who runs the program, where its files go, which system and
+// display it runs on, and the registry-like system values.
+#pragma once
+
+#include <string>
+
+#include "platform/platform_types.h"
+
+namespace klavo {
+namespace platform {
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+
+    virtual std::string userName() = 0;     // login name
+    virtual std::string programPath() = 0;  // absolute path of the executable
+    virtual std::string userDataDir(
+        const std::string& appName) = 0;        // per-user data folder, no trailing separator
+    virtual std::string commonDataDir() = 0;    // machine-wide application data folder
+    virtual std::string commonConfigDir() = 0;  // machine-wide configuration folder (older shared location)
+    virtual std::string displayName() = 0;      // e.g. ":0"; empty without a display
+    virtual OsVersion osVersion() = 0;
+    virtual std::string osDescription() = 0;
+    // Free physical memory in bytes; negative when unknown.
+    virtual double freeMemoryBytes() { return -1; }
+
+    // ---- registry-like system values ------------------------------------
+    virtual bool readSystemValue(const std::string& key, std::string& value) = 0;
+    virtual bool writeSystemValue(const std::string& key, const std::string& value) = 0;
+};
+
+}  // namespace platform
+}  // namespace klavo

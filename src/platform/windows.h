@@ -1,0 +1,48 @@
+// Windows: our own top-level windows, the screens, and the foreign windows of
+// other applications.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/platform_types.h"
+
+namespace klavo {
+namespace platform {
+
+class Windows {
+public:
+    virtual ~Windows() = default;
+
+    // ---- our windows --------------------------------------------------------
+    virtual bool setNoActivate(NativeWindow w, bool on) = 0;
+    virtual bool setAlpha(NativeWindow w, int alpha) = 0;  // 0..255
+    virtual bool setTopmost(NativeWindow w, bool on) = 0;
+    // Asks the window system to put a top-level window's outer top-left
+    // corner at (x, y) in screen pixels, whatever position the toolkit
+    // believes the window has.  false where that cannot be asked.
+    virtual bool moveWindow(NativeWindow w, int x, int y) { return false; }
+
+    // ---- screens ------------------------------------------------------------
+    virtual Rect workArea() = 0;
+    virtual std::vector<Rect> displays() = 0;
+    virtual Rect primaryScreen() = 0;
+    virtual int screenDpi() = 0;
+
+    // ---- other applications' windows ----------------------------------------
+    virtual WindowId foregroundWindow() = 0;
+    virtual bool activate(WindowId w) = 0;
+    virtual WindowId findWindowByTitle(const std::string& title) = 0;
+    // Hands a text to the top-level window with that title.  true when the
+    // window took it.
+    virtual bool sendCopyCommand(const std::string& title, const std::string& text) = 0;
+    // Receiving side of sendCopyCommand(): texts sent to the top-level window
+    // of w are handed to handler on the GUI thread (only texts whose sender
+    // runs as the same user).  An empty handler stops it.
+    using CopyCommandHandler = std::function<void(const std::string&)>;
+    virtual bool setCopyCommandHandler(NativeWindow w, CopyCommandHandler handler) { return false; }
+};
+
+}  // namespace platform
+}  // namespace klavo
