@@ -1,5 +1,5 @@
 // Keymap: what the keys of the current keyboard layout produce, the layout
-// itself, and a notification when the layout changes.
+// itself, and notifications when the layout or the lock state changes.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +42,10 @@ public:
     // ---- lock state -------------------------------------------------------
     // Toggle state (Caps Lock, Num Lock) as the system reports it.
     virtual bool keyToggled(int vk) = 0;
+    // Called (on the GUI thread) when a lock key (Caps Lock, Num Lock,
+    // Scroll Lock) changes its toggle state, whoever changed it.  An empty
+    // handler stops the notifications.
+    virtual void setLockStateChangeHandler(std::function<void()> handler) = 0;
 
     // ---- keyboard layout of the foreground application -----------------
     // Identifier of the active layout: the low word is the Windows language

@@ -590,6 +590,39 @@ TEST_F(X11KeyboardTest, ScratchKeysKeepTheirSymbolUntilALateReaderHasSeenThem) {
 
 // ---- layout ---------------------------------------------------------------------------------
 
+TEST_F(X11KeyboardTest, LockStateChangesAreReported) {
+    Platform& p = plat();
+    int calls = 0;
+    p.keymap().setLockStateChangeHandler([&] { ++calls; });
+    p.pumpEvents();
+    calls = 0;
+    XkbLockModifiers(hold_, XkbUseCoreKbd, LockMask, LockMask);
+    XSync(hold_, False);
+    p.pumpEvents();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(p.keymap().keyToggled(kCapital));
+    XkbLockModifiers(hold_, XkbUseCoreKbd, LockMask, 0);
+    XSync(hold_, False);
+    p.pumpEvents();
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(p.keymap().keyToggled(kCapital));
+
+    // Our own Caps Lock key is reported like any other.
+    tap(kCapital);
+    p.pumpEvents();
+    EXPECT_EQ(calls, 3);
+    EXPECT_TRUE(p.keymap().keyToggled(kCapital));
+
+    // Another group is no lock change.
+    useKeymap("-layout us,de");
+    calls = 0;
+    XkbLockGroup(hold_, XkbUseCoreKbd, 1);
+    XSync(hold_, False);
+    p.pumpEvents();
+    EXPECT_EQ(calls, 0);
+    p.keymap().setLockStateChangeHandler(nullptr);
+}
+
 TEST_F(X11KeyboardTest, LayoutChangesAreReported) {
     Platform& p = plat();
     int calls = 0;

@@ -71,6 +71,33 @@ TEST_F(X11WindowsTest, FindsActivatesAndReportsTheForegroundWindow) {
     EXPECT_FALSE(p.windows().activate(0));
 }
 
+TEST_F(X11WindowsTest, ForegroundChangesAreReported) {
+    xt::KeyTarget first("klavo first reported window");
+    xt::KeyTarget second("klavo second reported window");
+    Platform& p = plat();
+    std::vector<WindowId> seen;
+    p.windows().setForegroundChangeHandler([&] { seen.push_back(p.windows().foregroundWindow()); });
+    p.pumpEvents();
+    seen.clear();
+    // The window manager names the active window on the root window.
+    const Atom active = XInternAtom(hold_, "_NET_ACTIVE_WINDOW", False);
+    auto announce = [&](unsigned long id) {
+        XChangeProperty(hold_, DefaultRootWindow(hold_), active, XA_WINDOW, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&id), 1);
+        XSync(hold_, False);
+        p.pumpEvents();
+    };
+    announce(first.window());
+    ASSERT_EQ(seen.size(), 1u);
+    announce(second.window());
+    ASSERT_EQ(seen.size(), 2u);
+    p.windows().setForegroundChangeHandler(nullptr);
+    announce(first.window());
+    EXPECT_EQ(seen.size(), 2u);
+    XDeleteProperty(hold_, DefaultRootWindow(hold_), active);
+    XSync(hold_, False);
+}
+
 // A stand-in window manager: it announces _NET_ACTIVE_WINDOW support, keeps
 // the client list, holds its clients inside frame windows, and takes
 // activation requests on the root window.

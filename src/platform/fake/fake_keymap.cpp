@@ -9,6 +9,15 @@ FakeKeyboard& FakeKeymap::keyboard() {
     return keyboard_;
 }
 
+void FakeKeymap::setToggled(int vk, bool on) {
+    const bool was = toggled.count(vk) != 0;
+    if (on)
+        toggled.insert(vk);
+    else
+        toggled.erase(vk);
+    if (was != on && lockStateChanged) lockStateChanged();
+}
+
 bool FakeKeymap::setLayout(const std::string& name) {
     const fake::FakeLayout* l = fake::findFakeLayout(name.c_str());
     if (!l) return false;

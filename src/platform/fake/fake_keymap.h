@@ -40,6 +40,13 @@ public:
     bool rightAltIsAltGr() override { return layoutName != "us"; }
     void clearDeadKeyState() override { keyboard().clearDeadKey(); }
     bool keyToggled(int vk) override { return toggled.count(vk) != 0; }
+    void setLockStateChangeHandler(std::function<void()> handler) override {
+        lockStateChanged = std::move(handler);
+    }
+    std::function<void()> lockStateChanged;
+    // Turns a lock key's toggle state on or off as the system would, and
+    // runs the lock-state handler when it changed.
+    void setToggled(int vk, bool on);
 
     std::uint32_t currentLayoutId() override { return layoutId; }
     std::string currentLayoutName() override { return layoutName; }

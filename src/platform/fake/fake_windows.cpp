@@ -3,6 +3,12 @@
 namespace klavo {
 namespace platform {
 
+void FakeWindows::setForeground(WindowId w) {
+    if (w == foreground) return;
+    foreground = w;
+    if (foregroundChanged) foregroundChanged();
+}
+
 WindowId FakeWindows::findWindowByTitle(const std::string& title) {
     return windowTitles.count(title) ? 42 : 0;
 }

@@ -50,6 +50,13 @@ public:
     Rect primaryScreen() override { return screens.empty() ? Rect{0, 0, 1024, 768} : screens.front(); }
     int screenDpi() override { return dpi; }
     WindowId foregroundWindow() override { return foreground; }
+    void setForegroundChangeHandler(std::function<void()> handler) override {
+        foregroundChanged = std::move(handler);
+    }
+    std::function<void()> foregroundChanged;
+    // Makes w the foreground window as the system would, and runs the
+    // foreground handler when it changed.
+    void setForeground(WindowId w);
     bool activate(WindowId w) override {
         activated.push_back(w);
         foreground = w;

@@ -344,9 +344,9 @@ Mods Mods::fromShiftState(int bits) {
     return m;
 }
 
-// ---- Keymap -----------------------------------------------------------------
+// ---- GroupKeymap -----------------------------------------------------------------
 
-Keymap::Keymap(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* compose)
+GroupKeymap::GroupKeymap(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* compose)
     : keymap_(xkb_keymap_ref(keymap)), group_(group), state_(xkb_state_new(keymap)) {
     if (group_ >= xkb_keymap_num_layouts(keymap_)) group_ = 0;
     if (compose) compose_ = xkb_compose_state_new(compose, XKB_COMPOSE_STATE_NO_FLAGS);
@@ -373,13 +373,13 @@ Keymap::Keymap(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* 
     buildCharTable();
 }
 
-Keymap::~Keymap() {
+GroupKeymap::~GroupKeymap() {
     if (compose_) xkb_compose_state_unref(compose_);
     xkb_state_unref(state_);
     xkb_keymap_unref(keymap_);
 }
 
-xkb_mod_mask_t Keymap::maskFromKey(const char* keysymName, bool locked, const char* fallbackMod) const {
+xkb_mod_mask_t GroupKeymap::maskFromKey(const char* keysymName, bool locked, const char* fallbackMod) const {
     xkb_keysym_t want = xkb_keysym_from_name(keysymName, XKB_KEYSYM_NO_FLAGS);
     xkb_keycode_t lo = xkb_keymap_min_keycode(keymap_), hi = xkb_keymap_max_keycode(keymap_);
     for (xkb_keycode_t kc = lo; kc <= hi && kc < 256; ++kc) {
@@ -397,7 +397,7 @@ xkb_mod_mask_t Keymap::maskFromKey(const char* keysymName, bool locked, const ch
     return idx == XKB_MOD_INVALID ? 0 : (xkb_mod_mask_t(1) << idx);
 }
 
-void Keymap::assignVks() {
+void GroupKeymap::assignVks() {
     bool used[256] = {};
     xkb_keycode_t lo = std::max<xkb_keycode_t>(8, xkb_keymap_min_keycode(keymap_));
     xkb_keycode_t hi = std::min<xkb_keycode_t>(255, xkb_keymap_max_keycode(keymap_));
@@ -464,9 +464,9 @@ void Keymap::assignVks() {
     }
 }
 
-int Keymap::vkOfKeycode(int keycode) const { return keycode >= 0 && keycode < 256 ? vkOf_[keycode] : 0; }
+int GroupKeymap::vkOfKeycode(int keycode) const { return keycode >= 0 && keycode < 256 ? vkOf_[keycode] : 0; }
 
-int Keymap::keycodeOfVk(int vk) const {
+int GroupKeymap::keycodeOfVk(int vk) const {
     switch (vk) {
     case VK_SHIFT: vk = VK_LSHIFT; break;
     case VK_CONTROL: vk = VK_LCONTROL; break;
@@ -476,7 +476,7 @@ int Keymap::keycodeOfVk(int vk) const {
     return vk > 0 && vk < 256 ? keycodeOf_[vk] : 0;
 }
 
-std::vector<int> Keymap::keycodesOfVk(int vk) const {
+std::vector<int> GroupKeymap::keycodesOfVk(int vk) const {
     std::vector<int> out;
     int a = vk, b = vk;
     if (vk == VK_SHIFT) {
@@ -496,17 +496,17 @@ std::vector<int> Keymap::keycodesOfVk(int vk) const {
     return out;
 }
 
-int Keymap::scanToVk(int scan) const {
+int GroupKeymap::scanToVk(int scan) const {
     int evdev = evdevFromScan(scan, false);
     return evdev > 0 && evdev + 8 < 256 ? vkOf_[evdev + 8] : 0;
 }
 
-int Keymap::vkToScan(int vk) const {
+int GroupKeymap::vkToScan(int vk) const {
     int kc = keycodeOfVk(vk);
     return kc ? scanFromEvdev(kc - 8, nullptr) : 0;
 }
 
-xkb_mod_mask_t Keymap::maskOf(const Mods& m, bool* altGrOnly) const {
+xkb_mod_mask_t GroupKeymap::maskOf(const Mods& m, bool* altGrOnly) const {
     bool altGr = m.altGr || (m.ctrl && m.alt);
     xkb_mod_mask_t mask = m.shift ? shiftMask_ : 0;
     if (altGr)
@@ -519,7 +519,7 @@ xkb_mod_mask_t Keymap::maskOf(const Mods& m, bool* altGrOnly) const {
     return mask;
 }
 
-xkb_keysym_t Keymap::keysym(int keycode, const Mods& m) const {
+xkb_keysym_t GroupKeymap::keysym(int keycode, const Mods& m) const {
     bool altGr = false;
     xkb_mod_mask_t depressed = maskOf(m, &altGr);
     xkb_mod_mask_t locked = (m.caps ? lockMask_ : 0) | (m.num ? numMask_ : 0);
@@ -537,9 +537,9 @@ xkb_keysym_t Keymap::keysym(int keycode, const Mods& m) const {
     return xkb_state_key_get_one_sym(state_, keycode);
 }
 
-bool Keymap::isDead(int keycode, const Mods& m) const { return isDeadKeysym(keysym(keycode, m)); }
+bool GroupKeymap::isDead(int keycode, const Mods& m) const { return isDeadKeysym(keysym(keycode, m)); }
 
-std::u32string Keymap::composed(xkb_keysym_t dead, xkb_keysym_t next) const {
+std::u32string GroupKeymap::composed(xkb_keysym_t dead, xkb_keysym_t next) const {
     std::u32string out;
     if (!compose_) return out;
     xkb_compose_state_reset(compose_);
@@ -553,7 +553,7 @@ std::u32string Keymap::composed(xkb_keysym_t dead, xkb_keysym_t next) const {
     return out;
 }
 
-KeyText Keymap::translate(int keycode, const Mods& m) {
+KeyText GroupKeymap::translate(int keycode, const Mods& m) {
     KeyText r;
     if (keycode < 8 || keycode > 255) return r;
     xkb_keysym_t sym = keysym(keycode, m);  // leaves state_ set for this key
@@ -588,7 +588,7 @@ KeyText Keymap::translate(int keycode, const Mods& m) {
     return r;
 }
 
-void Keymap::buildCharTable() {
+void GroupKeymap::buildCharTable() {
     struct Combo {
         bool shift, altGr;
         int bits;
@@ -624,7 +624,7 @@ void Keymap::buildCharTable() {
     }
 }
 
-KeyScan Keymap::charToKey(char32_t ch) const {
+KeyScan GroupKeymap::charToKey(char32_t ch) const {
     auto it = charKey_.find(ch);
     return it == charKey_.end() ? -1 : it->second;
 }

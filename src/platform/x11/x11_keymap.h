@@ -12,7 +12,7 @@
 //     keys of the main block by their unshifted keysym when it is a Latin
 //     letter, the digit row by position, and everything else by the place of
 //     the key on a US keyboard (VK_OEM_*); keys left over get a free OEM code.
-// The derivation depends on the keymap and on the active group, so a Keymap
+// The derivation depends on the keymap and on the active group, so a GroupKeymap
 // is rebuilt whenever either changes.
 #pragma once
 
@@ -23,7 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace klavo {
 namespace platform {
@@ -96,13 +96,13 @@ struct Mods {
 
 // ---- one keymap in one group --------------------------------------------------
 
-class Keymap {
+class GroupKeymap {
 public:
     // Takes a reference to keymap and compose (compose may be null).
-    Keymap(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* compose);
-    ~Keymap();
-    Keymap(const Keymap&) = delete;
-    Keymap& operator=(const Keymap&) = delete;
+    GroupKeymap(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compose_table* compose);
+    ~GroupKeymap();
+    GroupKeymap(const GroupKeymap&) = delete;
+    GroupKeymap& operator=(const GroupKeymap&) = delete;
 
     xkb_keymap* keymap() const { return keymap_; }
     xkb_layout_index_t group() const { return group_; }

@@ -11,9 +11,10 @@ namespace platform {
 // Creates the X11 backend.  It opens its own display connections lazily, so
 // the identity and path operations work without a display too.
 //
-// Its observer, layout-change and copy-command events are delivered from the
-// GLib main context, i.e. from the GUI main loop of wxGTK, on the GUI thread;
-// pumpEvents() delivers them at once where no main loop runs.
+// Its observer, layout, lock-state, foreground and copy-command events are
+// delivered from the GLib main context, i.e. from the GUI main loop of wxGTK,
+// on the GUI thread; pumpEvents() delivers them at once where no main loop
+// runs.
 std::unique_ptr<Platform> createX11Platform();
 
 // Releases the keys that sendKey() holds down, from a signal handler: for a

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.h"
+
 namespace klavo {
 namespace platform {
 namespace sound {
@@ -19,5 +21,16 @@ bool playData(const std::vector<std::uint8_t>& wav);
 std::string fileForData(const std::vector<std::uint8_t>& wav);
 
 }  // namespace sound
+namespace x11 {
+
+// Sounds of the X11 backend (see above).
+class X11Sound : public Sound {
+public:
+    bool playSoundFile(const std::string& path) override { return sound::playFile(path); }
+    bool playSoundData(const std::vector<std::uint8_t>& wav) override { return sound::playData(wav); }
+};
+
+}  // namespace x11
+
 }  // namespace platform
 }  // namespace klavo

@@ -168,5 +168,26 @@ FileInstanceLock::~FileInstanceLock() {
 }
 
 }  // namespace sys
+namespace x11 {
+
+std::string X11SystemInfo::userName() { return sys::userName(); }
+std::string X11SystemInfo::programPath() { return sys::programPath(); }
+std::string X11SystemInfo::userDataDir(const std::string& appName) { return sys::userDataDir(appName); }
+std::string X11SystemInfo::commonDataDir() { return "/var/lib"; }
+std::string X11SystemInfo::commonConfigDir() { return "/etc/xdg"; }
+
+std::string X11SystemInfo::displayName() {
+    const char* d = std::getenv("DISPLAY");
+    return d ? d : "";
+}
+
+OsVersion X11SystemInfo::osVersion() { return sys::osVersion(); }
+std::string X11SystemInfo::osDescription() { return sys::osDescription(); }
+double X11SystemInfo::freeMemoryBytes() { return sys::freeMemoryBytes(); }
+bool X11SystemInfo::readSystemValue(const std::string&, std::string&) { return false; }
+bool X11SystemInfo::writeSystemValue(const std::string&, const std::string&) { return false; }
+
+}  // namespace x11
+
 }  // namespace platform
 }  // namespace klavo

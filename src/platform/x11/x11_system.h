@@ -4,7 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform.h"
+#include "platform/local_ipc.h"
+#include "platform/system_info.h"
 
 namespace klavo {
 namespace platform {
@@ -37,5 +38,24 @@ private:
 };
 
 }  // namespace sys
+namespace x11 {
+
+// System facts of the X11 backend.
+class X11SystemInfo : public SystemInfo {
+public:
+    std::string userName() override;
+    std::string programPath() override;
+    std::string userDataDir(const std::string& appName) override;
+    std::string commonDataDir() override;
+    std::string commonConfigDir() override;
+    std::string displayName() override;
+    OsVersion osVersion() override;
+    std::string osDescription() override;
+    double freeMemoryBytes() override;
+    bool readSystemValue(const std::string& key, std::string& value) override;
+    bool writeSystemValue(const std::string& key, const std::string& value) override;
+};
+
+}  // namespace x11
 }  // namespace platform
 }  // namespace klavo

@@ -22,7 +22,7 @@
 
 #include <string>
 
-#include "platform/platform.h"
+#include "platform/platform_types.h"
 
 namespace klavo {
 namespace platform {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/fake/fake_platform.h"
 
@@ -164,6 +165,37 @@ TEST(FakePlatformKeyboard, LayoutFollowsTheNameAndReportsChanges) {
     p.layoutName = "us";
     EXPECT_EQ(p.keymap().scanToVk(0x15), 0x59);
     EXPECT_EQ(p.keymap().charToKey(u'@'), 0x132);
+}
+
+TEST(FakePlatformKeyboard, LockStateChangesAreReported) {
+    FakePlatform p;
+    int changes = 0;
+    p.keymap().setLockStateChangeHandler([&] { ++changes; });
+    p.setToggled(0x14, true);
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(p.keymap().keyToggled(0x14));
+    p.setToggled(0x14, true);  // no change, no report
+    EXPECT_EQ(changes, 1);
+    p.setToggled(0x90, true);
+    p.setToggled(0x14, false);
+    EXPECT_EQ(changes, 3);
+    EXPECT_FALSE(p.keymap().keyToggled(0x14));
+    p.keymap().setLockStateChangeHandler(nullptr);
+    p.setToggled(0x14, true);
+    EXPECT_EQ(changes, 3);
+}
+
+TEST(FakePlatformWindows, ForegroundChangesAreReported) {
+    FakePlatform p;
+    std::vector<WindowId> seen;
+    p.windows().setForegroundChangeHandler([&] { seen.push_back(p.windows().foregroundWindow()); });
+    p.setForeground(7);
+    p.setForeground(7);
+    p.setForeground(9);
+    EXPECT_EQ(seen, (std::vector<WindowId>{7, 9}));
+    p.windows().setForegroundChangeHandler(nullptr);
+    p.setForeground(1);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(FakePlatformKeyboard, TestOverridesComeFirst) {

@@ -1,0 +1,27 @@
+// Processes of the X11 backend: programs are started without a shell, and
+// addresses and folders are handed to xdg-open.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/processes.h"
+
+namespace klavo {
+namespace platform {
+namespace x11 {
+
+class X11Processes : public Processes {
+public:
+    std::vector<std::string> processNames() override;
+    bool startProcess(const std::string& path, const std::vector<std::string>& args) override;
+    bool openUrl(const std::string& url) override;
+    bool openFolder(const std::string& path) override;
+    bool sendMail(const std::string& to, const std::string& subject, const std::string& body,
+                  const std::vector<std::string>& attachments) override;
+    bool verifySignature(const std::string& file, const std::string& signatureFile) override;
+};
+
+}  // namespace x11
+}  // namespace platform
+}  // namespace klavo
