@@ -14,9 +14,11 @@ namespace vk {
 enum : int {
     LButton = 0x01,
     RButton = 0x02,
+    Cancel = 0x03,  // Ctrl+Break
     MButton = 0x04,
     Back = 0x08,
     Tab = 0x09,
+    Clear = 0x0C,
     Return = 0x0D,
     Shift = 0x10,
     Control = 0x11,
@@ -33,12 +35,16 @@ enum : int {
     Up = 0x26,
     Right = 0x27,
     Down = 0x28,
+    Select = 0x29,
+    Execute = 0x2B,
     Snapshot = 0x2C,  // Print Screen
     Insert = 0x2D,
     Delete = 0x2E,
+    Help = 0x2F,
     LWin = 0x5B,
     RWin = 0x5C,
     Apps = 0x5D,  // context menu key
+    Sleep = 0x5F,
     Numpad0 = 0x60,
     Numpad1 = 0x61,
     Numpad2 = 0x62,
@@ -70,6 +76,13 @@ enum : int {
     F24 = 0x87,
     NumLock = 0x90,
     Scroll = 0x91,
+    // Codes the system leaves to keyboard makers; the X11 backend gives them
+    // to keys that no other code names.
+    OemFjJisho = 0x92,
+    OemFjMasshou = 0x93,
+    OemFjTouroku = 0x94,
+    OemFjLoya = 0x95,
+    OemFjRoya = 0x96,
     LShift = 0xA0,
     RShift = 0xA1,
     LControl = 0xA2,
@@ -79,6 +92,9 @@ enum : int {
     BrowserBack = 0xA6,
     BrowserForward = 0xA7,
     BrowserRefresh = 0xA8,
+    BrowserStop = 0xA9,
+    BrowserSearch = 0xAA,
+    BrowserFavorites = 0xAB,
     BrowserHome = 0xAC,
     VolumeMute = 0xAD,
     VolumeDown = 0xAE,
@@ -89,6 +105,8 @@ enum : int {
     MediaPlayPause = 0xB3,
     LaunchMail = 0xB4,
     LaunchMediaSelect = 0xB5,
+    LaunchApp1 = 0xB6,
+    LaunchApp2 = 0xB7,
     // Keys of the main block named after their place on a US keyboard.
     Oem1 = 0xBA,       // ;:
     OemPlus = 0xBB,    // =+
@@ -97,12 +115,31 @@ enum : int {
     OemPeriod = 0xBE,  // .>
     Oem2 = 0xBF,       // /?
     Oem3 = 0xC0,       // `~
+    AbntC1 = 0xC1,     // /? of Brazilian keyboards
+    AbntC2 = 0xC2,     // the keypad's . of Brazilian keyboards
     Oem4 = 0xDB,       // [{
     Oem5 = 0xDC,       // \|
     Oem6 = 0xDD,       // ]}
     Oem7 = 0xDE,       // '"
     Oem8 = 0xDF,
+    OemAx = 0xE1,
     Oem102 = 0xE2,  // the extra key beside the left Shift on ISO keyboards
+    IcoHelp = 0xE3,
+    Ico00 = 0xE4,
+    IcoClear = 0xE6,
+    OemReset = 0xE9,
+    OemJump = 0xEA,
+    OemPa1 = 0xEB,
+    OemPa2 = 0xEC,
+    OemPa3 = 0xED,
+    OemWsCtrl = 0xEE,
+    OemCuSel = 0xEF,
+    OemAttn = 0xF0,
+    OemFinish = 0xF1,
+    OemCopy = 0xF2,
+    OemAuto = 0xF3,
+    OemEnlw = 0xF4,
+    OemBackTab = 0xF5,
 };
 // The part of a key code that is the virtual-key code (the combined form of
 // a character look-up keeps the modifiers in the next byte).

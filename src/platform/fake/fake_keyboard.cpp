@@ -1,5 +1,7 @@
 #include "platform/fake/fake_keyboard.h"
 
+#include "common/key_codes.h"
+
 namespace klavo {
 namespace platform {
 
@@ -16,7 +18,7 @@ char32_t toControl(char32_t c) {
 }
 
 bool isKeypad(const fake::FakeKey& k) {
-    return (k.vk >= 0x60 && k.vk <= 0x6F) || k.vk == 0x90 || k.scan == 0xE01C;
+    return (k.vk >= vk::Numpad0 && k.vk <= vk::Divide) || k.vk == vk::NumLock || k.scan == 0xE01C;
 }
 
 std::u16string utf16(const std::u32string& cs) {
@@ -49,9 +51,9 @@ bool FakeKeyboard::setLayout(const std::string& name) {
 }
 
 const fake::FakeKey* FakeKeyboard::byVk(int vk) const {
-    if (vk == 0x10) vk = 0xA0;
-    if (vk == 0x11) vk = 0xA2;
-    if (vk == 0x12) vk = 0xA4;
+    if (vk == vk::Shift) vk = vk::LShift;
+    if (vk == vk::Control) vk = vk::LControl;
+    if (vk == vk::Menu) vk = vk::LMenu;
     for (size_t i = 0; i < layout_->keyCount; ++i)
         if (layout_->keys[i].vk == vk) return &layout_->keys[i];
     return nullptr;
@@ -107,11 +109,11 @@ KeyText FakeKeyboard::keyToText(int vk, int scan, const KeyState& state) {
     if (!k) return r;
     auto down = [&](int v) { return (state.keys[v] & 0x80) != 0; };
     Mods m;
-    m.shift = down(0x10) || down(0xA0) || down(0xA1);
-    m.ctrl = down(0x11) || down(0xA2) || down(0xA3);
-    m.alt = down(0x12) || down(0xA4) || down(0xA5);
-    m.caps = (state.keys[0x14] & 1) != 0;
-    m.num = (state.keys[0x90] & 1) != 0;
+    m.shift = down(vk::Shift) || down(vk::LShift) || down(vk::RShift);
+    m.ctrl = down(vk::Control) || down(vk::LControl) || down(vk::RControl);
+    m.alt = down(vk::Menu) || down(vk::LMenu) || down(vk::RMenu);
+    m.caps = (state.keys[vk::Capital] & 1) != 0;
+    m.num = (state.keys[vk::NumLock] & 1) != 0;
     bool dead = false;
     char32_t c = produce(*k, m, &dead);
     if (!c) return r;
@@ -173,7 +175,7 @@ void FakeKeyboard::buildCharTable() {
             }
         }
     }
-    if (byVk(0x0D)) chars_.emplace(U'\n', 0x200 | 0x0D);
+    if (byVk(vk::Return)) chars_.emplace(U'\n', 0x200 | vk::Return);
     for (char32_t c = 1; c <= 26; ++c) {
         auto it = chars_.find(U'a' + c - 1);
         if (it != chars_.end() && (it->second & 0xFF00) == 0) chars_.emplace(c, 0x200 | (it->second & 0xFF));

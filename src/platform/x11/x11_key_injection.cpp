@@ -19,7 +19,7 @@ namespace x11 {
 
 namespace {
 
-bool isNumpadVk(int vk) { return (vk >= VK_NUMPAD0 && vk <= VK_NUMPAD9) || vk == VK_DECIMAL; }
+bool isNumpadVk(int vk) { return (vk >= vk::Numpad0 && vk <= vk::Numpad9) || vk == vk::Decimal; }
 
 }  // namespace
 
@@ -41,20 +41,20 @@ int X11KeyInjection::keycodeFor(int vk, int scan, unsigned flags) {
         return evdev > 0 && evdev + 8 < 256 ? evdev + 8 : 0;
     };
     // Generic modifiers: the scan code or the extended flag picks the side.
-    if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
+    if (vk == vk::Shift || vk == vk::Control || vk == vk::Menu) {
         int kc = fromScan();
         int side = kc ? km->vkOfKeycode(kc) : 0;
-        bool sameKind = (vk == VK_SHIFT && (side == VK_LSHIFT || side == VK_RSHIFT)) ||
-                        (vk == VK_CONTROL && (side == VK_LCONTROL || side == VK_RCONTROL)) ||
-                        (vk == VK_MENU && (side == VK_LMENU || side == VK_RMENU));
+        bool sameKind = (vk == vk::Shift && (side == vk::LShift || side == vk::RShift)) ||
+                        (vk == vk::Control && (side == vk::LControl || side == vk::RControl)) ||
+                        (vk == vk::Menu && (side == vk::LMenu || side == vk::RMenu));
         if (sameKind) return kc;
-        if (ext && vk == VK_CONTROL && km->keycodeOfVk(VK_RCONTROL)) return km->keycodeOfVk(VK_RCONTROL);
-        if (ext && vk == VK_MENU && km->keycodeOfVk(VK_RMENU)) return km->keycodeOfVk(VK_RMENU);
+        if (ext && vk == vk::Control && km->keycodeOfVk(vk::RControl)) return km->keycodeOfVk(vk::RControl);
+        if (ext && vk == vk::Menu && km->keycodeOfVk(vk::RMenu)) return km->keycodeOfVk(vk::RMenu);
     }
     // Extended Return is the keypad's Enter.
-    if (vk == VK_RETURN && ext) {
+    if (vk == vk::Return && ext) {
         int kpEnter = 96 + 8;
-        if (km->vkOfKeycode(kpEnter) == VK_RETURN) return kpEnter;
+        if (km->vkOfKeycode(kpEnter) == vk::Return) return kpEnter;
     }
     if (vk > 0 && vk < 256) {
         int kc = km->keycodeOfVk(vk);
@@ -124,12 +124,12 @@ bool X11KeyInjection::asyncKeyDown(int vk) {
     GroupKeymap* km = c_.keymap();
     if (!km) return false;
     bool down = false;
-    if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) {
+    if (vk == vk::LButton || vk == vk::RButton || vk == vk::MButton) {
         Window r, c;
         int rx, ry, wx, wy;
         unsigned mask = 0;
         XQueryPointer(c_.display(), c_.root(), &r, &c, &rx, &ry, &wx, &wy, &mask);
-        unsigned want = vk == VK_LBUTTON ? Button1Mask : vk == VK_RBUTTON ? Button3Mask : Button2Mask;
+        unsigned want = vk == vk::LButton ? Button1Mask : vk == vk::RButton ? Button3Mask : Button2Mask;
         down = (mask & want) != 0;
     } else {
         char keys[32];

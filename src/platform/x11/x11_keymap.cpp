@@ -46,86 +46,91 @@ struct SymVk {
 };
 
 const SymVk kFunctionKeys[] = {
-    {XKB_KEY_BackSpace, 0x08},
-    {XKB_KEY_Tab, 0x09},
-    {XKB_KEY_ISO_Left_Tab, 0x09},
-    {XKB_KEY_Clear, 0x0C},
-    {XKB_KEY_Return, 0x0D},
-    {XKB_KEY_KP_Enter, 0x0D},
-    {XKB_KEY_Pause, 0x13},
-    {XKB_KEY_Break, 0x03},
-    {XKB_KEY_Caps_Lock, 0x14},
-    {XKB_KEY_Escape, 0x1B},
-    {XKB_KEY_space, 0x20},
-    {XKB_KEY_Prior, 0x21},
-    {XKB_KEY_Next, 0x22},
-    {XKB_KEY_End, 0x23},
-    {XKB_KEY_Home, 0x24},
-    {XKB_KEY_Left, 0x25},
-    {XKB_KEY_Up, 0x26},
-    {XKB_KEY_Right, 0x27},
-    {XKB_KEY_Down, 0x28},
-    {XKB_KEY_Select, 0x29},
-    {XKB_KEY_Execute, 0x2B},
-    {XKB_KEY_Print, 0x2C},
-    {XKB_KEY_Sys_Req, 0x2C},
-    {XKB_KEY_Insert, 0x2D},
-    {XKB_KEY_Delete, 0x2E},
-    {XKB_KEY_Help, 0x2F},
-    {XKB_KEY_Super_L, 0x5B},
-    {XKB_KEY_Super_R, 0x5C},
-    {XKB_KEY_Menu, 0x5D},
-    {XKB_KEY_KP_Multiply, 0x6A},
-    {XKB_KEY_KP_Add, 0x6B},
-    {XKB_KEY_KP_Subtract, 0x6D},
-    {XKB_KEY_KP_Divide, 0x6F},
-    {XKB_KEY_Num_Lock, 0x90},
-    {XKB_KEY_Scroll_Lock, 0x91},
-    {XKB_KEY_Shift_L, 0xA0},
-    {XKB_KEY_Shift_R, 0xA1},
-    {XKB_KEY_Control_L, 0xA2},
-    {XKB_KEY_Control_R, 0xA3},
-    {XKB_KEY_Alt_L, 0xA4},
-    {XKB_KEY_Meta_L, 0xA4},
-    {XKB_KEY_Alt_R, 0xA5},
-    {XKB_KEY_Meta_R, 0xA5},
-    {XKB_KEY_ISO_Level3_Shift, 0xA5},
-    {XKB_KEY_Mode_switch, 0xA5},
-    {XKB_KEY_XF86Back, 0xA6},
-    {XKB_KEY_XF86Forward, 0xA7},
-    {XKB_KEY_XF86Refresh, 0xA8},
-    {XKB_KEY_XF86Reload, 0xA8},
-    {XKB_KEY_XF86Stop, 0xA9},
-    {XKB_KEY_XF86Search, 0xAA},
-    {XKB_KEY_XF86Favorites, 0xAB},
-    {XKB_KEY_XF86HomePage, 0xAC},
-    {XKB_KEY_XF86AudioMute, 0xAD},
-    {XKB_KEY_XF86AudioLowerVolume, 0xAE},
-    {XKB_KEY_XF86AudioRaiseVolume, 0xAF},
-    {XKB_KEY_XF86AudioNext, 0xB0},
-    {XKB_KEY_XF86AudioPrev, 0xB1},
-    {XKB_KEY_XF86AudioStop, 0xB2},
-    {XKB_KEY_XF86AudioPlay, 0xB3},
-    {XKB_KEY_XF86AudioPause, 0xB3},
-    {XKB_KEY_XF86Mail, 0xB4},
-    {XKB_KEY_XF86AudioMedia, 0xB5},
-    {XKB_KEY_XF86MyComputer, 0xB6},
-    {XKB_KEY_XF86Calculator, 0xB7},
-    {XKB_KEY_XF86Sleep, 0x5F},
+    {XKB_KEY_BackSpace, vk::Back},
+    {XKB_KEY_Tab, vk::Tab},
+    {XKB_KEY_ISO_Left_Tab, vk::Tab},
+    {XKB_KEY_Clear, vk::Clear},
+    {XKB_KEY_Return, vk::Return},
+    {XKB_KEY_KP_Enter, vk::Return},
+    {XKB_KEY_Pause, vk::Pause},
+    {XKB_KEY_Break, vk::Cancel},
+    {XKB_KEY_Caps_Lock, vk::Capital},
+    {XKB_KEY_Escape, vk::Escape},
+    {XKB_KEY_space, vk::Space},
+    {XKB_KEY_Prior, vk::Prior},
+    {XKB_KEY_Next, vk::Next},
+    {XKB_KEY_End, vk::End},
+    {XKB_KEY_Home, vk::Home},
+    {XKB_KEY_Left, vk::Left},
+    {XKB_KEY_Up, vk::Up},
+    {XKB_KEY_Right, vk::Right},
+    {XKB_KEY_Down, vk::Down},
+    {XKB_KEY_Select, vk::Select},
+    {XKB_KEY_Execute, vk::Execute},
+    {XKB_KEY_Print, vk::Snapshot},
+    {XKB_KEY_Sys_Req, vk::Snapshot},
+    {XKB_KEY_Insert, vk::Insert},
+    {XKB_KEY_Delete, vk::Delete},
+    {XKB_KEY_Help, vk::Help},
+    {XKB_KEY_Super_L, vk::LWin},
+    {XKB_KEY_Super_R, vk::RWin},
+    {XKB_KEY_Menu, vk::Apps},
+    {XKB_KEY_KP_Multiply, vk::Multiply},
+    {XKB_KEY_KP_Add, vk::Add},
+    {XKB_KEY_KP_Subtract, vk::Subtract},
+    {XKB_KEY_KP_Divide, vk::Divide},
+    {XKB_KEY_Num_Lock, vk::NumLock},
+    {XKB_KEY_Scroll_Lock, vk::Scroll},
+    {XKB_KEY_Shift_L, vk::LShift},
+    {XKB_KEY_Shift_R, vk::RShift},
+    {XKB_KEY_Control_L, vk::LControl},
+    {XKB_KEY_Control_R, vk::RControl},
+    {XKB_KEY_Alt_L, vk::LMenu},
+    {XKB_KEY_Meta_L, vk::LMenu},
+    {XKB_KEY_Alt_R, vk::RMenu},
+    {XKB_KEY_Meta_R, vk::RMenu},
+    {XKB_KEY_ISO_Level3_Shift, vk::RMenu},
+    {XKB_KEY_Mode_switch, vk::RMenu},
+    {XKB_KEY_XF86Back, vk::BrowserBack},
+    {XKB_KEY_XF86Forward, vk::BrowserForward},
+    {XKB_KEY_XF86Refresh, vk::BrowserRefresh},
+    {XKB_KEY_XF86Reload, vk::BrowserRefresh},
+    {XKB_KEY_XF86Stop, vk::BrowserStop},
+    {XKB_KEY_XF86Search, vk::BrowserSearch},
+    {XKB_KEY_XF86Favorites, vk::BrowserFavorites},
+    {XKB_KEY_XF86HomePage, vk::BrowserHome},
+    {XKB_KEY_XF86AudioMute, vk::VolumeMute},
+    {XKB_KEY_XF86AudioLowerVolume, vk::VolumeDown},
+    {XKB_KEY_XF86AudioRaiseVolume, vk::VolumeUp},
+    {XKB_KEY_XF86AudioNext, vk::MediaNextTrack},
+    {XKB_KEY_XF86AudioPrev, vk::MediaPrevTrack},
+    {XKB_KEY_XF86AudioStop, vk::MediaStop},
+    {XKB_KEY_XF86AudioPlay, vk::MediaPlayPause},
+    {XKB_KEY_XF86AudioPause, vk::MediaPlayPause},
+    {XKB_KEY_XF86Mail, vk::LaunchMail},
+    {XKB_KEY_XF86AudioMedia, vk::LaunchMediaSelect},
+    {XKB_KEY_XF86MyComputer, vk::LaunchApp1},
+    {XKB_KEY_XF86Calculator, vk::LaunchApp2},
+    {XKB_KEY_XF86Sleep, vk::Sleep},
 };
 
 // Where a virtual-key code lives when several keys carry it.
 const std::pair<int, int> kCanonicalEvdev[] = {
-    {0xA0, 42},  {0xA1, 54},  {0xA2, 29},  {0xA3, 97},  {0xA4, 56},  {0xA5, 100}, {0x5B, 125},
-    {0x5C, 126}, {0x5D, 127}, {0x0D, 28},  {0x14, 58},  {0x90, 69},  {0x91, 70},  {0x13, 119},
-    {0x2C, 99},  {0x24, 102}, {0x26, 103}, {0x21, 104}, {0x25, 105}, {0x27, 106}, {0x23, 107},
-    {0x28, 108}, {0x22, 109}, {0x2D, 110}, {0x2E, 111}, {0x09, 15},  {0x08, 14},  {0x1B, 1},
+    {vk::LShift, 42},  {vk::RShift, 54},  {vk::LControl, 29}, {vk::RControl, 97}, {vk::LMenu, 56},
+    {vk::RMenu, 100},  {vk::LWin, 125},   {vk::RWin, 126},    {vk::Apps, 127},    {vk::Return, 28},
+    {vk::Capital, 58}, {vk::NumLock, 69}, {vk::Scroll, 70},   {vk::Pause, 119},   {vk::Snapshot, 99},
+    {vk::Home, 102},   {vk::Up, 103},     {vk::Prior, 104},   {vk::Left, 105},    {vk::Right, 106},
+    {vk::End, 107},    {vk::Down, 108},   {vk::Next, 109},    {vk::Insert, 110},  {vk::Delete, 111},
+    {vk::Tab, 15},     {vk::Back, 14},    {vk::Escape, 1},
 };
 
 // Free OEM codes for keys that neither a letter, the digit row nor the US
 // position names.
-const int kSpareVks[] = {0xDF, 0xE1, 0xE3, 0xE4, 0xE6, 0xE9, 0xEA, 0xEB, 0xEC, 0xED, 0xEE, 0xEF, 0xF0,
-                         0xF1, 0xF2, 0xF3, 0xF4, 0xF5, 0xC1, 0xC2, 0x92, 0x93, 0x94, 0x95, 0x96};
+const int kSpareVks[] = {vk::Oem8,       vk::OemAx,        vk::IcoHelp,      vk::Ico00,     vk::IcoClear,
+                         vk::OemReset,   vk::OemJump,      vk::OemPa1,       vk::OemPa2,    vk::OemPa3,
+                         vk::OemWsCtrl,  vk::OemCuSel,     vk::OemAttn,      vk::OemFinish, vk::OemCopy,
+                         vk::OemAuto,    vk::OemEnlw,      vk::OemBackTab,   vk::AbntC1,    vk::AbntC2,
+                         vk::OemFjJisho, vk::OemFjMasshou, vk::OemFjTouroku, vk::OemFjLoya, vk::OemFjRoya};
 
 struct LangId {
     const char* layout;
@@ -220,25 +225,25 @@ int usPositionVk(int evdev) {
     if (evdev >= 30 && evdev <= 38) return rowMid[evdev - 30];
     if (evdev >= 44 && evdev <= 50) return rowLow[evdev - 44];
     switch (evdev) {
-    case 12: return 0xBD;
-    case 13: return 0xBB;
-    case 26: return 0xDB;
-    case 27: return 0xDD;
-    case 39: return 0xBA;
-    case 40: return 0xDE;
-    case 41: return 0xC0;
-    case 43: return 0xDC;
-    case 51: return 0xBC;
-    case 52: return 0xBE;
-    case 53: return 0xBF;
-    case 86: return 0xE2;
-    case 89: return 0xC1;
+    case 12: return vk::OemMinus;
+    case 13: return vk::OemPlus;
+    case 26: return vk::Oem4;
+    case 27: return vk::Oem6;
+    case 39: return vk::Oem1;
+    case 40: return vk::Oem7;
+    case 41: return vk::Oem3;
+    case 43: return vk::Oem5;
+    case 51: return vk::OemComma;
+    case 52: return vk::OemPeriod;
+    case 53: return vk::Oem2;
+    case 86: return vk::Oem102;
+    case 89: return vk::AbntC1;
     default: return 0;
     }
 }
 
 int vkOfFunctionKeysym(xkb_keysym_t sym) {
-    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F24) return 0x70 + static_cast<int>(sym - XKB_KEY_F1);
+    if (sym >= XKB_KEY_F1 && sym <= XKB_KEY_F24) return vk::F1 + static_cast<int>(sym - XKB_KEY_F1);
     for (const auto& e : kFunctionKeys)
         if (e.sym == sym) return e.vk;
     return 0;
@@ -326,12 +331,12 @@ std::u16string toUtf16(const std::u32string& s) {
 Mods Mods::fromKeyState(const KeyState& s) {
     auto down = [&](int vk) { return (s.keys[vk] & 0x80) != 0; };
     Mods m;
-    m.shift = down(VK_SHIFT) || down(VK_LSHIFT) || down(VK_RSHIFT);
-    m.ctrl = down(VK_CONTROL) || down(VK_LCONTROL) || down(VK_RCONTROL);
-    m.alt = down(VK_MENU) || down(VK_LMENU) || down(VK_RMENU);
+    m.shift = down(vk::Shift) || down(vk::LShift) || down(vk::RShift);
+    m.ctrl = down(vk::Control) || down(vk::LControl) || down(vk::RControl);
+    m.alt = down(vk::Menu) || down(vk::LMenu) || down(vk::RMenu);
     m.altGr = m.ctrl && m.alt;
-    m.caps = (s.keys[VK_CAPITAL] & 0x01) != 0;
-    m.num = (s.keys[VK_NUMLOCK] & 0x01) != 0;
+    m.caps = (s.keys[vk::Capital] & 0x01) != 0;
+    m.num = (s.keys[vk::NumLock] & 0x01) != 0;
     return m;
 }
 
@@ -361,7 +366,7 @@ GroupKeymap::GroupKeymap(xkb_keymap* keymap, xkb_layout_index_t group, xkb_compo
 
     assignVks();
 
-    int ralt = keycodeOfVk(VK_RMENU);
+    int ralt = keycodeOfVk(vk::RMenu);
     if (ralt) {
         xkb_state* st = xkb_state_new(keymap_);
         xkb_state_update_mask(st, 0, 0, 0, 0, 0, group_);
@@ -419,9 +424,9 @@ void GroupKeymap::assignVks() {
             int n = xkb_keymap_key_get_syms_by_level(keymap_, kc, layout, l, &syms);
             for (int i = 0; i < n && !vk; ++i) {
                 if (syms[i] >= XKB_KEY_KP_0 && syms[i] <= XKB_KEY_KP_9)
-                    vk = VK_NUMPAD0 + static_cast<int>(syms[i] - XKB_KEY_KP_0);
+                    vk = vk::Numpad0 + static_cast<int>(syms[i] - XKB_KEY_KP_0);
                 else if (syms[i] == XKB_KEY_KP_Decimal || syms[i] == XKB_KEY_KP_Separator)
-                    vk = VK_DECIMAL;
+                    vk = vk::Decimal;
             }
         }
         if (!vk) vk = vkOfFunctionKeysym(sym0[kc]);
@@ -468,9 +473,9 @@ int GroupKeymap::vkOfKeycode(int keycode) const { return keycode >= 0 && keycode
 
 int GroupKeymap::keycodeOfVk(int vk) const {
     switch (vk) {
-    case VK_SHIFT: vk = VK_LSHIFT; break;
-    case VK_CONTROL: vk = VK_LCONTROL; break;
-    case VK_MENU: vk = VK_LMENU; break;
+    case vk::Shift: vk = vk::LShift; break;
+    case vk::Control: vk = vk::LControl; break;
+    case vk::Menu: vk = vk::LMenu; break;
     default: break;
     }
     return vk > 0 && vk < 256 ? keycodeOf_[vk] : 0;
@@ -479,17 +484,17 @@ int GroupKeymap::keycodeOfVk(int vk) const {
 std::vector<int> GroupKeymap::keycodesOfVk(int vk) const {
     std::vector<int> out;
     int a = vk, b = vk;
-    if (vk == VK_SHIFT) {
-        a = VK_LSHIFT;
-        b = VK_RSHIFT;
+    if (vk == vk::Shift) {
+        a = vk::LShift;
+        b = vk::RShift;
     }
-    if (vk == VK_CONTROL) {
-        a = VK_LCONTROL;
-        b = VK_RCONTROL;
+    if (vk == vk::Control) {
+        a = vk::LControl;
+        b = vk::RControl;
     }
-    if (vk == VK_MENU) {
-        a = VK_LMENU;
-        b = VK_RMENU;
+    if (vk == vk::Menu) {
+        a = vk::LMenu;
+        b = vk::RMenu;
     }
     for (int kc = 8; kc < 256; ++kc)
         if (vkOf_[kc] && (vkOf_[kc] == a || vkOf_[kc] == b)) out.push_back(kc);
@@ -602,7 +607,7 @@ void GroupKeymap::buildCharTable() {
             for (int kc = 8; kc < 256; ++kc) {
                 int vk = vkOf_[kc];
                 if (!vk) continue;
-                bool keypad = (vk >= VK_NUMPAD0 && vk <= VK_DIVIDE) || vk == VK_NUMLOCK || (kc - 8 == 96);
+                bool keypad = (vk >= vk::Numpad0 && vk <= vk::Divide) || vk == vk::NumLock || (kc - 8 == 96);
                 if (keypad != (pass == 1)) continue;
                 Mods m;
                 m.shift = c.shift;
@@ -616,7 +621,7 @@ void GroupKeymap::buildCharTable() {
         }
     }
     // Control characters: Ctrl+Return for line feed, Ctrl+letter for the rest.
-    if (keycodeOfVk(VK_RETURN)) charKey_.emplace(U'\n', 0x200 | VK_RETURN);
+    if (keycodeOfVk(vk::Return)) charKey_.emplace(U'\n', 0x200 | vk::Return);
     for (char32_t c = 1; c <= 26; ++c) {
         auto it = charKey_.find(U'a' + c - 1);
         if (it != charKey_.end() && (it->second & 0xFF00) == 0)

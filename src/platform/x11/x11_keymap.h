@@ -8,10 +8,10 @@
 //   - scan code <-> key code: the main block's set-1 codes equal the evdev
 //     codes; the E0-prefixed keys and a few others come from a table;
 //   - key code -> virtual-key code: non-character keys by their keysym
-//     (Shift_L is 0xA0, F1 is 0x70, keypad keys are VK_NUMPAD*), character
+//     (Shift_L is 0xA0, F1 is 0x70, keypad keys are vk::Numpad*), character
 //     keys of the main block by their unshifted keysym when it is a Latin
 //     letter, the digit row by position, and everything else by the place of
-//     the key on a US keyboard (VK_OEM_*); keys left over get a free OEM code.
+//     the key on a US keyboard (vk::Oem*); keys left over get a free OEM code.
 // The derivation depends on the keymap and on the active group, so a GroupKeymap
 // is rebuilt whenever either changes.
 #pragma once
@@ -23,44 +23,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "common/key_codes.h"
 #include "platform/platform_types.h"
 
 namespace klavo {
 namespace platform {
 namespace x11 {
-
-// Virtual-key codes used by the backend itself.
-enum : int {
-    VK_BACK = 0x08,
-    VK_TAB = 0x09,
-    VK_RETURN = 0x0D,
-    VK_SHIFT = 0x10,
-    VK_CONTROL = 0x11,
-    VK_MENU = 0x12,
-    VK_PAUSE = 0x13,
-    VK_CAPITAL = 0x14,
-    VK_ESCAPE = 0x1B,
-    VK_SPACE = 0x20,
-    VK_NUMPAD0 = 0x60,
-    VK_NUMPAD9 = 0x69,
-    VK_MULTIPLY = 0x6A,
-    VK_ADD = 0x6B,
-    VK_SUBTRACT = 0x6D,
-    VK_DECIMAL = 0x6E,
-    VK_DIVIDE = 0x6F,
-    VK_F1 = 0x70,
-    VK_NUMLOCK = 0x90,
-    VK_SCROLL = 0x91,
-    VK_LSHIFT = 0xA0,
-    VK_RSHIFT = 0xA1,
-    VK_LCONTROL = 0xA2,
-    VK_RCONTROL = 0xA3,
-    VK_LMENU = 0xA4,
-    VK_RMENU = 0xA5,
-    VK_LBUTTON = 0x01,
-    VK_RBUTTON = 0x02,
-    VK_MBUTTON = 0x04,
-};
 
 // ---- layout-independent tables ----------------------------------------------
 
@@ -132,7 +100,7 @@ public:
     xkb_mod_mask_t altMask() const { return altMask_; }
     xkb_mod_mask_t numMask() const { return numMask_; }
     xkb_mod_mask_t level3Mask() const { return level3Mask_; }
-    // Whether the key sent for VK_RMENU selects the third level.
+    // Whether the key sent for vk::RMenu selects the third level.
     bool rightAltIsAltGr() const { return rightAltIsAltGr_; }
 
 private:

@@ -80,11 +80,11 @@ bool X11Keymap::keyToggled(int vk) {
     GroupKeymap* km = c_.keymap();
     if (!km) return false;
     bool on = false;
-    if (vk == VK_CAPITAL)
+    if (vk == vk::Capital)
         on = (c_.lockedMods() & km->lockMask()) != 0;
-    else if (vk == VK_NUMLOCK)
+    else if (vk == vk::NumLock)
         on = km->numMask() && (c_.lockedMods() & km->numMask()) != 0;
-    else if (vk == VK_SCROLL) {
+    else if (vk == vk::Scroll) {
         Bool state = False;
         int index = 0;
         if (XkbGetNamedIndicator(c_.display(), XInternAtom(c_.display(), "Scroll Lock", False), &index,
