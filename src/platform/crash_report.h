@@ -3,6 +3,7 @@
 // data folder, keys that we hold down are released, and the program ends.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace klavo {
@@ -31,10 +32,15 @@ std::string writeTestCrashReport();
 namespace klavo {
 namespace platform {
 
-// SIGTERM, SIGINT and SIGHUP only raise a flag that the GUI polls, so that a
-// terminated program still shuts down normally (settings written, keys up).
+// SIGTERM, SIGINT and SIGHUP only raise a flag and wake the GUI main loop,
+// so that a terminated program still shuts down normally (settings written,
+// keys up).
 bool installTerminationFlag();
 bool terminationRequested();
+// Runs handler from the GUI main loop (on the GUI thread) when one of those
+// signals arrived, also for one that arrived before the call.  Call after
+// installTerminationFlag(); an empty handler stops it.
+bool setTerminationHandler(std::function<void()> handler);
 
 }  // namespace platform
 }  // namespace klavo

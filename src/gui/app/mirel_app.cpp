@@ -61,7 +61,7 @@ klavo::platform::Rect rectOf(const wxWindow* w) {
 
 long questionIconStyle() { return g_questionIconStyle; }
 
-mirelApp::mirelApp() : signalPoll_(this) {}
+mirelApp::mirelApp() = default;
 
 bool mirelApp::OnInit() {
     using klavo::platform::get;
@@ -231,8 +231,7 @@ bool mirelApp::OnInit() {
     }
     Bind(wxEVT_QUERY_END_SESSION, &mirelApp::onEndSession, this);
     Bind(wxEVT_END_SESSION, &mirelApp::onEndSession, this);
-    Bind(wxEVT_TIMER, &mirelApp::onSignalPoll, this, signalPoll_.GetId());
-    signalPoll_.Start(250);
+    klavo::platform::setTerminationHandler([this] { onTerminationSignal(); });
     reportStartupProblems();
     initialised_ = true;
     return true;
@@ -248,12 +247,10 @@ void mirelApp::reportStartupProblems() {
     startupProblems_.clear();
 }
 
-void mirelApp::onSignalPoll(wxTimerEvent&) {
-    if (klavo::platform::terminationRequested()) {
-        signalPoll_.Stop();
-        if (mainWindow) mainWindow->Close(true);
-        ExitMainLoop();
-    }
+void mirelApp::onTerminationSignal() {
+    klavo::platform::setTerminationHandler(nullptr);
+    if (mainWindow) mainWindow->Close(true);
+    ExitMainLoop();
 }
 
 void mirelApp::onEndSession(wxCloseEvent& event) {
@@ -262,6 +259,7 @@ void mirelApp::onEndSession(wxCloseEvent& event) {
 }
 
 int mirelApp::OnExit() {
+    klavo::platform::setTerminationHandler(nullptr);
     writeNow();
     if (g_svManager) g_svManager->writeAll();
     startup::destroyTrayIcon();

@@ -41,7 +41,8 @@ public:
 private:
     void showSplash();
     void onEndSession(wxCloseEvent& event);
-    void onSignalPoll(wxTimerEvent& event);
+    // SIGTERM, SIGINT or SIGHUP arrived: close as the user would.
+    void onTerminationSignal();
     // Things that went wrong at start-up, shown once the keyboard is up.
     void reportStartupProblems();
 
@@ -49,7 +50,6 @@ private:
     std::unique_ptr<klavo::platform::InstanceLock> instanceChecker_;
     // Translation key and the path it names.
     std::vector<std::pair<wxString, wxString>> startupProblems_;
-    wxTimer signalPoll_;
     bool initialised_ = false;
 };
 

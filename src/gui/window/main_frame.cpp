@@ -30,7 +30,6 @@ wxDEFINE_EVENT(EVT_KLAVO_SCAN_ADVANCE, wxCommandEvent);
 namespace {
 constexpr long kFrameStyle =
     wxSTAY_ON_TOP | wxCLOSE_BOX | wxMINIMIZE_BOX | wxCLIP_CHILDREN | wxFRAME_NO_TASKBAR | wxBORDER_NONE;
-constexpr int kPollTimerId = 2051;
 
 bool allowOffscreen() { return svManager() && svManager()->getBool(SV_ALLOW_WINDOW_OFFSCREEN); }
 }  // namespace
@@ -40,13 +39,12 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     // The frame starts without a size of its own: wxGTK shows a frame without
     // a resize border as 1x1 when it got a size at creation and then a client
     // size of the same value.  The keyboard sizes the window below.
-    : wxFrame(parent, id, title, pos, wxDefaultSize, kFrameStyle, "frame"), pollTimer_(this, kPollTimerId) {
+    : wxFrame(parent, id, title, pos, wxDefaultSize, kFrameStyle, "frame") {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Bind(wxEVT_CLOSE_WINDOW, &mainFrame::onClose, this);
     Bind(wxEVT_ERASE_BACKGROUND, &mainFrame::onEraseBackground, this);
     Bind(wxEVT_PAINT, &mainFrame::onPaint, this);
     Bind(EVT_KLAVO_RELAYOUT, &mainFrame::onRelayout, this);
-    Bind(wxEVT_TIMER, &mainFrame::onPollTimer, this, kPollTimerId);
     Bind(wxEVT_ICONIZE, &mainFrame::onIconize, this);
     Bind(wxEVT_MOVE, &mainFrame::onGeometryChanged, this);
     Bind(wxEVT_SIZE, &mainFrame::onGeometryChanged, this);
@@ -85,7 +83,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
         const wxPoint at = GetPosition();
         placeAt(profile.posX != -1 ? profile.posX : at.x, profile.posY != -1 ? profile.posY : at.y);
     }
-    pollTimer_.Start(500);
+    followSystem();
     startKeyboardObserver();
     logKeys();
 }
@@ -106,7 +104,10 @@ void mainFrame::logKeys() {
 }
 
 mainFrame::~mainFrame() {
-    pollTimer_.Stop();
+    klavo::platform::Platform& p = klavo::platform::get();
+    p.keymap().setLockStateChangeHandler(nullptr);
+    p.keymap().setLayoutChangeHandler(nullptr);
+    p.windows().setForegroundChangeHandler(nullptr);
     if (HasCapture()) ReleaseMouse();
     klavo::platform::get().input().keyboardObserver().stop();
     writeNow();
@@ -289,19 +290,29 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     logKeys();
 }
 
-void mainFrame::onPollTimer(wxTimerEvent&) {
-    if (IsShown() && !IsIconized()) shownRect_ = GetRect();
+void mainFrame::followSystem() {
+    klavo::platform::Platform& p = klavo::platform::get();
+    // The keys were labelled for the layout of now.
+    lastLayout_ = p.keymap().currentLayoutId();
+    lastForegroundWindow_ = p.windows().foregroundWindow();
+    p.keymap().setLockStateChangeHandler([this] { onLockStateChanged(); });
+    p.keymap().setLayoutChangeHandler([this] { onLayoutChanged(); });
+    p.windows().setForegroundChangeHandler(
+        [this] { lastForegroundWindow_ = klavo::platform::get().windows().foregroundWindow(); });
+    onLockStateChanged();
+}
+
+void mainFrame::onLockStateChanged() {
+    if (keyboard_) keyboard_->pollCapsLock();
+}
+
+void mainFrame::onLayoutChanged() {
     if (!keyboard_) return;
-    keyboard_->pollCapsLock();
-    if (++pollTicks_ % 6 == 0) {
-        // Every 3 s: follow the keyboard layout of the foreground application.
-        const std::uint32_t layout = klavo::platform::get().keymap().currentLayoutId();
-        if (layout != lastLayout_) {
-            lastLayout_ = layout;
-            keyboard_->relabelFromForegroundLayout(true);
-        }
+    const std::uint32_t layout = klavo::platform::get().keymap().currentLayoutId();
+    if (layout != lastLayout_) {
+        lastLayout_ = layout;
+        keyboard_->relabelFromForegroundLayout(true);
     }
-    lastForegroundWindow_ = klavo::platform::get().windows().foregroundWindow();
 }
 
 void mainFrame::onIconize(wxIconizeEvent& event) {

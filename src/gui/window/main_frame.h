@@ -101,7 +101,12 @@ private:
     void onEraseBackground(wxEraseEvent&) {}
     void onPaint(wxPaintEvent& event);
     void onRelayout(wxCommandEvent& event);
-    void onPollTimer(wxTimerEvent& event);
+    // Follows the system: the lock keys, the keyboard layout of the
+    // foreground application and the foreground window, as the platform
+    // reports their changes.
+    void followSystem();
+    void onLockStateChanged();
+    void onLayoutChanged();
     void onIconize(wxIconizeEvent& event);
     void onGeometryChanged(wxEvent& event);
     // The window's rectangle, or the last one it had while shown.
@@ -156,9 +161,8 @@ private:
     void placeAt(const wxPoint& p);
     // Set once the keyboard gave the window its client size.
     bool clientSized_ = false;
-    // Keyboard layout of the foreground application at the last poll.
+    // Keyboard layout of the foreground application the keys were labelled
+    // for.
     std::uint32_t lastLayout_ = 0;
-    wxTimer pollTimer_;
     klavo::platform::WindowId lastForegroundWindow_ = 0;
-    int pollTicks_ = 0;
 };

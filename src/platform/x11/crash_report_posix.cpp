@@ -4,10 +4,13 @@
 #include "platform/crash_report.h"
 
 #include <execinfo.h>
+#include <glib-unix.h>
+#include <glib.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -162,10 +165,44 @@ namespace platform {
 
 namespace {
 volatile sig_atomic_t g_terminate = 0;
-void onTerminate(int) { g_terminate = 1; }
+// The self-pipe: the handler writes a byte, the main loop watches the other
+// end, so no one polls the flag.
+int g_wakeRead = -1;
+int g_wakeWrite = -1;
+unsigned g_wakeWatch = 0;
+std::function<void()> g_terminationHandler;
+
+void onTerminate(int) {
+    g_terminate = 1;
+    if (g_wakeWrite >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        // A full pipe already wakes the loop.
+        const ssize_t written = ::write(g_wakeWrite, &byte, 1);
+        (void)written;
+        errno = saved;
+    }
+}
+
+gboolean onWake(gint fd, GIOCondition, gpointer) {
+    char buf[64];
+    while (::read(fd, buf, sizeof buf) > 0) continue;
+    if (g_terminate && g_terminationHandler) {
+        std::function<void()> h = g_terminationHandler;  // the handler may replace itself
+        h();
+    }
+    return G_SOURCE_CONTINUE;
+}
 }  // namespace
 
 bool installTerminationFlag() {
+    if (g_wakeRead < 0) {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+            g_wakeRead = fds[0];
+            g_wakeWrite = fds[1];
+        }
+    }
     struct sigaction sa;
     std::memset(&sa, 0, sizeof sa);
     sa.sa_handler = onTerminate;
@@ -176,6 +213,19 @@ bool installTerminationFlag() {
 }
 
 bool terminationRequested() { return g_terminate != 0; }
+
+bool setTerminationHandler(std::function<void()> handler) {
+    g_terminationHandler = std::move(handler);
+    if (!g_terminationHandler) {
+        if (g_wakeWatch) g_source_remove(g_wakeWatch);
+        g_wakeWatch = 0;
+        return true;
+    }
+    if (g_wakeRead < 0) return false;
+    if (!g_wakeWatch) g_wakeWatch = g_unix_fd_add(g_wakeRead, G_IO_IN, onWake, nullptr);
+    // A signal that came before the watch: its byte waits in the pipe.
+    return true;
+}
 
 }  // namespace platform
 }  // namespace klavo
