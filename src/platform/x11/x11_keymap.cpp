@@ -132,24 +132,6 @@ const int kSpareVks[] = {vk::Oem8,       vk::OemAx,        vk::IcoHelp,      vk:
                          vk::OemAuto,    vk::OemEnlw,      vk::OemBackTab,   vk::AbntC1,    vk::AbntC2,
                          vk::OemFjJisho, vk::OemFjMasshou, vk::OemFjTouroku, vk::OemFjLoya, vk::OemFjRoya};
 
-struct LangId {
-    const char* layout;
-    unsigned id;
-};
-
-const LangId kLangIds[] = {
-    {"us", 0x0409},    {"gb", 0x0809}, {"ie", 0x1809}, {"au", 0x0C09}, {"ca", 0x0C0C}, {"de", 0x0407},
-    {"at", 0x0C07},    {"ch", 0x0807}, {"fr", 0x040C}, {"be", 0x080C}, {"it", 0x0410}, {"es", 0x0C0A},
-    {"latam", 0x080A}, {"pt", 0x0816}, {"br", 0x0416}, {"nl", 0x0413}, {"se", 0x041D}, {"no", 0x0414},
-    {"dk", 0x0406},    {"fi", 0x040B}, {"is", 0x040F}, {"pl", 0x0415}, {"cz", 0x0405}, {"sk", 0x041B},
-    {"hu", 0x040E},    {"si", 0x0424}, {"hr", 0x041A}, {"rs", 0x081A}, {"ro", 0x0418}, {"bg", 0x0402},
-    {"ru", 0x0419},    {"ua", 0x0422}, {"by", 0x0423}, {"gr", 0x0408}, {"tr", 0x041F}, {"il", 0x040D},
-    {"ara", 0x0401},   {"ir", 0x0429}, {"jp", 0x0411}, {"kr", 0x0412}, {"cn", 0x0804}, {"tw", 0x0404},
-    {"th", 0x041E},    {"vn", 0x042A}, {"lt", 0x0427}, {"lv", 0x0426}, {"ee", 0x0425}, {"in", 0x0439},
-    {"mt", 0x043A},    {"al", 0x041C}, {"mk", 0x042F}, {"ba", 0x141A}, {"kz", 0x043F}, {"ge", 0x0437},
-    {"am", 0x042B},
-};
-
 xkb_keysym_t level0Sym(xkb_keymap* km, xkb_state* st, int kc) {
     xkb_layout_index_t layout = xkb_state_key_get_layout(st, kc);
     if (layout == XKB_LAYOUT_INVALID) return XKB_KEY_NoSymbol;
@@ -306,12 +288,6 @@ char32_t deadKeySpacing(xkb_keysym_t sym) {
     case XKB_KEY_dead_greek: return 0xB5;
     default: return 0;
     }
-}
-
-unsigned langIdOfLayout(const std::string& layout) {
-    for (const auto& e : kLangIds)
-        if (layout == e.layout) return e.id;
-    return 0;
 }
 
 std::u16string toUtf16(const std::u32string& s) {

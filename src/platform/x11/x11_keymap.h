@@ -46,9 +46,6 @@ int vkOfFunctionKeysym(xkb_keysym_t sym);
 bool isDeadKeysym(xkb_keysym_t sym);
 // The character a dead key shows on its own ("^" for dead_circumflex).
 char32_t deadKeySpacing(xkb_keysym_t sym);
-// Windows language identifier of an XKB layout name ("de" -> 0x0407), 0 when
-// the table does not know it.
-unsigned langIdOfLayout(const std::string& layout);
 
 // Modifier state of a translation, in the program's terms.
 struct Mods {

@@ -3,9 +3,13 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 
-#include <cstdlib>
+#include <unicode/uloc.h>
+#include <xkbcommon/xkbregistry.h>
 
-#include "platform/x11/x11_keymap.h"
+#include <cstdlib>
+#include <unordered_map>
+#include <utility>
+
 #include "platform/x11/x11_util.h"
 
 namespace klavo {
@@ -13,39 +17,6 @@ namespace platform {
 namespace x11 {
 
 namespace {
-
-// Layout names of the symbols component, e.g. "pc+de(nodeadkeys)+us:2+inet(evdev)".
-const char* const kSymbolOptionFiles[] = {"pc",
-                                          "inet",
-                                          "group",
-                                          "level3",
-                                          "level5",
-                                          "altwin",
-                                          "capslock",
-                                          "compose",
-                                          "ctrl",
-                                          "keypad",
-                                          "kpdl",
-                                          "nbsp",
-                                          "eurosign",
-                                          "terminate",
-                                          "shift",
-                                          "srvr_ctrl",
-                                          "lv3",
-                                          "caps",
-                                          "rupeesign",
-                                          "typo",
-                                          "numpad",
-                                          "parens",
-                                          "fkeys",
-                                          "mod_led",
-                                          "grp_led",
-                                          "japan",
-                                          "korean",
-                                          "esperanto_letters",
-                                          "keypad_separator",
-                                          "solaris",
-                                          "evdev"};
 
 std::vector<std::string> splitComma(const std::string& s) {
     std::vector<std::string> out;
@@ -65,7 +36,80 @@ unsigned hash12(const std::string& s) {
     return (h ^ (h >> 12) ^ (h >> 24)) & 0x0FFF;
 }
 
+// ---- the layout registry ---------------------------------------------------------
+//
+// What libxkbregistry tells of the layouts (without variant) of the "evdev"
+// rules: that a name is a layout, and its first language and country, which
+// ICU turns into the Windows language identifier.
+
+// Layouts whose first language and country in the registry do not give the
+// identifier of the layout's usual language: Belgium lists German first
+// (French is the usual one), Latin America lists Argentina first (Mexico is),
+// Serbia gets ICU's Cyrillic default (Latin is), the Arabic layout lists the
+// Emirates first (Saudi Arabia is), Taiwan names no language of ICU's, and
+// Armenia names Albania as its country.
+const std::pair<const char*, unsigned> kLangIdExceptions[] = {
+    {"be", 0x080C}, {"latam", 0x080A}, {"rs", 0x081A}, {"ara", 0x0401}, {"tw", 0x0404}, {"am", 0x042B},
+};
+
+class LayoutRegistry {
+public:
+    static const LayoutRegistry& instance() {
+        static const LayoutRegistry r;
+        return r;
+    }
+    bool loaded() const { return loaded_; }
+    bool isLayout(const std::string& name) const { return langIds_.count(name) != 0; }
+    // 0 when the registry names no language for the layout.
+    unsigned langId(const std::string& name) const {
+        auto it = langIds_.find(name);
+        return it == langIds_.end() ? 0 : it->second;
+    }
+
+private:
+    LayoutRegistry() {
+        rxkb_context* ctx = rxkb_context_new(RXKB_CONTEXT_NO_FLAGS);
+        if (!ctx) return;
+        if (rxkb_context_parse_default_ruleset(ctx)) {
+            loaded_ = true;
+            for (rxkb_layout* l = rxkb_layout_first(ctx); l; l = rxkb_layout_next(l)) {
+                if (rxkb_layout_get_variant(l)) continue;
+                langIds_[rxkb_layout_get_name(l)] = langIdOf(l);
+            }
+        }
+        rxkb_context_unref(ctx);
+    }
+
+    static unsigned langIdOf(rxkb_layout* l) {
+        rxkb_iso639_code* lang = rxkb_layout_get_iso639_first(l);
+        if (!lang) return 0;
+        std::string tag = rxkb_iso639_code_get_code(lang);
+        if (rxkb_iso3166_code* country = rxkb_layout_get_iso3166_first(l))
+            tag += std::string("-") + rxkb_iso3166_code_get_code(country);
+        char locale[ULOC_FULLNAME_CAPACITY];
+        char canonical[ULOC_FULLNAME_CAPACITY];
+        int32_t parsed = 0;
+        UErrorCode err = U_ZERO_ERROR;
+        uloc_forLanguageTag(tag.c_str(), locale, sizeof locale, &parsed, &err);
+        if (U_FAILURE(err)) return 0;
+        uloc_canonicalize(locale, canonical, sizeof canonical, &err);
+        if (U_FAILURE(err)) return 0;
+        return uloc_getLCID(canonical) & 0xFFFF;
+    }
+
+    bool loaded_ = false;
+    std::unordered_map<std::string, unsigned> langIds_;
+};
+
 }  // namespace
+
+bool isRegistryLayout(const std::string& name) { return LayoutRegistry::instance().isLayout(name); }
+
+unsigned langIdOfLayout(const std::string& layout) {
+    for (const auto& e : kLangIdExceptions)
+        if (layout == e.first) return e.second;
+    return LayoutRegistry::instance().langId(layout);
+}
 
 void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
                   std::vector<std::string>& variants) {
@@ -90,10 +134,8 @@ void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
             variant =
                 tok.substr(paren + 1, close == std::string::npos ? std::string::npos : close - paren - 1);
         }
-        bool option = false;
-        for (const char* o : kSymbolOptionFiles)
-            if (name == o) option = true;
-        if (option || name.empty()) continue;
+        // The other parts are options ("pc", "inet(evdev)", "group(...)").
+        if (name.empty() || !isRegistryLayout(name)) continue;
         if (group < 0) {
             if (!layouts.empty() && !layouts[0].empty()) continue;
             group = 0;
@@ -112,6 +154,25 @@ void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
 
 LayoutNames readLayoutNames(Display* d, Window root, Atom rulesAtom) {
     LayoutNames out;
+    // _XKB_RULES_NAMES: rules, model, layouts, variants, options; the layouts
+    // and variants list one entry per group.
+    std::string prop = readStringProperty(d, root, rulesAtom, XA_STRING);
+    std::vector<std::string> fields;
+    size_t start = 0;
+    while (start < prop.size()) {
+        size_t end = prop.find('\0', start);
+        if (end == std::string::npos) end = prop.size();
+        fields.push_back(prop.substr(start, end - start));
+        start = end + 1;
+    }
+    if (fields.size() > 2 && !fields[2].empty()) {
+        out.layouts = splitComma(fields[2]);
+        out.variants = fields.size() > 3 ? splitComma(fields[3]) : std::vector<std::string>();
+        // An empty variants field stands for no variant in every group.
+        out.variants.resize(out.layouts.size());
+        return out;
+    }
+    // A keymap loaded without rules: the layouts are in the symbols name.
     XkbDescPtr desc = XkbAllocKeyboard();
     if (desc) {
         if (XkbGetNames(d, XkbSymbolsNameMask, desc) == Success && desc->names && desc->names->symbols) {
@@ -122,22 +183,6 @@ LayoutNames readLayoutNames(Display* d, Window root, Atom rulesAtom) {
             }
         }
         XkbFreeKeyboard(desc, 0, True);
-    }
-    if (out.layouts.empty() || out.layouts[0].empty()) {
-        // _XKB_RULES_NAMES: rules, model, layouts, variants, options.
-        std::string prop = readStringProperty(d, root, rulesAtom, XA_STRING);
-        std::vector<std::string> fields;
-        size_t start = 0;
-        while (start < prop.size()) {
-            size_t end = prop.find('\0', start);
-            if (end == std::string::npos) end = prop.size();
-            fields.push_back(prop.substr(start, end - start));
-            start = end + 1;
-        }
-        if (fields.size() > 2 && !fields[2].empty()) {
-            out.layouts = splitComma(fields[2]);
-            out.variants = fields.size() > 3 ? splitComma(fields[3]) : std::vector<std::string>();
-        }
     }
     return out;
 }

@@ -19,15 +19,21 @@ struct LayoutNames {
     std::vector<std::string> variants;
 };
 
-// Reads the names from the symbols name of the server's keymap, or from the
-// _XKB_RULES_NAMES property of the root window where the symbols do not name
-// a first layout.
+// Reads the names from the _XKB_RULES_NAMES property of the root window,
+// which the rules that built the keymap leave there, or from the symbols name
+// of the server's keymap where the property names no layout.
 LayoutNames readLayoutNames(Display* d, Window root, Atom rulesAtom);
 
 // Splits a symbols name ("pc+de(nodeadkeys)+us:2+inet(evdev)") into the
-// layouts of the groups, leaving out the parts that are options.
+// layouts of the groups, leaving out the parts that are options: a part
+// counts as a layout when the layout registry (libxkbregistry) lists it.
 void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
                   std::vector<std::string>& variants);
+
+// Windows language identifier of an XKB layout name ("de" -> 0x0407), from
+// the language and country that the layout registry gives the layout; 0 when
+// it gives none.
+unsigned langIdOfLayout(const std::string& layout);
 
 // The layout identifier of a layout name and variant (see
 // Keymap::currentLayoutId()).
