@@ -32,10 +32,11 @@ public:
 
     // ---- other applications' windows ----------------------------------------
     virtual WindowId foregroundWindow() = 0;
-    // Called (on the GUI thread) when another window becomes the foreground
-    // window; foregroundWindow() then tells which.  An empty handler stops
-    // the notifications.
-    virtual void setForegroundChangeHandler(std::function<void()> handler) = 0;
+    // Called (on the GUI thread) with the window of another application that
+    // became the foreground window.  Windows of this process taking the focus
+    // are not reported.  An empty handler stops the notifications.
+    using ForegroundHandler = std::function<void(WindowId)>;
+    virtual void setForegroundChangeHandler(ForegroundHandler handler) = 0;
     virtual bool activate(WindowId w) = 0;
     virtual WindowId findWindowByTitle(const std::string& title) = 0;
     // Hands a text to the top-level window with that title.  true when the

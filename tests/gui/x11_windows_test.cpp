@@ -11,6 +11,7 @@
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/platform.h"
 #include "platform/x11/x11_platform.h"
@@ -71,12 +72,57 @@ TEST_F(X11WindowsTest, FindsActivatesAndReportsTheForegroundWindow) {
     EXPECT_FALSE(p.windows().activate(0));
 }
 
+// A top-level window made by another process, which lives until the object
+// goes.
+class ForeignWindow {
+public:
+    ForeignWindow() {
+        int ready[2], done[2];
+        if (pipe(ready) != 0 || pipe(done) != 0) return;
+        child_ = fork();
+        if (child_ == 0) {
+            close(ready[0]);
+            close(done[1]);
+            Display* d = XOpenDisplay(nullptr);
+            unsigned long w = d ? XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 50, 50, 0, 0, 0) : 0;
+            if (d) XSync(d, False);
+            if (write(ready[1], &w, sizeof w) != sizeof w) _exit(1);
+            char c;
+            while (read(done[0], &c, 1) > 0) continue;
+            _exit(0);
+        }
+        close(ready[1]);
+        close(done[0]);
+        done_ = done[1];
+        if (read(ready[0], &window_, sizeof window_) != sizeof window_) window_ = 0;
+        close(ready[0]);
+    }
+    ~ForeignWindow() {
+        if (done_ >= 0) close(done_);
+        if (child_ > 0) waitpid(child_, nullptr, 0);
+    }
+    unsigned long window() const { return window_; }
+
+private:
+    pid_t child_ = -1;
+    int done_ = -1;
+    unsigned long window_ = 0;
+};
+
 TEST_F(X11WindowsTest, ForegroundChangesAreReported) {
-    xt::KeyTarget first("klavo first reported window");
-    xt::KeyTarget second("klavo second reported window");
+    ForeignWindow first, second;
+    ASSERT_NE(first.window(), 0u);
+    ASSERT_NE(second.window(), 0u);
+    xt::KeyTarget own("klavo window of this process");
     Platform& p = plat();
     std::vector<WindowId> seen;
-    p.windows().setForegroundChangeHandler([&] { seen.push_back(p.windows().foregroundWindow()); });
+    p.windows().setForegroundChangeHandler([&](WindowId w) {
+        EXPECT_EQ(w, p.windows().foregroundWindow());
+        seen.push_back(w);
+    });
+    // No window manager runs here; nothing lists clients.
+    XDeleteProperty(hold_, DefaultRootWindow(hold_), XInternAtom(hold_, "_NET_CLIENT_LIST", False));
+    XSync(hold_, False);
     p.pumpEvents();
     seen.clear();
     // The window manager names the active window on the root window.
@@ -89,11 +135,28 @@ TEST_F(X11WindowsTest, ForegroundChangesAreReported) {
     };
     announce(first.window());
     ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen.back(), first.window());
     announce(second.window());
     ASSERT_EQ(seen.size(), 2u);
-    p.windows().setForegroundChangeHandler(nullptr);
-    announce(first.window());
+    EXPECT_EQ(seen.back(), second.window());
+    // A window of our own taking the focus is no other application's.
+    announce(own.window());
     EXPECT_EQ(seen.size(), 2u);
+    // Where the window manager lists its clients, a window it does not list
+    // is its own.
+    const Atom clients = XInternAtom(hold_, "_NET_CLIENT_LIST", False);
+    const unsigned long listed = first.window();
+    XChangeProperty(hold_, DefaultRootWindow(hold_), clients, XA_WINDOW, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&listed), 1);
+    announce(second.window());
+    EXPECT_EQ(seen.size(), 2u);
+    announce(first.window());
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.back(), first.window());
+    XDeleteProperty(hold_, DefaultRootWindow(hold_), clients);
+    p.windows().setForegroundChangeHandler(nullptr);
+    announce(second.window());
+    EXPECT_EQ(seen.size(), 3u);
     XDeleteProperty(hold_, DefaultRootWindow(hold_), active);
     XSync(hold_, False);
 }

@@ -298,7 +298,7 @@ void mainFrame::followSystem() {
     p.keymap().setLockStateChangeHandler([this] { onLockStateChanged(); });
     p.keymap().setLayoutChangeHandler([this] { onLayoutChanged(); });
     p.windows().setForegroundChangeHandler(
-        [this] { lastForegroundWindow_ = klavo::platform::get().windows().foregroundWindow(); });
+        [this](klavo::platform::WindowId w) { lastForegroundWindow_ = w; });
     onLockStateChanged();
 }
 

@@ -6,7 +6,7 @@ namespace platform {
 void FakeWindows::setForeground(WindowId w) {
     if (w == foreground) return;
     foreground = w;
-    if (foregroundChanged) foregroundChanged();
+    if (foregroundChanged && !ownWindows.count(w)) foregroundChanged(w);
 }
 
 WindowId FakeWindows::findWindowByTitle(const std::string& title) {

@@ -50,13 +50,14 @@ public:
     Rect primaryScreen() override { return screens.empty() ? Rect{0, 0, 1024, 768} : screens.front(); }
     int screenDpi() override { return dpi; }
     WindowId foregroundWindow() override { return foreground; }
-    void setForegroundChangeHandler(std::function<void()> handler) override {
+    void setForegroundChangeHandler(ForegroundHandler handler) override {
         foregroundChanged = std::move(handler);
     }
-    std::function<void()> foregroundChanged;
+    ForegroundHandler foregroundChanged;
     // Makes w the foreground window as the system would, and runs the
-    // foreground handler when it changed.
+    // foreground handler when it changed to a window not in ownWindows.
     void setForeground(WindowId w);
+    std::set<WindowId> ownWindows;  // windows of this process
     bool activate(WindowId w) override {
         activated.push_back(w);
         foreground = w;

@@ -71,6 +71,36 @@ bool senderIsSameUser(Display* d, Window sender) {
 
 }  // namespace
 
+bool isManagedClient(Display* d, WindowId w) {
+    Atom list = atom(d, "_NET_CLIENT_LIST");
+    std::vector<unsigned long> clients = readLongProperty(d, DefaultRootWindow(d), list, XA_WINDOW);
+    if (clients.empty()) {
+        // Nothing listed: a window manager without the list, or none at all.
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        bool present = XGetWindowProperty(d, DefaultRootWindow(d), list, 0, 0, False, AnyPropertyType, &type,
+                                          &format, &n, &after, &data) == Success &&
+                       type != None;
+        if (data) XFree(data);
+        return !present;
+    }
+    for (unsigned long c : clients)
+        if (c == w) return true;
+    return false;
+}
+
+bool windowOfThisProcess(Display* d, WindowId w) {
+    long pid = clientPidOfWindow(d, w);
+    if (pid == -1) {
+        std::vector<unsigned long> p = readLongProperty(d, w, atom(d, "_NET_WM_PID"), XA_CARDINAL);
+        if (p.empty()) return false;
+        pid = static_cast<long>(p[0]);
+    }
+    return pid == static_cast<long>(getpid());
+}
+
 WindowId activeWindow(Display* d) {
     Window root = DefaultRootWindow(d);
     std::vector<unsigned long> v = readLongProperty(d, root, atom(d, "_NET_ACTIVE_WINDOW"), XA_WINDOW);

@@ -51,6 +51,12 @@ CopyResult readCopyCommand(Display* d, const XEvent& ev, std::string& text);
 // Process id of the client that created window w, as the X server knows it:
 // -1 when the server has no X-Resource extension, 0 when it cannot tell.
 long clientPidOfWindow(Display* d, Window w);
+// Whether the window manager lists the window among its clients
+// (_NET_CLIENT_LIST); true where it publishes no list.
+bool isManagedClient(Display* d, WindowId w);
+// Whether a client of this process made the window (by X-Resource, else by
+// the window's _NET_WM_PID); false when that cannot be told.
+bool windowOfThisProcess(Display* d, WindowId w);
 
 }  // namespace x11
 }  // namespace platform

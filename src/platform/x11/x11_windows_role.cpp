@@ -74,13 +74,19 @@ X11Windows::~X11Windows() {
 }
 
 void X11Windows::changed(const Changes& c) {
-    if (c.activeWindow && foregroundHandler_) {
-        std::function<void()> h = foregroundHandler_;  // the handler may replace itself
-        h();
-    }
+    if (!c.activeWindow || !foregroundHandler_) return;
+    Display* d = c_.display();
+    const WindowId w = d ? x11::activeWindow(d) : 0;
+    c_.settle();
+    // Our own windows taking the focus (a dialog, the restore window) are no
+    // other application's, nor are the window manager's own (it names them
+    // for a moment while it iconifies or maps a window).
+    if (!w || !x11::isManagedClient(d, w) || x11::windowOfThisProcess(d, w)) return;
+    ForegroundHandler h = foregroundHandler_;  // the handler may replace itself
+    h(w);
 }
 
-void X11Windows::setForegroundChangeHandler(std::function<void()> handler) {
+void X11Windows::setForegroundChangeHandler(ForegroundHandler handler) {
     foregroundHandler_ = std::move(handler);
     c_.open();
 }

@@ -34,7 +34,7 @@ public:
     Rect primaryScreen() override;
     int screenDpi() override;
     WindowId foregroundWindow() override;
-    void setForegroundChangeHandler(std::function<void()> handler) override;
+    void setForegroundChangeHandler(ForegroundHandler handler) override;
     bool activate(WindowId w) override;
     WindowId findWindowByTitle(const std::string& title) override;
     bool sendCopyCommand(const std::string& title, const std::string& text) override;
@@ -44,7 +44,7 @@ private:
     void changed(const Changes& c) override;
 
     Connection& c_;
-    std::function<void()> foregroundHandler_;
+    ForegroundHandler foregroundHandler_;
     std::map<GtkWidget*, std::unique_ptr<CopyReceiver>> receivers_;
 };
 

@@ -188,14 +188,23 @@ TEST(FakePlatformKeyboard, LockStateChangesAreReported) {
 TEST(FakePlatformWindows, ForegroundChangesAreReported) {
     FakePlatform p;
     std::vector<WindowId> seen;
-    p.windows().setForegroundChangeHandler([&] { seen.push_back(p.windows().foregroundWindow()); });
+    p.windows().setForegroundChangeHandler([&](WindowId w) {
+        EXPECT_EQ(w, p.windows().foregroundWindow());
+        seen.push_back(w);
+    });
     p.setForeground(7);
     p.setForeground(7);
     p.setForeground(9);
     EXPECT_EQ(seen, (std::vector<WindowId>{7, 9}));
+    // Our own windows taking the focus are not reported.
+    p.ownWindows.insert(5);
+    p.setForeground(5);
+    EXPECT_EQ(seen.size(), 2u);
+    p.setForeground(7);
+    EXPECT_EQ(seen, (std::vector<WindowId>{7, 9, 7}));
     p.windows().setForegroundChangeHandler(nullptr);
     p.setForeground(1);
-    EXPECT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen.size(), 3u);
 }
 
 TEST(FakePlatformKeyboard, TestOverridesComeFirst) {
