@@ -41,6 +41,20 @@ check "the focus is still on the target" focus_on_sink
 stop_keyboard
 setxkbmap us
 
+# ---- the keymap changes while the keyboard runs ----
+# The key right of T is Y on a US keymap and Z on a German one: once the
+# keys follow the new keymap, it types z.
+settings ""
+start_sink
+run_keyboard
+setxkbmap de
+sleep 0.5
+click_keys 0x59
+check "the keys follow a keymap change at run time" wait_text "z"
+check "the focus is still on the target" focus_on_sink
+stop_keyboard
+setxkbmap us
+
 # ---- a character the keymap lacks: € on a US keymap ----
 # The fixed German layout types its printed labels whatever the system's
 # keymap; AltGr+E is € there, which the US keymap has no key for.
