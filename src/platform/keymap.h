@@ -42,9 +42,9 @@ public:
     // ---- lock state -------------------------------------------------------
     // Toggle state (Caps Lock, Num Lock) as the system reports it.
     virtual bool keyToggled(int vk) = 0;
-    // Called (on the GUI thread) when a lock key (Caps Lock, Num Lock,
-    // Scroll Lock) changes its toggle state, whoever changed it.  An empty
-    // handler stops the notifications.
+    // Called (on the GUI thread) when the locked modifiers (Caps Lock, Num
+    // Lock) change, whoever changed them.  An empty handler stops the
+    // notifications.
     virtual void setLockStateChangeHandler(std::function<void()> handler) = 0;
 
     // ---- keyboard layout of the foreground application -----------------
