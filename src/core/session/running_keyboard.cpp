@@ -31,4 +31,10 @@ void RunningKeyboard::rebuild() {
     access_->keysRebuilt();
 }
 
-void RunningKeyboard::clickModeChanged() { access_->configureTimers(board().globals().clickMode); }
+void RunningKeyboard::clickModeChanged() {
+    const int mode = board().globals().clickMode;
+    access_->configureTimers(mode);
+    // Dwell users see the hovered key fill up while the dwell time runs.
+    board().painter().setDwellMode(mode == 1);
+    board().markAllDirty();
+}

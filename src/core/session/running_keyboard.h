@@ -66,7 +66,8 @@ public:
     // with them the proposals and the dead-key table), the access modes take
     // the new keys.
     void rebuild();
-    // The click mode changed: the access modes' timers follow it.
+    // The click mode changed: the access modes' timers follow it, and in
+    // dwell mode the keys show the dwell progress.
     void clickModeChanged();
 
 private:

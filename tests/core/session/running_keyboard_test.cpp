@@ -121,3 +121,26 @@ TEST_F(RunningKeyboardTest, ARebuildHandsTheNewKeysToTheAccessModes) {
 }
 
 }  // namespace
+
+namespace {
+
+// Only dwell mode paints the hovered key's progress; the painter follows
+// the click mode from the start and whenever it changes.
+TEST_F(RunningKeyboardTest, DwellProgressIsShownInDwellModeOnly) {
+    RunningKeyboard& rk = start("clickmode=1\ndwelldelayms=1000\n");
+    EXPECT_TRUE(rk.board().painter().dwellMode());
+    // Half the dwell time on a key: its progress is half way.
+    const int h = indexOf('H');
+    rk.access().onPointerEnter(rk.access().keyRef(h), false);
+    clock_.advance(500);
+    const KeyboardKey& key = *rk.board().keys()[h];
+    EXPECT_GT(key.dwellProgress, 0);
+    EXPECT_LT(key.dwellProgress, 256);
+    rk.access().onPointerLeave(rk.access().keyRef(h));
+
+    rk.board().globals().clickMode = 0;
+    rk.clickModeChanged();
+    EXPECT_FALSE(rk.board().painter().dwellMode());
+}
+
+}  // namespace
