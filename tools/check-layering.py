@@ -44,7 +44,8 @@ RANK = {
     "services": 5,
     "input": 6,
     "session": 7,
-    "gui": 8,
+    "settings": 8,
+    "gui": 9,
 }
 
 

@@ -201,6 +201,11 @@ void mainFrame::moveToPosition(int code, bool animate) {
     placeAt(target.x, target.y);
 }
 
+void mainFrame::moveTo(int x, int y) {
+    placeAt(x, y);
+    if (keyboard_) keyboard_->profile().lockPosition = -1;
+}
+
 bool mainFrame::keepInsideVirtualScreen(bool force) {
     if (!force && allowOffscreen()) return false;
     const wxRect now = GetRect();

@@ -46,6 +46,8 @@ public:
     void setNoActivate(bool on);
 
     Mirelboard* keyboard();
+    // The model and the parts around it (rebuild, click mode changes).
+    RunningKeyboard& session() { return *session_; }
     KeyPress* keyPress() { return keyPress_; }
     // The access modes that receive the pointer events of the keys.
     AccessModes* access() { return access_; }
@@ -77,6 +79,9 @@ public:
 
     // Moves the window to a screen position (1034..1039) of the work area.
     void moveToPosition(int code, bool animate);
+    // Moves the window's outer top-left corner to a screen point and lets go
+    // of the keyboard's locked screen position.
+    void moveTo(int x, int y);
     // Pulls the window back inside the area of all screens; true when moved.
     bool keepInsideVirtualScreen(bool force);
 

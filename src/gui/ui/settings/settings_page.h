@@ -1,0 +1,25 @@
+// One page of a settings window's notebook.  A page keeps no values of its
+// own: it reads the running keyboard when it is updated and acts on it at
+// once when the user changes a control.  The value rules (lists, steps,
+// ranges, enabling) live in core/settings, the page only shows and routes.
+#pragma once
+
+#include <wx/panel.h>
+
+class mainFrame;
+class Mirelboard;
+
+class SettingsPage : public wxPanel {
+public:
+    SettingsPage(wxWindow* parent, mainFrame& frame);
+
+    // Makes the controls show the keyboard's current values.
+    virtual void updatePage() = 0;
+
+protected:
+    mainFrame& frame() { return frame_; }
+    Mirelboard& board();
+
+private:
+    mainFrame& frame_;
+};
