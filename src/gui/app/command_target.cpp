@@ -33,9 +33,8 @@ void AppCommandTarget::showKeyboard() {
 }
 
 void AppCommandTarget::showSettings() {
-    // The keyboard comes forward; the settings window follows once the
-    // keyboard window has one to show.
     showKeyboard();
+    if (frame_) frame_->showSettings();
 }
 
 void AppCommandTarget::resetWord(bool capital) {

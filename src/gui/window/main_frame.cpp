@@ -21,6 +21,7 @@
 #include "gui/app/startup_stages.h"
 #include "gui/ui/messages/dictionary_messages.h"
 #include "gui/ui/messages/notice.h"
+#include "gui/ui/settings/settings_frame.h"
 #include "gui/window/wx_access_clock.h"
 
 wxDEFINE_EVENT(EVT_KLAVO_RELAYOUT, wxCommandEvent);
@@ -85,7 +86,32 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     }
     followSystem();
     startKeyboardObserver();
+    if (!appState().onLogonScreen) createSettingsWindows();
     logKeys();
+}
+
+void mainFrame::createSettingsWindows() {
+    ConfigStore* store = ConfigStore::current();
+    wxConfigBase* config = store ? store->config() : nullptr;
+    const StoredWindowGeometry main = storedSettingsGeometry(config, "/UI/settingsx", "/UI/settingsy",
+                                                             "/UI/settingsw", "/UI/settingsh", 620, 375);
+    settings_ = new settingsFrame(this, wxPoint(main.x, main.y), wxSize(main.width, main.height),
+                                  appState().debugMode);
+    const StoredWindowGeometry ex = storedSettingsGeometry(
+        config, "/UI/settings_ex_x", "/UI/settings_ex_y", "/UI/settings_ex_w", "/UI/settings_ex_h", 200, 200);
+    settingsEx_ = new settingsFrameEx(this, wxPoint(ex.x, ex.y), wxSize(ex.width, ex.height));
+}
+
+void mainFrame::toggleSettings() {
+    if (settings_) settings_->toggleSettings();
+}
+
+void mainFrame::showSettings() {
+    if (settings_) settings_->showWindow();
+}
+
+void mainFrame::refreshSettingsPages(int flags) {
+    if (settings_) settings_->refreshPages(flags);
 }
 
 Mirelboard* mainFrame::keyboard() { return keyboard_; }
@@ -104,6 +130,11 @@ void mainFrame::logKeys() {
 }
 
 mainFrame::~mainFrame() {
+    // The pages act on the running keyboard: they go before it.
+    delete settings_;
+    settings_ = nullptr;
+    delete settingsEx_;
+    settingsEx_ = nullptr;
     klavo::platform::Platform& p = klavo::platform::get();
     p.keymap().setLockStateChangeHandler(nullptr);
     p.keymap().setLayoutChangeHandler(nullptr);

@@ -22,6 +22,8 @@ class AccessModes;
 class GuiDictionaryUi;
 class Mirelboard;
 class RunningKeyboard;
+class settingsFrame;
+class settingsFrameEx;
 class WxAccessClock;
 
 // Posted by the keyboard model (through requestRelayout) so that the
@@ -70,12 +72,19 @@ public:
     void toggleResizeMode();
 
     // ---- KeyPressHost ------------------------------------------------------
-    void toggleSettings() override {}
+    void toggleSettings() override;
     void minimize() override;
     bool askYesNo(const wxString& question) override;
     void closeKeyboard() override;
     bool moving() const override { return moving_; }
-    void refreshSettingsPages(int) override {}
+    void refreshSettingsPages(int flags) override;
+    // Shows the settings window (the "showsettings" command).
+    void showSettings();
+    // The two settings windows; null on the log-on screen.
+    settingsFrame* settings() { return settings_; }
+    settingsFrameEx* settingsEx() { return settingsEx_; }
+    // The last application outside this program that had the focus.
+    klavo::platform::WindowId lastForegroundWindow() const { return lastForegroundWindow_; }
 
     // Moves the window to a screen position (1034..1039) of the work area.
     void moveToPosition(int code, bool animate);
@@ -170,4 +179,8 @@ private:
     // for.
     std::uint32_t lastLayout_ = 0;
     klavo::platform::WindowId lastForegroundWindow_ = 0;
+    // Children of this window, destroyed with it.
+    settingsFrame* settings_ = nullptr;
+    settingsFrameEx* settingsEx_ = nullptr;
+    void createSettingsWindows();
 };

@@ -8,6 +8,12 @@
 
 class mainFrame;
 class Mirelboard;
+class wxButton;
+
+// A small step button ("-", "+", an arrow) wide enough to hit with a
+// pointer that dwells.  A bare "-" says nothing to a screen reader, so its
+// accessible name and tool tip say what it steps: "<what> <text>".
+wxButton* createStepButton(wxWindow* parent, int id, const wxString& text, const wxString& what);
 
 class SettingsPage : public wxPanel {
 public:

@@ -1,0 +1,164 @@
+#include "gui/ui/settings/misc_page.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/filedlg.h>
+#include <wx/msgdlg.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include "core/app/app_state.h"
+#include "core/app/debug_log.h"
+#include "core/keyboard/mirelboard.h"
+#include "core/settings/settings_window_rules.h"
+#include "core/text/text_manager.h"
+#include "gui/app/mirel_app.h"
+#include "gui/window/main_frame.h"
+
+namespace {
+
+enum {
+    kLanguageChoiceId = 1500,
+    kLanguageMinusId = 1501,
+    kLanguagePlusId = 1502,
+    kSplashId = 1503,
+    kLogoId = 1504,
+    kUpdateId = 1505,
+    kQuitAskId = 1506,
+    kBackupId = 1509,
+    kRestoreId = 1510,
+};
+
+std::function<bool()>& restartAnswer() {
+    static std::function<bool()> answer;
+    return answer;
+}
+
+}  // namespace
+
+void settingsMiscPanel::setRestartAnswerForTests(std::function<bool()> answer) {
+    restartAnswer() = std::move(answer);
+}
+
+settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : SettingsPage(parent, frame) {
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+
+    auto* languageRow = new wxBoxSizer(wxHORIZONTAL);
+    const wxString languageLabel = tr("MISC_LANGUAGE_ST");
+    languageRow->Add(new wxStaticText(this, wxID_ANY, languageLabel), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT,
+                     8);
+    wxArrayString names;
+    if (TextManager* tm = textManager()) {
+        for (const wxString& name : TextManager::getLanguageNames(tm->languages())) names.Add(name);
+    }
+    language_ = new wxChoice(this, kLanguageChoiceId, wxDefaultPosition, wxDefaultSize, names);
+    language_->SetName(languageLabel);
+    languageRow->Add(language_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    languageRow->Add(createStepButton(this, kLanguageMinusId, "-", languageLabel), 0,
+                     wxALIGN_CENTER_VERTICAL);
+    languageRow->Add(createStepButton(this, kLanguagePlusId, "+", languageLabel), 0, wxALIGN_CENTER_VERTICAL);
+    rows->Add(languageRow, 0, wxALL, 6);
+
+    splash_ = new wxCheckBox(this, kSplashId, tr("MISC_DISPLAYSPLASH"));
+    logo_ = new wxCheckBox(this, kLogoId, tr("MISC_DISPLAYLOGO"));
+    update_ = new wxCheckBox(this, kUpdateId, tr("MISC_AUTOUPDATE"));
+    quitAsk_ = new wxCheckBox(this, kQuitAskId, tr("MISC_QUITASK"));
+    for (wxCheckBox* box : {splash_, logo_, update_, quitAsk_})
+        rows->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    // The log-on screen switch is left out: there is no log-on screen mode
+    // to switch on this system yet.
+
+    auto* archiveRow = new wxBoxSizer(wxHORIZONTAL);
+    archiveRow->Add(new wxStaticText(this, wxID_ANY, tr("MISC_SETTINGS_ST")), 0,
+                    wxALIGN_CENTER_VERTICAL | wxRIGHT, 8);
+    archiveRow->Add(new wxButton(this, kBackupId, tr("MISC_SETTINGS_BACKUP")), 0, wxRIGHT, 4);
+    archiveRow->Add(new wxButton(this, kRestoreId, tr("MISC_SETTINGS_RESTORE")), 0);
+    rows->Add(archiveRow, 0, wxALL, 6);
+    SetSizer(rows);
+
+    language_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { selectLanguage(e.GetSelection()); });
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            selectLanguage(wrappedIndex(language_->GetSelection(), -1, language_->GetCount()));
+        },
+        kLanguageMinusId);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            selectLanguage(wrappedIndex(language_->GetSelection(), 1, language_->GetCount()));
+        },
+        kLanguagePlusId);
+    splash_->Bind(wxEVT_CHECKBOX, [](wxCommandEvent& e) { appState().displaySplash = e.IsChecked(); });
+    update_->Bind(wxEVT_CHECKBOX, [](wxCommandEvent& e) { appState().checkForUpdate = e.IsChecked(); });
+    quitAsk_->Bind(wxEVT_CHECKBOX, [](wxCommandEvent& e) { appState().quitWarn = e.IsChecked(); });
+    logo_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) {
+        board().globals().displayLogo = e.IsChecked();
+        board().applySpecialKeyVisibility();
+        board().markAllDirty();
+        this->frame().refreshAll();
+    });
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onBackup(); }, kBackupId);
+    Bind(
+        wxEVT_BUTTON, [this](wxCommandEvent&) { onRestore(); }, kRestoreId);
+    updatePage();
+}
+
+void settingsMiscPanel::updatePage() {
+    if (TextManager* tm = textManager()) {
+        const auto& codes = tm->languages();
+        const auto it = std::find(codes.begin(), codes.end(), tm->getLanguage());
+        if (it != codes.end()) language_->SetSelection(int(it - codes.begin()));
+    }
+    const AppState& s = appState();
+    splash_->SetValue(s.displaySplash);
+    logo_->SetValue(board().globals().displayLogo);
+    update_->SetValue(s.checkForUpdate && !s.onLogonScreen);
+    quitAsk_->SetValue(s.quitWarn);
+}
+
+void settingsMiscPanel::selectLanguage(int index) {
+    TextManager* tm = textManager();
+    if (!tm || index < 0 || index >= int(tm->languages().size())) return;
+    tm->setLanguageByIndex(index);
+    debugLine("settingsMiscPanel: language " + tm->getLanguage());
+    updatePage();
+    askRestart();
+}
+
+void settingsMiscPanel::askRestart() {
+    bool yes;
+    if (restartAnswer()) {
+        yes = restartAnswer()();
+    } else {
+        yes = wxMessageBox(tr("ASK_RESTART"), TextManager::productName(), wxYES_NO | questionIconStyle(),
+                           this) == wxYES;
+    }
+    // No: the new language is stored with the settings and used at the
+    // next start; the windows built already keep their texts.
+    if (yes) wxGetApp().restartWith(wxString(), wxString());
+}
+
+bool settingsMiscPanel::askRestartForAction() {
+    if (restartAnswer()) return restartAnswer()();
+    return wxMessageBox(tr("ASK_RESTART_ACTION"), TextManager::productName(), wxYES_NO | questionIconStyle(),
+                        this) == wxYES;
+}
+
+void settingsMiscPanel::onBackup() {
+    if (!askRestartForAction()) return;
+    wxFileDialog dialog(this, tr("BK_SAVE_SETTINGS"), wxString(), tr("SETTINGS_FILENAME"), tr("FILE_ZIP"),
+                        wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxGetApp().restartWith("backup", dialog.GetPath());
+}
+
+void settingsMiscPanel::onRestore() {
+    if (!askRestartForAction()) return;
+    wxFileDialog dialog(this, tr("BK_LOAD_SETTINGS"), wxString(), tr("SETTINGS_FILENAME"), tr("FILE_ZIP"),
+                        wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+    if (dialog.ShowModal() != wxID_OK) return;
+    wxGetApp().restartWith("restore", dialog.GetPath());
+}
