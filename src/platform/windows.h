@@ -23,6 +23,10 @@ public:
     // corner at (x, y) in screen pixels, whatever position the toolkit
     // believes the window has.  false where that cannot be asked.
     virtual bool moveWindow(NativeWindow w, int x, int y) { return false; }
+    // The outer top-left corner of a shown top-level window as the window
+    // system has it (the toolkit's idea of it can lag behind or be relative
+    // to a window manager's frame).  false where that cannot be asked.
+    virtual bool windowOrigin(NativeWindow w, int& x, int& y) { return false; }
 
     // ---- screens ------------------------------------------------------------
     virtual Rect workArea() = 0;

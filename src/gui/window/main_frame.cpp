@@ -209,7 +209,7 @@ void mainFrame::moveToPosition(int code, bool animate) {
     const wxSize size = GetSize();
     const klavo::platform::Rect target =
         positionForCode(code, klavo::platform::get().windows().workArea(), size.x, size.y);
-    const wxPoint start = GetPosition();
+    const wxPoint start = windowOrigin();
     const double distance = std::hypot(target.x - start.x, target.y - start.y);
     debugLine(wxString::Format("mainFrame::moveToPosition(%d): from %d, %d to %d, %d", code, start.x, start.y,
                                target.x, target.y));
@@ -230,6 +230,12 @@ void mainFrame::moveToPosition(int code, bool animate) {
         wxMilliSleep(10);
     }
     placeAt(target.x, target.y);
+}
+
+wxPoint mainFrame::windowOrigin() const {
+    int x = 0, y = 0;
+    if (klavo::platform::get().windows().windowOrigin(GetHandle(), x, y)) return wxPoint(x, y);
+    return GetPosition();
 }
 
 void mainFrame::moveTo(int x, int y) {
@@ -466,8 +472,7 @@ void mainFrame::onMotion(wxMouseEvent& event) {
     const bool buttonHeld = event.LeftIsDown() || event.RightIsDown();
     if (moving_) {
         if (!buttonHeld && !event.Dragging() && event.GetEventType() != wxEVT_MOTION) return;
-        const wxPoint pointer = ClientToScreen(event.GetPosition());
-        wxPoint at = pointer - grabOffset_;
+        wxPoint at = wxGetMousePosition() - grabOffset_;
         if (!allowOffscreen()) {
             const wxSize size = GetSize();
             klavo::platform::Rect r{at.x, at.y, size.x, size.y};
@@ -478,7 +483,7 @@ void mainFrame::onMotion(wxMouseEvent& event) {
         return;
     }
     if (resizing_) {
-        resizeTo(ClientToScreen(event.GetPosition()));
+        resizeTo(wxGetMousePosition());
         return;
     }
     trackHover(event.GetPosition(), buttonHeld);
@@ -501,7 +506,10 @@ void mainFrame::setMoveMode(bool on) {
     if (on == moving_) return;
     moving_ = on;
     if (on) {
-        grabOffset_ = wxGetMousePosition() - GetPosition();
+        // The toolkit's position of this undecorated window can be that
+        // relative to a window manager's frame (0, 0) once another window of
+        // the program was shown: the move would jump to the corner.
+        grabOffset_ = wxGetMousePosition() - windowOrigin();
         if (!HasCapture()) CaptureMouse();
     } else {
         if (HasCapture()) ReleaseMouse();
@@ -519,7 +527,7 @@ void mainFrame::setResizeMode(bool on, int edges) {
         resizing_ = true;
         resizeEdges_ = edges;
         resizeStartPointer_ = wxGetMousePosition();
-        resizeStartRect_ = GetRect();
+        resizeStartRect_ = wxRect(windowOrigin(), GetSize());
         if (!HasCapture()) CaptureMouse();
     } else {
         if (resizing_ && HasCapture()) ReleaseMouse();

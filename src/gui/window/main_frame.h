@@ -88,6 +88,9 @@ public:
 
     // Moves the window to a screen position (1034..1039) of the work area.
     void moveToPosition(int code, bool animate);
+    // The window's outer top-left corner as the window system has it (the
+    // toolkit's position where it cannot be asked).
+    wxPoint windowOrigin() const;
     // Moves the window's outer top-left corner to a screen point and lets go
     // of the keyboard's locked screen position.
     void moveTo(int x, int y);

@@ -115,6 +115,19 @@ bool X11Windows::moveWindow(NativeWindow w, int x, int y) {
     return true;
 }
 
+bool X11Windows::windowOrigin(NativeWindow w, int& x, int& y) {
+    GtkWindow* win = gtkWindowOf(w);
+    GdkWindow* gdk = win ? gtk_widget_get_window(GTK_WIDGET(win)) : nullptr;
+    if (!gdk || !gtk_widget_get_visible(GTK_WIDGET(win))) return false;
+    // Asks the X server: the frame's root position where a window manager
+    // decorates the window, the window's own otherwise.
+    GdkRectangle frame;
+    gdk_window_get_frame_extents(gdk, &frame);
+    x = frame.x;
+    y = frame.y;
+    return true;
+}
+
 bool X11Windows::setTopmost(NativeWindow w, bool on) {
     GtkWindow* win = gtkWindowOf(w);
     if (!win) return false;

@@ -29,6 +29,7 @@ public:
     bool setAlpha(NativeWindow w, int alpha) override;
     bool setTopmost(NativeWindow w, bool on) override;
     bool moveWindow(NativeWindow w, int x, int y) override;
+    bool windowOrigin(NativeWindow w, int& x, int& y) override;
     Rect workArea() override;
     std::vector<Rect> displays() override;
     Rect primaryScreen() override;
