@@ -252,6 +252,14 @@ void WordLogic::deleteLastWord() {
 }
 
 void WordLogic::quickLanguageSwitch() {
+    // With no other language chosen for the switch the key would reload the
+    // same dictionary and look broken: it says why nothing changes instead.
+    const wxString current = prediction_.getDictionaryLanguage();
+    const auto& list = prediction_.getFastSwitchLanguages();
+    if (std::none_of(list.begin(), list.end(), [&](const wxString& code) { return code != current; })) {
+        keyboard_.showNotice(tr("DICTIONARY"), tr("WP_NO_FASTSWITCH"));
+        return;
+    }
     prediction_.nextFastSwitchLanguage();
     keyboard_.setLanguageKeyLabel(toUpperSimple(prediction_.getDictionaryLanguage()));
     keyboard_.dictionaryLanguageChanged();

@@ -301,14 +301,20 @@ TEST_F(WordLogicTest, QuickLanguageSwitchClearsTheContext) {
     open("en", {{1, "good", 1, 1}, {2, "day", 1, 1}}, {{1, 2, 1, 1}});
     type("good ");
     EXPECT_EQ(utf8(kb.proposals), (Words{"day"}));
-    logic->quickLanguageSwitch();  // default list: en, then the first entry again
+    // The default list holds only the current language: nothing to switch
+    // to, and the key says so instead of reloading the same dictionary.
     ASSERT_EQ(utf8(prediction->getFastSwitchLanguages()), (Words{"en"}));
+    logic->quickLanguageSwitch();
+    EXPECT_EQ(kb.notices, (std::vector<wxString>{"DICTIONARY/WP_NO_FASTSWITCH"}));
+    EXPECT_EQ(kb.languageChanges, 0);
+    EXPECT_EQ(utf8(kb.proposals), (Words{"day"}));
     prediction->setFastSwitchLanguage(0, true);
     prediction->setFastSwitchLanguage(1, true);
     logic->quickLanguageSwitch();
     EXPECT_EQ(prediction->getDictionaryLanguage(), "de");
     EXPECT_EQ(kb.languageLabel, "DE");
-    EXPECT_EQ(kb.languageChanges, 2);
+    EXPECT_EQ(kb.languageChanges, 1);
+    EXPECT_EQ(kb.notices.size(), 1u);
     EXPECT_TRUE(kb.proposals.empty());
     EXPECT_EQ(prediction->getPreviousWord(), "");
 }
