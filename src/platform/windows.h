@@ -27,6 +27,10 @@ public:
     // system has it (the toolkit's idea of it can lag behind or be relative
     // to a window manager's frame).  false where that cannot be asked.
     virtual bool windowOrigin(NativeWindow w, int& x, int& y) { return false; }
+    // The name assistive technologies read for a control (a screen reader,
+    // switch access): for controls whose visible text says too little, such
+    // as a "-" button, or a list whose label stands beside it.
+    virtual bool setAccessibleName(NativeWindow control, const std::string& name) { return false; }
 
     // ---- screens ------------------------------------------------------------
     virtual Rect workArea() = 0;

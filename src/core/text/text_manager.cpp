@@ -214,8 +214,8 @@ std::vector<wxString> TextManager::getLanguageNames(const std::vector<wxString>&
          "ol"},
         {"it", "Italiano"},
         {"sl",
-         "Sloven\xC5\xA1"
-         "cina"},
+         "Sloven\xC5\xA1\xC4\x8D"
+         "ina"},
     };
     std::vector<wxString> names;
     names.reserve(codes.size());

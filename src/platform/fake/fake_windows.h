@@ -24,6 +24,7 @@ public:
 
     // ---- what tests read ----------------------------------------------------
     std::map<NativeWindow, bool> noActivate, topmost;
+    std::map<NativeWindow, std::string> accessibleNames;
     std::map<NativeWindow, int> alpha;
     std::vector<WindowId> activated;
     std::vector<std::pair<std::string, std::string>> copyCommands;
@@ -43,6 +44,10 @@ public:
     }
     bool setTopmost(NativeWindow w, bool on) override {
         topmost[w] = on;
+        return true;
+    }
+    bool setAccessibleName(NativeWindow control, const std::string& name) override {
+        accessibleNames[control] = name;
         return true;
     }
     Rect workArea() override { return work; }

@@ -128,6 +128,14 @@ bool X11Windows::windowOrigin(NativeWindow w, int& x, int& y) {
     return true;
 }
 
+bool X11Windows::setAccessibleName(NativeWindow control, const std::string& name) {
+    if (!control || !GTK_IS_WIDGET(control)) return false;
+    AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(control));
+    if (!accessible) return false;
+    atk_object_set_name(accessible, name.c_str());
+    return true;
+}
+
 bool X11Windows::setTopmost(NativeWindow w, bool on) {
     GtkWindow* win = gtkWindowOf(w);
     if (!win) return false;

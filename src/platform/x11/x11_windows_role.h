@@ -30,6 +30,7 @@ public:
     bool setTopmost(NativeWindow w, bool on) override;
     bool moveWindow(NativeWindow w, int x, int y) override;
     bool windowOrigin(NativeWindow w, int& x, int& y) override;
+    bool setAccessibleName(NativeWindow control, const std::string& name) override;
     Rect workArea() override;
     std::vector<Rect> displays() override;
     Rect primaryScreen() override;

@@ -97,9 +97,10 @@ TEST(TextManagerLanguages, BuiltInsWithoutTranslationsFolder) {
     TempProgramDir dir;
     TextManager tm("", dir.path(), testOptions("en_US", true));
     EXPECT_EQ(tm.languages(), codes({"de", "en", "sl"}));
-    EXPECT_EQ(TextManager::getLanguageNames(tm.languages()), (std::vector<wxString>{"Deutsch", "English",
-                                                                                    utf8("Sloven\xC5\xA1"
-                                                                                         "cina")}));
+    EXPECT_EQ(TextManager::getLanguageNames(tm.languages()),
+              (std::vector<wxString>{"Deutsch", "English",
+                                     utf8("Sloven\xC5\xA1\xC4\x8D"
+                                          "ina")}));
 }
 
 TEST(TextManagerLanguages, FolderFileComesFirstAndOnlyTwoLetterCodesCount) {
@@ -376,8 +377,8 @@ TEST(TextManagerNames, TableThenLocaleDatabaseThenCode) {
                                       utf8("Espa\xC3\xB1"
                                            "ol"),
                                       "Italiano",
-                                      utf8("Sloven\xC5\xA1"
-                                           "cina"),
+                                      utf8("Sloven\xC5\xA1\xC4\x8D"
+                                           "ina"),
                                       dutch->Description,
                                       "qq",
                                       ""};

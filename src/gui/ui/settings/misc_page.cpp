@@ -53,7 +53,7 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
         for (const wxString& name : TextManager::getLanguageNames(tm->languages())) names.Add(name);
     }
     language_ = new wxChoice(this, kLanguageChoiceId, wxDefaultPosition, wxDefaultSize, names);
-    language_->SetName(languageLabel);
+    setAccessibleName(language_, languageLabel);
     languageRow->Add(language_, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
     languageRow->Add(createStepButton(this, kLanguageMinusId, "-", languageLabel), 0,
                      wxALIGN_CENTER_VERTICAL);

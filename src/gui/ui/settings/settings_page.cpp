@@ -3,13 +3,20 @@
 #include <wx/button.h>
 
 #include "gui/window/main_frame.h"
+#include "platform/platform.h"
+
+void setAccessibleName(wxWindow* control, const wxString& name) {
+    if (!control) return;
+    control->SetName(name);
+    klavo::platform::get().windows().setAccessibleName(control->GetHandle(), name.ToStdString(wxConvUTF8));
+}
 
 wxButton* createStepButton(wxWindow* parent, int id, const wxString& text, const wxString& what) {
     auto* button = new wxButton(parent, id, text, wxDefaultPosition, wxSize(40, -1));
     wxString name = what;
     name.Trim();
     if (name.EndsWith(":")) name.RemoveLast();
-    button->SetName(name + " " + text);
+    setAccessibleName(button, name + " " + text);
     button->SetToolTip(name + " " + text);
     return button;
 }

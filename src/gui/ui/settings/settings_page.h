@@ -13,6 +13,10 @@ class wxButton;
 // A small step button ("-", "+", an arrow) wide enough to hit with a
 // pointer that dwells.  A bare "-" says nothing to a screen reader, so its
 // accessible name and tool tip say what it steps: "<what> <text>".
+// Gives a control the name assistive technologies read (and the toolkit's
+// window name): for a list, the text of the label beside it.
+void setAccessibleName(wxWindow* control, const wxString& name);
+
 wxButton* createStepButton(wxWindow* parent, int id, const wxString& text, const wxString& what);
 
 class SettingsPage : public wxPanel {
