@@ -164,14 +164,14 @@ def main(argv):
     if cmd == "value":
         acc = need(args[0], args[1])
         if args[0] == "combo box":
-            # The list's text is the name of its selected item.
-            for child, _ in walk(acc):
-                try:
-                    if child.getRoleName() == "menu item" and child.getState().contains(pyatspi.STATE_SELECTED):
-                        print(child.name)
-                        return 0
-                except Exception:
-                    continue
+            # The list's value is its selected item.
+            try:
+                selection = acc.querySelection()
+                if selection.nSelectedChildren > 0:
+                    print(selection.getSelectedChild(0).name)
+                    return 0
+            except NotImplementedError:
+                pass
         try:
             text = acc.queryText()
             print(text.getText(0, text.characterCount))

@@ -76,7 +76,7 @@ settings() {
 run_keyboard() {
     start_klavo -debug
     wait_klavo 30 && sleep 0.5
-    KLAVO_WIN=$(xdotool search --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
+    KLAVO_WIN=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
 }
 
 # start_klavo ARGS...: starts the program in the background; sets KLAVO_PID.
@@ -102,7 +102,7 @@ wait_klavo() {
     local limit="${1:-30}" i
     for i in $(seq 1 $((limit * 10))); do
         kill -0 "$KLAVO_PID" 2>/dev/null || return 1
-        if xdotool search --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" >/dev/null 2>&1; then
+        if xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" >/dev/null 2>&1; then
             return 0
         fi
         sleep 0.1
@@ -193,8 +193,17 @@ key_lines() {
 # key_point CODE [NTH]: screen centre of the NTH (default 1) shown key with
 # that code, from the latest key list in the log.
 key_point() {
-    local code="$1" nth="${2:-1}" win geo wx wy line
-    win=$(xdotool search --name "^$TITLE\$" | head -n1)
+    local code="$1" nth="${2:-1}" win geo wx wy line i
+    # The keyboard started last; a search of all windows fails now and then
+    # when another window goes away while it runs, so it is tried again.
+    win=""
+    if [ -n "${KLAVO_WIN:-}" ] && xdotool getwindowname "$KLAVO_WIN" >/dev/null 2>&1; then win=$KLAVO_WIN; fi
+    for i in 1 2 3 4 5; do
+        [ -n "$win" ] && break
+        win=$(xdotool search --onlyvisible --name "^$TITLE\$" 2>/dev/null | head -n1)
+        [ -n "$win" ] || sleep 0.2
+    done
+    [ -n "$win" ] || { echo "no keyboard window" >&2; return 1; }
     eval "$(xdotool getwindowgeometry --shell "$win")"
     wx=$X; wy=$Y
     # the latest block of key lines

@@ -133,6 +133,13 @@ bool X11Windows::setAccessibleName(NativeWindow control, const std::string& name
     AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(control));
     if (!accessible) return false;
     atk_object_set_name(accessible, name.c_str());
+    // A multi-line text field is a scrolled window around the text view:
+    // the view is what a screen reader reads.
+    if (GTK_IS_SCROLLED_WINDOW(control)) {
+        GtkWidget* inner = gtk_bin_get_child(GTK_BIN(control));
+        if (inner && (accessible = gtk_widget_get_accessible(inner)))
+            atk_object_set_name(accessible, name.c_str());
+    }
     return true;
 }
 

@@ -4,12 +4,13 @@
 #include <wx/textctrl.h>
 
 #include "core/app/debug_log.h"
+#include "core/text/text_manager.h"
 
 settingsDebugPanel::settingsDebugPanel(wxWindow* parent, mainFrame& frame) : SettingsPage(parent, frame) {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     report_ = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
                              wxTE_MULTILINE | wxTE_READONLY | wxHSCROLL);
-    report_->SetName("report");
+    setAccessibleName(report_, tr("SF_DEBUG"));
     sizer->Add(report_, 1, wxEXPAND | wxALL, 4);
     SetSizer(sizer);
     updatePage();

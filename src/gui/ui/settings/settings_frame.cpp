@@ -106,10 +106,23 @@ void SettingsWindowBase::showWindow() {
     }
     if (IsIconized()) Iconize(false);
     Raise();
+    const wxRect r = currentRect();
+    debugLine(wxString::Format("settings window shown: %s x=%d y=%d w=%d h=%d", GetTitle(), r.x, r.y, r.width,
+                               r.height));
+}
+
+wxRect SettingsWindowBase::currentRect() const {
+    int x = 0, y = 0;
+    if (!klavo::platform::get().windows().windowOrigin(GetHandle(), x, y)) {
+        x = GetPosition().x;
+        y = GetPosition().y;
+    }
+    return wxRect(wxPoint(x, y), GetSize());
 }
 
 void SettingsWindowBase::hideWindow() {
     const bool hadFocus = IsActive();
+    if (IsShown() && !IsIconized()) shownRect_ = currentRect();
     Hide();
     debugLine(wxString::Format("settings window hidden, focus back to 0x%lx", (unsigned long)focusBefore_));
     if (hadFocus && focusBefore_) klavo::platform::get().windows().activate(focusBefore_);
@@ -117,9 +130,12 @@ void SettingsWindowBase::hideWindow() {
 
 bool SettingsWindowBase::WriteConfig(wxConfigBase* config) {
     if (!config) return false;
-    const klavo::platform::Rect r = rectOf(*this);
+    if (IsShown() && !IsIconized()) shownRect_ = currentRect();
+    // Never shown: what is stored stays.
+    if (shownRect_.IsEmpty()) return true;
+    const klavo::platform::Rect r{shownRect_.x, shownRect_.y, shownRect_.width, shownRect_.height};
     // A window partly off the screen keeps the geometry stored before.
-    if (IsIconized() || !::checkWindowInsideScreenRect(r, appState().virtualScreen, false)) return true;
+    if (!::checkWindowInsideScreenRect(r, appState().virtualScreen, false)) return true;
     config->Write(keys_.x, long(r.x));
     config->Write(keys_.y, long(r.y));
     config->Write(keys_.width, long(r.width));
@@ -147,6 +163,8 @@ settingsFrame::settingsFrame(mainFrame* keyboardWindow, const wxPoint& position,
     SetSize(600, 2048);
     SetSize(size);
     SetMinSize(wxSize(kMinimumWidth, kMinimumHeight));
+    debugLine(wxString::Format("settings window created: %s x=%d y=%d w=%d h=%d", GetTitle(), position.x,
+                               position.y, GetSize().x, GetSize().y));
 }
 
 SettingsPage* settingsFrame::page(SettingsPageId id) const {

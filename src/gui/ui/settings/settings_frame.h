@@ -58,6 +58,11 @@ private:
     wxNotebook* notebook_ = nullptr;
     // The application that had the focus when the window was shown.
     klavo::platform::WindowId focusBefore_ = 0;
+    // The outer rectangle as the window system had it while the window was
+    // last shown (the toolkit forgets the frame's decorations and position
+    // of a hidden window); empty before it was ever shown.
+    wxRect shownRect_;
+    wxRect currentRect() const;
 };
 
 class settingsFrame : public SettingsWindowBase {
