@@ -3,6 +3,8 @@
 // says what it changes, and a click reaches the running keyboard.
 #include <gtest/gtest.h>
 
+#include <gtk/gtk.h>
+
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -103,6 +105,13 @@ protected:
         radio->GetEventHandler()->ProcessEvent(event);
     }
     Mirelboard& board() { return *keyboard_->keyboard(); }
+    // The name the accessibility layer gives a control.
+    static wxString accessibleName(wxWindow* control) {
+        if (!control) return wxString();
+        AtkObject* accessible = gtk_widget_get_accessible(GTK_WIDGET(control->GetHandle()));
+        const char* name = accessible ? atk_object_get_name(accessible) : nullptr;
+        return name ? wxString::FromUTF8(name) : wxString();
+    }
 
     AppState savedState_;
     std::unique_ptr<ScopedTexts> texts_;
@@ -129,13 +138,18 @@ TEST_P(SettingsPagesTest, EverySmallButtonSaysWhatItChanges) {
             auto* button = dynamic_cast<wxButton*>(child);
             if (!button) continue;
             ++buttons;
-            // "Size: -": the row's name, then the button's own text.
-            EXPECT_TRUE(button->GetName().EndsWith(": " + button->GetLabel())) << button->GetName();
-            EXPECT_GT(button->GetName().length(), button->GetLabel().length() + 2);
-            EXPECT_EQ(button->GetToolTipText(), button->GetName());
+            // "Size -": the row's name, then the button's own text, as the
+            // name a screen reader reads.
+            const wxString name = accessibleName(button);
+            EXPECT_TRUE(name.EndsWith(" " + button->GetLabel())) << name;
+            EXPECT_GT(name.length(), button->GetLabel().length() + 1) << name;
+            EXPECT_EQ(button->GetToolTipText(), name);
         }
     }
     EXPECT_EQ(buttons, 4 + 7 * 2 + 2);  // four arrows, seven "-"/"+" pairs, the layout pair
+    // The lists and the quick-move box without text are named too.
+    for (int id : {1003, 1006}) EXPECT_FALSE(accessibleName(visual_->FindWindow(id)).empty()) << id;
+    for (int id : {1105, 1111}) EXPECT_FALSE(accessibleName(layout_->FindWindow(id)).empty()) << id;
 }
 
 TEST_P(SettingsPagesTest, SizeButtonsReachTheKeyboard) {

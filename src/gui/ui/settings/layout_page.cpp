@@ -43,7 +43,7 @@ void settingsLayoutFrame::buildRows() {
         const wxString label = tr("SV_LAYOUT");
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         layoutChoice_ = new wxChoice(this, kIdLayoutChoice);
-        layoutChoice_->SetName(rowName(label));
+        setAccessibleName(layoutChoice_, label);
         for (const wxString& key : LayoutSettings::layoutLabelKeys()) layoutChoice_->Append(tr(key));
         layoutChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
             settings_.selectLayout(event.GetSelection());
@@ -56,7 +56,7 @@ void settingsLayoutFrame::buildRows() {
             int step;
         } buttons[] = {{kIdLayoutMinus, "-", -1}, {kIdLayoutPlus, "+", 1}};
         for (const auto& b : buttons) {
-            wxButton* button = makeStepButton(this, b.id, b.text, label);
+            wxButton* button = createStepButton(this, b.id, b.text, label);
             button->Bind(wxEVT_BUTTON, [this, step = b.step](wxCommandEvent&) {
                 settings_.stepLayout(step);
                 changed();
@@ -109,7 +109,7 @@ void settingsLayoutFrame::buildRows() {
         // name and tooltip say which key it shows.
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         quickMove_ = new wxCheckBox(this, kIdQuickMove, wxString());
-        quickMove_->SetName(tr("KB_MOVE_KEYBOARD"));
+        setAccessibleName(quickMove_, tr("KB_MOVE_KEYBOARD"));
         quickMove_->SetToolTip(tr("KB_MOVE_KEYBOARD"));
         quickMoveResize_ = new wxCheckBox(this, kIdQuickMoveResize, tr("SL_QUICKMOVERESIZE"));
         quickMoveResize_->SetToolTip(tr("KB_MOVE_RESIZE_KEYBOARD"));
@@ -136,7 +136,8 @@ void settingsLayoutFrame::buildRows() {
     addBox(multimedia_);
 
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(grid, 0, wxLEFT | wxRIGHT | wxTOP | wxEXPAND, 8);
+    outer->AddSpacer(4);
+    outer->Add(grid, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
     outer->Add(boxes, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 8);
     SetSizer(outer);
 }

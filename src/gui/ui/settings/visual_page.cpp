@@ -38,7 +38,7 @@ enum : int {
     kIdDown = 1030,
 };
 
-// The arrows are drawn with the default GUI font, which has them.
+// The arrows are drawn in the default GUI font, which has them.
 const wchar_t* const kArrowLeft = L"\u2190";
 const wchar_t* const kArrowRight = L"\u2192";
 const wchar_t* const kArrowUp = L"\u2191";
@@ -67,7 +67,7 @@ void settingsVisualFrame::buildRows() {
             Step direction;
         } buttons[] = {{minusId, "-", Step::Minus}, {plusId, "+", Step::Plus}};
         for (const auto& b : buttons) {
-            wxButton* button = makeStepButton(this, b.id, b.text, label);
+            wxButton* button = createStepButton(this, b.id, b.text, label);
             button->Bind(wxEVT_BUTTON, [this, step, direction = b.direction](wxCommandEvent&) {
                 if (step(direction)) updatePage();
             });
@@ -88,7 +88,7 @@ void settingsVisualFrame::buildRows() {
                       {kIdUp, kArrowUp, PositionStep::Up},
                       {kIdDown, kArrowDown, PositionStep::Down}};
         for (const auto& arrow : arrows) {
-            wxButton* button = makeStepButton(this, arrow.id, arrow.text, label);
+            wxButton* button = createStepButton(this, arrow.id, arrow.text, label);
             button->Bind(wxEVT_BUTTON, [this, step = arrow.step](wxCommandEvent&) { move(step); });
             addToRow(row, button);
         }
@@ -100,7 +100,7 @@ void settingsVisualFrame::buildRows() {
         const wxString label = tr("SV_COLORTHEME");
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         styleChoice_ = new wxChoice(this, kIdStyleChoice);
-        styleChoice_->SetName(rowName(label));
+        setAccessibleName(styleChoice_, label);
         styleChoice_->SetMinSize(wxSize(200, -1));
         styleChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
             settings_.selectStyle(event.GetSelection());
@@ -119,7 +119,7 @@ void settingsVisualFrame::buildRows() {
         const wxString label = tr("SV_SIZE");
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         sizeChoice_ = new wxChoice(this, kIdSizeChoice);
-        sizeChoice_->SetName(rowName(label));
+        setAccessibleName(sizeChoice_, label);
         for (const char* key : sizeItemKeys()) sizeChoice_->Append(tr(key));
         sizeChoice_->SetMinSize(wxSize(200, -1));
         sizeChoice_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& event) {
@@ -185,7 +185,11 @@ void settingsVisualFrame::buildRows() {
     }
 
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    outer->Add(grid, 0, wxALL | wxEXPAND, 8);
+    // Eight rows of buttons as high as the theme makes them: little room
+    // above and below, so that they fit the settings window.
+    outer->AddSpacer(4);
+    outer->Add(grid, 0, wxLEFT | wxRIGHT | wxEXPAND, 8);
+    outer->AddSpacer(4);
     SetSizer(outer);
 }
 
