@@ -195,6 +195,32 @@ TEST_F(ClickmodePageTest, ControlsStandInOrderInsideTheDefaultWindow) {
     }
 }
 
+// What a screen reader reads for a control.
+std::string accessibleName(wxWindow* control) {
+    AtkObject* accessible = gtk_widget_get_accessible(control->GetHandle());
+    const char* name = accessible ? atk_object_get_name(accessible) : nullptr;
+    return name ? name : "";
+}
+
+TEST_F(ClickmodePageTest, ControlsWithoutTellingTextAreNamedForScreenReaders) {
+    open("");
+    const struct {
+        int id;
+        const char* name;
+    } cases[] = {
+        {1405, "Dwell mode (Mouse pointer + auto click), Delay"},
+        {1406, "Dwell mode (Mouse pointer + auto click), Delay -"},
+        {1407, "Dwell mode (Mouse pointer + auto click), Delay +"},
+        {1408, "Scanning mode (1 switch), Delay"},
+        {1409, "Scanning mode (1 switch), Delay -"},
+        {1410, "Scanning mode (1 switch), Delay +"},
+        {1421, "Play click sound"},
+        {1418, "Please select audio file"},
+        {1419, "Play click sound: Test"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(accessibleName(page_->FindWindow(c.id)), c.name) << c.id;
+}
+
 TEST_F(ClickmodePageTest, ShowsTheKeyboardsValues) {
     open(
         "clickmode=2\ndwelldelayms=1200\nscanautodelayms=300\ntouchscreen=1\nautorepeat=1\n"

@@ -43,13 +43,10 @@ enum : int {
 const char* const kModeKeys[4] = {"SCM_CLICKMODE_STANDARD", "SCM_CLICKMODE_DWELL", "SCM_CLICKMODE_SCANAUTO",
                                   "SCM_CLICKMODE_SCANMANUAL"};
 
-// Spacing between the rows, the indentation of a delay row under its radio
-// button, and the smallest size of the short buttons ("-", "+", "..."), in
-// pixels at 96 dpi.  The buttons stay large enough to hit with a dwelling
-// or shaky pointer.
+// Spacing between the rows and the indentation of a delay row under its
+// radio button, in pixels at 96 dpi.
 constexpr int kRowGap = 2;
 constexpr int kIndent = 24;
-constexpr int kShortButton = 36;
 
 wxArrayString toArray(const std::vector<wxString>& items) {
     wxArrayString out;
@@ -57,20 +54,18 @@ wxArrayString toArray(const std::vector<wxString>& items) {
     return out;
 }
 
-// A control whose label alone ("-", "+", "...", or a choice that shows only
-// its item) does not say what it changes: the tooltip says it, and the
-// accessibility layer reports the tooltip as the control's description.
-// The window name carries the same text for lookups by name.
-void describe(wxWindow* control, const wxString& what) {
-    control->SetName(what);
-    control->SetToolTip(what);
+// A label's text without its closing colon, as part of a longer name.
+wxString withoutColon(wxString text) {
+    text.Trim();
+    if (text.EndsWith(":")) text.RemoveLast();
+    return text;
 }
 
-wxButton* shortButton(wxWindow* parent, int id, const wxString& label) {
-    auto* button = new wxButton(parent, id, label, wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
-    const wxSize best = button->GetBestSize();
-    button->SetMinSize(wxSize(std::max(best.x, parent->FromDIP(kShortButton)), best.y));
-    return button;
+// A control whose own text does not say what it does ("...", a list that
+// shows only its item): the name screen readers read, and the tool tip.
+void describe(wxWindow* control, const wxString& what) {
+    setAccessibleName(control, what);
+    control->SetToolTip(what);
 }
 
 }  // namespace
@@ -121,14 +116,16 @@ settingsClickmodePanel::settingsClickmodePanel(wxWindow* parent, mainFrame& fram
     playSound_->Bind(wxEVT_CHECKBOX, &settingsClickmodePanel::onCheckBox, this);
     sound_ =
         new wxChoice(this, ID_SOUND_CHOICE, wxDefaultPosition, wxDefaultSize, toArray(clickSoundItems()));
-    describe(sound_, tr("MISC_CLICKSOUND"));
+    describe(sound_, withoutColon(tr("MISC_CLICKSOUND")));
     sound_->Bind(wxEVT_CHOICE, &settingsClickmodePanel::onSoundChoice, this);
-    soundFile_ = shortButton(this, ID_SOUND_FILE, "...");
-    describe(soundFile_, tr("SELECTSOUNDFILE"));
+    // As wide as the step buttons, so that it is as easy to hit.
+    soundFile_ = createStepButton(this, ID_SOUND_FILE, "...", wxEmptyString);
+    describe(soundFile_, withoutColon(tr("SELECTSOUNDFILE")));
     soundFile_->Bind(wxEVT_BUTTON, &settingsClickmodePanel::onChooseSoundFile, this);
     // "Test" has no translation key; its text is the same in every language.
-    testSound_ = shortButton(this, ID_SOUND_TEST, "Test");
-    describe(testSound_, tr("MISC_CLICKSOUND") + ": Test");
+    testSound_ = new wxButton(this, ID_SOUND_TEST, "Test", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    testSound_->SetMinSize(wxSize(std::max(testSound_->GetBestSize().x, soundFile_->GetMinSize().x), -1));
+    describe(testSound_, withoutColon(tr("MISC_CLICKSOUND")) + ": Test");
     testSound_->Bind(wxEVT_BUTTON, &settingsClickmodePanel::onTestSound, this);
     soundRow->Add(playSound_, 0, wxALIGN_CENTER_VERTICAL);
     soundRow->Add(sound_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));
@@ -146,16 +143,15 @@ settingsClickmodePanel::settingsClickmodePanel(wxWindow* parent, mainFrame& fram
 
 wxSizer* settingsClickmodePanel::makeDelayRow(DelayRow& row, ClickTiming timing, const char* modeKey,
                                               int choiceId, int minusId, int plusId) {
-    const wxString what = tr(modeKey) + ", " + tr("DELAY");
+    // "Delay" alone does not tell the two rows apart: the names add the mode.
+    const wxString what = tr(modeKey) + ", " + withoutColon(tr("DELAY"));
     auto* sizer = new wxBoxSizer(wxHORIZONTAL);
     auto* label = new wxStaticText(this, wxID_ANY, tr("DELAY"));
     row.choice =
         new wxChoice(this, choiceId, wxDefaultPosition, wxDefaultSize, toArray(clickTimingItems(timing)));
     describe(row.choice, what);
-    row.minus = shortButton(this, minusId, "-");
-    describe(row.minus, what + " -");
-    row.plus = shortButton(this, plusId, "+");
-    describe(row.plus, what + " +");
+    row.minus = createStepButton(this, minusId, "-", what);
+    row.plus = createStepButton(this, plusId, "+", what);
     row.choice->Bind(wxEVT_CHOICE, &settingsClickmodePanel::onTimingChoice, this);
     row.minus->Bind(wxEVT_BUTTON, &settingsClickmodePanel::onTimingStep, this);
     row.plus->Bind(wxEVT_BUTTON, &settingsClickmodePanel::onTimingStep, this);
