@@ -32,11 +32,6 @@
 #include "support/temp_dir.h"
 #include "x11_test_support.h"
 
-// The keyboard window's library refers to the application object (the
-// restore window's stage asks it); this test has no mirelApp and never gets
-// there.
-mirelApp& wxGetApp() { return *static_cast<mirelApp*>(wxApp::GetInstance()); }
-
 namespace {
 
 namespace xt = klavo::x11test;

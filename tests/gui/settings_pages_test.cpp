@@ -29,14 +29,6 @@
 #include "support/scoped_texts.h"
 #include "x11_test_support.h"
 
-// The keyboard window's code reaches the program's application object
-// through start-up steps these tests never run; the test program's
-// application is another one.
-mirelApp& wxGetApp() {
-    ADD_FAILURE() << "the program's application object was asked for";
-    std::abort();
-}
-
 namespace {
 
 namespace xt = klavo::x11test;

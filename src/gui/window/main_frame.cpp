@@ -245,7 +245,7 @@ void mainFrame::moveTo(int x, int y) {
 
 bool mainFrame::keepInsideVirtualScreen(bool force) {
     if (!force && allowOffscreen()) return false;
-    const wxRect now = GetRect();
+    const wxRect now(windowOrigin(), GetSize());
     klavo::platform::Rect r{now.x, now.y, now.width, now.height};
     if (!keepInsideArea(r, appState().virtualScreen)) return false;
     placeAt(r.x, r.y);

@@ -10,9 +10,12 @@
 #include "core/config/sv_manager.h"
 #include "core/text/text_manager.h"
 #include "gui/ui/settings/about_page.h"
+#include "gui/ui/settings/clickmode_page.h"
 #include "gui/ui/settings/debug_page.h"
+#include "gui/ui/settings/layout_page.h"
 #include "gui/ui/settings/misc_page.h"
 #include "gui/ui/settings/settings_page.h"
+#include "gui/ui/settings/visual_page.h"
 #include "gui/window/main_frame.h"
 #include "platform/platform.h"
 
@@ -35,6 +38,9 @@ klavo::platform::Rect rectOf(const wxWindow& window) {
 SettingsPage* createPage(SettingsPageId id, wxWindow* parent, mainFrame& frame) {
     switch (id) {
     case SettingsPageId::Diagnosis: return new settingsDebugPanel(parent, frame);
+    case SettingsPageId::Visual: return new settingsVisualFrame(parent, frame);
+    case SettingsPageId::Layout: return new settingsLayoutFrame(parent, frame);
+    case SettingsPageId::ClickMode: return new settingsClickmodePanel(parent, frame);
     case SettingsPageId::Misc: return new settingsMiscPanel(parent, frame);
     case SettingsPageId::About: return new settingsAboutPanel(parent, frame);
     default: return nullptr;

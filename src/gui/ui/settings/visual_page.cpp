@@ -217,7 +217,7 @@ void settingsVisualFrame::sizeChanged() {
 }
 
 void settingsVisualFrame::move(PositionStep step) {
-    const wxPoint to = steppedPosition(frame().GetPosition(), step);
+    const wxPoint to = steppedPosition(frame().windowOrigin(), step);
     frame().moveTo(to.x, to.y);
     frame().keepInsideVirtualScreen(false);
 }
