@@ -87,7 +87,6 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     followSystem();
     startKeyboardObserver();
     if (!appState().onLogonScreen) createSettingsWindows();
-    logKeys();
 }
 
 void mainFrame::createSettingsWindows() {
@@ -120,7 +119,9 @@ void mainFrame::logKeys() {
     DebugLog* log = debugLog();
     if (!log || !log->enabled() || !keyboard_) return;
     // One line per shown key, in client pixels: lets a person (or a test)
-    // find a key on the screen.
+    // find a key on the screen.  A heading line starts each list.
+    log->log(
+        wxString::Format("mainFrame::keys generation=%llu", (unsigned long long)keyboard_->keyGeneration()));
     for (const auto& key : keyboard_->keys()) {
         if (!key->visible || !(key->layerBit & keyboard_->layers().visible)) continue;
         const wxRect& r = key->rect;
@@ -329,7 +330,6 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     } else {
         moveToPosition(profile.lockPosition, false);
     }
-    logKeys();
 }
 
 void mainFrame::followSystem() {
@@ -376,6 +376,12 @@ void mainFrame::onPaint(wxPaintEvent&) {
     if (freezeCount_ > 0 || !keyboard_) return;
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0) return;
+    // Keys rebuilt or laid out at another size: the log lists them again.
+    if (keyboard_->keyGeneration() != loggedKeyGeneration_ || size != loggedKeySize_) {
+        loggedKeyGeneration_ = keyboard_->keyGeneration();
+        loggedKeySize_ = size;
+        logKeys();
+    }
     const bool fresh = !backBuffer_.IsOk() || backBuffer_.GetSize() != size;
     if (fresh) {
         backBuffer_.Create(size, 32);

@@ -143,8 +143,11 @@ private:
     KeyRef keyRefAt(const wxPoint& p);
     void trackHover(const wxPoint& p, bool buttonHeld);
     void resizeTo(const wxPoint& screenPointer);
-    // With -debug: the shown keys and their rectangles go to the log.
+    // With -debug: the shown keys and their rectangles go to the log, each
+    // time the keys are rebuilt or laid out at another size.
     void logKeys();
+    std::uint64_t loggedKeyGeneration_ = 0;
+    wxSize loggedKeySize_;
     // The global keyboard observer: modifier sync and the switch keys.
     void startKeyboardObserver();
     void onObservedKey(const klavo::platform::ObservedKey& key);
