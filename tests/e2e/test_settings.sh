@@ -34,6 +34,71 @@ created_origin() {
     tr -d '\r' < "$KLAVO_LOG" | grep 'settings window created: Settings:' | tail -n1 |
         sed 's/.* x=\([-0-9]*\) y=\([-0-9]*\) .*/\1 \2/'
 }
+# wait_key_label LABEL: the latest key list has a key with that label.
+wait_key_label() {
+    local i
+    for i in $(seq 1 30); do
+        key_lines | grep -q -- " label=$1\$" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+window_width() { xdotool getwindowgeometry --shell "$KLAVO_WIN" | sed -n 's/^WIDTH=//p'; }
+# wait_width MIN MAX: the keyboard window's width comes within the range.
+wait_width() {
+    local i w
+    for i in $(seq 1 30); do
+        w=$(window_width)
+        [ "$w" -ge "$1" ] && [ "$w" -le "$2" ] && return 0
+        sleep 0.1
+    done
+    echo "keyboard width $w, wanted $1..$2" >&2
+    return 1
+}
+# The opacity the keyboard asks of the window manager (absent: opaque).
+window_opacity() {
+    local w=$KLAVO_WIN value
+    value=$(xprop -id "$w" _NET_WM_WINDOW_OPACITY 2>/dev/null | sed -n 's/.* = //p')
+    echo "${value:-4294967295}"
+}
+wait_opacity() {
+    local i
+    for i in $(seq 1 30); do
+        [ "$(window_opacity)" = "$1" ] && return 0
+        sleep 0.1
+    done
+    echo "opacity $(window_opacity), wanted $1" >&2
+    return 1
+}
+wait_opacity_below() {
+    local i
+    for i in $(seq 1 30); do
+        [ "$(window_opacity)" -lt "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# rest_on_key CODE SECONDS: the pointer rests on a key, then leaves it.
+rest_on_key() {
+    local p
+    p=$(key_point "$1") || return 1
+    xdotool mousemove $p
+    sleep "$2"
+}
+# key_picture CODE FILE: a picture of a key as the screen shows it.
+key_picture() {
+    local line x y w h
+    eval "$(xdotool getwindowgeometry --shell "$KLAVO_WIN")"
+    line=$(key_lines | grep -i "code=$1 " | head -n1)
+    x=$(sed 's/.* x=\([-0-9]*\) .*/\1/' <<< "$line")
+    y=$(sed 's/.* y=\([-0-9]*\) .*/\1/' <<< "$line")
+    w=$(sed 's/.* w=\([0-9]*\) .*/\1/' <<< "$line")
+    h=$(sed 's/.* h=\([0-9]*\) .*/\1/' <<< "$line")
+    import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage "$2"
+}
+pictures_differ() {
+    [ "$(convert "$1" rgb:- | md5sum)" != "$(convert "$2" rgb:- | md5sum)" ]
+}
 stop_keyboard() {
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
@@ -134,5 +199,71 @@ check "the restarted program speaks German" wait_window "Einstellungen:" 10
 check "its pages are labelled in German" UI wait "page tab" "Darstellung" 10
 check "... and without -debug the first page is Visual" test "$(UI tabs | head -n1)" = "Darstellung"
 [ -n "$NEW_PID" ] && kill -TERM "$NEW_PID" && wait_exit "$NEW_PID" 20
+
+# ---- Layout, Visual and Click mode act at once and survive a restart ----
+settings ""
+start_sink
+run_keyboard
+click_key $GEAR
+wait_settings "Layout"
+UI click "page tab" "Layout"
+check "no key is labelled ü on the automatic layout of a US keymap" test "$(key_lines | grep -c ' label=ü$')" -eq 0
+UI choose "Keyboard layout:" "German (standard)"
+check "choosing German (standard) rebuilds the keyboard with German labels" wait_key_label "ü"
+check "... and a key labelled ß" wait_key_label "ß"
+
+UI click "page tab" "Visual"
+UI choose "Size:" "50% of screen width"
+check "the 50 % size makes the keyboard half the screen wide (1280)" wait_width 620 660
+width_after_preset=$(window_width)
+UI click "push button" "Transparency +"
+check "Transparency + makes the keyboard see-through at once" wait_opacity_below 4294967295
+opacity_after=$(window_opacity)
+
+UI click "page tab" "Click mode"
+UI click "radio button" "Dwell mode (Mouse pointer + auto click)"
+UI choose "Dwell mode (Mouse pointer + auto click), Delay" "1.50 sec"
+check "the dwell time shows as chosen" \
+    test "$(UI value "combo box" "Dwell mode (Mouse pointer + auto click), Delay")" = "1.50 sec"
+# From now on resting on a key presses it: the gear key hides the window.
+rest_on_key $GEAR 2.5
+check "resting on the gear key hides the settings window" settings_hidden
+check "the focus is back on the target" focus_on_sink
+: > "$SINK_TEXT"
+read -r ax ay <<< "$(key_point 0x41)"
+xdotool mousemove "$ax" "$ay"
+sleep 0.7
+key_picture 0x41 "$E2E_TMP/dwell-early.png"
+sleep 0.4
+key_picture 0x41 "$E2E_TMP/dwell-later.png"
+check "the key's look shows the dwell progress while the pointer rests" \
+    pictures_differ "$E2E_TMP/dwell-early.png" "$E2E_TMP/dwell-later.png"
+check "resting on a key types its letter into the target" wait_text "a" 4
+xdotool mousemove 5 5
+stop_keyboard
+check "the dwell mode is stored" test "$(ini_value clickmode)" = 1
+check "the dwell time is stored" test "$(ini_value dwelldelayms)" = 1500
+check "the transparency is stored with the profile" test "$(ini_value transparency)" = 10
+
+run_keyboard
+check "after a restart the keyboard has its German labels" wait_key_label "ü"
+check "... its size" test "$(window_width)" = "$width_after_preset"
+check "... and its transparency" wait_opacity "$opacity_after"
+: > "$SINK_TEXT"
+rest_on_key 0x42 2.5
+xdotool mousemove 5 5
+check "after a restart resting on a key still types (dwell mode)" wait_text "b" 4
+rest_on_key $GEAR 2.5
+xdotool mousemove 5 5
+check "after a restart the settings window opens by dwelling on the gear key" wait_settings "Click mode"
+UI click "page tab" "Click mode"
+check "the page shows dwell mode" test "$(UI checked "radio button" "Dwell mode (Mouse pointer + auto click)")" = 1
+check "the page shows the dwell time" \
+    test "$(UI value "combo box" "Dwell mode (Mouse pointer + auto click), Delay")" = "1.50 sec"
+UI click "page tab" "Layout"
+check "the Layout page shows German (standard)" test "$(UI value "combo box" "Keyboard layout:")" = "German (standard)"
+UI click "page tab" "Visual"
+check "the Visual page shows the 50 % size" test "$(UI value "combo box" "Size:")" = "50% of screen width"
+stop_keyboard
 
 e2e_finish

@@ -47,6 +47,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(wxEVT_PAINT, &mainFrame::onPaint, this);
     Bind(EVT_KLAVO_RELAYOUT, &mainFrame::onRelayout, this);
     Bind(wxEVT_ICONIZE, &mainFrame::onIconize, this);
+    Bind(wxEVT_SHOW, &mainFrame::onShow, this);
     Bind(wxEVT_MOVE, &mainFrame::onGeometryChanged, this);
     Bind(wxEVT_SIZE, &mainFrame::onGeometryChanged, this);
     Bind(wxEVT_LEFT_DOWN, &mainFrame::onLeftDown, this);
@@ -308,7 +309,15 @@ void mainFrame::setBackgroundColour(const wxColour& colour) {
 }
 
 void mainFrame::applyTransparency(int percent) {
+    transparency_ = percent;
     klavo::platform::get().windows().setAlpha(GetHandle(), percent <= 0 ? 255 : (100 - percent) * 255 / 100);
+}
+
+void mainFrame::onShow(wxShowEvent& event) {
+    event.Skip();
+    // The profile's transparency is set while the keyboard is built, before
+    // the window exists on the screen; the window system gets it now.
+    if (event.IsShown() && transparency_ > 0) applyTransparency(transparency_);
 }
 
 void mainFrame::keyMetricsChanged() { Refresh(false); }

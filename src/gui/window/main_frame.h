@@ -125,6 +125,9 @@ private:
     void onLockStateChanged();
     void onLayoutChanged();
     void onIconize(wxIconizeEvent& event);
+    void onShow(wxShowEvent& event);
+    // The window's transparency in percent, as the keyboard last asked.
+    int transparency_ = 0;
     void onGeometryChanged(wxEvent& event);
     // The window's rectangle, or the last one it had while shown.
     wxRect currentRect() const;

@@ -105,6 +105,10 @@ bool X11Windows::setAlpha(NativeWindow w, int alpha) {
     GtkWindow* win = gtkWindowOf(w);
     if (!win) return false;
     gtk_widget_set_opacity(GTK_WIDGET(win), alpha / 255.0);
+    // GTK keeps the value of a window that is not on the screen yet but
+    // does not pass it on when the window appears, and skips a second call
+    // with the same value: a shown window gets it directly.
+    if (GdkWindow* gdk = gtk_widget_get_window(GTK_WIDGET(win))) gdk_window_set_opacity(gdk, alpha / 255.0);
     return true;
 }
 
