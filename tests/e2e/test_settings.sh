@@ -11,7 +11,9 @@ fi
 source "$(dirname "$0")/lib.sh"
 # The pages are found through the accessibility bus: the toolkit must join it.
 unset NO_AT_BRIDGE
-UI() { /usr/bin/python3 "$(dirname "$0")/atspi_ui.py" "$@"; }
+E2E_DIR=$(cd "$(dirname "$0")" && pwd)
+KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
+UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
 e2e_setup
 
 SETTINGS_TITLE="Settings:"
@@ -95,6 +97,14 @@ key_picture() {
     w=$(sed 's/.* w=\([0-9]*\) .*/\1/' <<< "$line")
     h=$(sed 's/.* h=\([0-9]*\) .*/\1/' <<< "$line")
     import -window root -crop "${w}x${h}+$((X + x))+$((Y + y))" +repage "$2"
+}
+# archive_holds ZIP NAME...: the zip archive has entries of these names.
+archive_holds() {
+    /usr/bin/python3 - "$@" <<'PY'
+import sys, zipfile
+names = zipfile.ZipFile(sys.argv[1]).namelist()
+sys.exit(0 if all(n in names for n in sys.argv[2:]) else 1)
+PY
 }
 pictures_differ() {
     [ "$(convert "$1" rgb:- | md5sum)" != "$(convert "$2" rgb:- | md5sum)" ]
@@ -229,7 +239,7 @@ check "the dwell time shows as chosen" \
 rest_on_key $GEAR 2.5
 check "resting on the gear key hides the settings window" settings_hidden
 check "the focus is back on the target" focus_on_sink
-: > "$SINK_TEXT"
+check "nothing was typed into the target while the pages were used" test -z "$(sink_text)"
 read -r ax ay <<< "$(key_point 0x41)"
 xdotool mousemove "$ax" "$ay"
 sleep 0.7
@@ -249,10 +259,9 @@ run_keyboard
 check "after a restart the keyboard has its German labels" wait_key_label "ü"
 check "... its size" test "$(window_width)" = "$width_after_preset"
 check "... and its transparency" wait_opacity "$opacity_after"
-: > "$SINK_TEXT"
 rest_on_key 0x42 2.5
 xdotool mousemove 5 5
-check "after a restart resting on a key still types (dwell mode)" wait_text "b" 4
+check "after a restart resting on a key still types (dwell mode)" wait_text "ab" 4
 rest_on_key $GEAR 2.5
 xdotool mousemove 5 5
 check "after a restart the settings window opens by dwelling on the gear key" wait_settings "Click mode"
@@ -265,5 +274,48 @@ check "the Layout page shows German (standard)" test "$(UI value "combo box" "Ke
 UI click "page tab" "Visual"
 check "the Visual page shows the 50 % size" test "$(UI value "combo box" "Size:")" = "50% of screen width"
 stop_keyboard
+
+# ---- Misc: backup and restore, each through a restart ----
+settings ""
+# The file dialogs start in the program's current folder.
+cd "$E2E_TMP"
+run_keyboard
+click_key $GEAR
+wait_settings "Misc"
+UI click "page tab" "Misc"
+UI click "push button" "Backup"
+check "Backup asks for a restart first" UI wait "push button" "Yes" 10
+UI click "push button" "Yes"
+check "a save dialog follows" UI wait "push button" "Save" 10
+UI click "push button" "Save"
+check "the program ends for the backup" wait_exit "$KLAVO_PID" 20
+check "... cleanly" test "$EXIT_CODE" -eq 0
+check "the archive holds the settings and the dictionary" \
+    archive_holds "$E2E_TMP/Klavo-settings.zip" Klavo.ini klavo-en.db3
+check "the program starts again after the backup" wait_window "$TITLE" 30
+KLAVO_PID=$(xdotool search --onlyvisible --name "^${TITLE}\$" getwindowpid 2>/dev/null | head -n1)
+E2E_PIDS+=("$KLAVO_PID")
+# A change after the backup, which the restore takes back.
+"$KLAVO_BIN" --send showsettings
+wait_settings "Misc"
+UI click "page tab" "Misc"
+UI click "check box" "Ask before quitting program"
+check "the quit question is switched off" test "$(UI checked "check box" "Ask before quitting program")" = 0
+UI click "push button" "Restore"
+UI wait "push button" "Yes" 10 && UI click "push button" "Yes"
+check "an open dialog lists the archive" UI wait "table cell" "Klavo-settings.zip" 10
+UI click "table cell" "Klavo-settings.zip"
+UI click "push button" "Open"
+check "the program ends for the restore" wait_exit "$KLAVO_PID" 20
+check "the program starts again after the restore" wait_window "$TITLE" 30
+KLAVO_PID=$(xdotool search --onlyvisible --name "^${TITLE}\$" getwindowpid 2>/dev/null | head -n1)
+E2E_PIDS+=("$KLAVO_PID")
+"$KLAVO_BIN" --send showsettings
+wait_settings "Misc"
+UI click "page tab" "Misc"
+check "the restored settings ask before quitting again" \
+    test "$(UI checked "check box" "Ask before quitting program")" = 1
+stop_keyboard
+check "... and keep it in the file" test "$(ini_value quitwarn)" = 1
 
 e2e_finish
