@@ -122,10 +122,9 @@ settingsClickmodePanel::settingsClickmodePanel(wxWindow* parent, mainFrame& fram
     soundFile_ = createStepButton(this, ID_SOUND_FILE, "...", wxEmptyString);
     describe(soundFile_, withoutColon(tr("SELECTSOUNDFILE")));
     soundFile_->Bind(wxEVT_BUTTON, &settingsClickmodePanel::onChooseSoundFile, this);
-    // "Test" has no translation key; its text is the same in every language.
-    testSound_ = new wxButton(this, ID_SOUND_TEST, "Test", wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    testSound_ = new wxButton(this, ID_SOUND_TEST, tr("SCM_TEST"));
     testSound_->SetMinSize(wxSize(std::max(testSound_->GetBestSize().x, soundFile_->GetMinSize().x), -1));
-    describe(testSound_, withoutColon(tr("MISC_CLICKSOUND")) + ": Test");
+    describe(testSound_, withoutColon(tr("MISC_CLICKSOUND")) + ": " + tr("SCM_TEST"));
     testSound_->Bind(wxEVT_BUTTON, &settingsClickmodePanel::onTestSound, this);
     soundRow->Add(playSound_, 0, wxALIGN_CENTER_VERTICAL);
     soundRow->Add(sound_, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, FromDIP(8));
