@@ -73,16 +73,39 @@ frame_geometry() {
     END { printf "%dx%d+%d+%d", w, h, x, y }'
 }
 
-for page in "Diagnosis:diagnosis" "Visual:visual" "Layout:layout" "Click mode:clickmode" "Misc:misc" "Info:info"; do
-  tab=${page%%:*}
-  name=${page##*:}
-  UI click "page tab" "$tab"
-  # Move the pointer off the controls so no tool tip or hover shows.
-  xdotool mousemove 5 760
-  sleep 0.8
-  geometry=$(frame_geometry "$win")
-  import -window root -crop "$geometry" +repage "$tmp/$name.png"
-  convert "$tmp/$name.png" -strip -define png:compression-level=9 \
-    -define png:exclude-chunks=date,time "$out/settings-$name.png"
-  echo "$out/settings-$name.png  ${geometry%%+*}"
-done
+# shoot WINDOW_TITLE PREFIX: a picture of each page of a shown settings
+# window, named PREFIX-<tab label in lower case, blanks dropped>.png.
+shoot() {
+  local title="$1" prefix="$2" win tab name geometry
+  win=$(xdotool search --onlyvisible --name "^${title}\$" | head -n1)
+  while IFS= read -r tab; do
+    [ -n "$tab" ] || continue
+    name=$(tr 'A-Z' 'a-z' <<< "$tab" | tr -d ' ')
+    UI click "page tab" "$tab"
+    # Move the pointer off the controls so no tool tip or hover shows.
+    xdotool mousemove 5 760
+    sleep 0.8
+    geometry=$(frame_geometry "$win")
+    import -window root -crop "$geometry" +repage "$tmp/$name.png"
+    convert "$tmp/$name.png" -strip -define png:compression-level=9 \
+      -define png:exclude-chunks=date,time "$out/$prefix-$name.png"
+    echo "$out/$prefix-$name.png  ${geometry%%+*}"
+  done
+}
+
+# The settings window: every tab it has.
+shoot "Settings:" settings < <(UI tabs "Settings:")
+# The extended settings window, opened from the Misc page, when there is one.
+UI click "page tab" "Misc"
+if UI wait "push button" "Additional options" 2; then
+  UI click "push button" "Additional options"
+  wait_ex=$(for _ in $(seq 1 50); do
+    xdotool search --onlyvisible --name '^Settings$' 2>/dev/null | head -n1 && break
+    sleep 0.1
+  done)
+  if [ -n "$wait_ex" ]; then
+    xdotool windowmove "$wait_ex" 0 0
+    sleep 0.5
+    shoot "Settings" settings-ex < <(UI tabs "Settings")
+  fi
+fi

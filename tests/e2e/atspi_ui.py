@@ -10,7 +10,8 @@ Usage: atspi_ui.py COMMAND ARGS...
   click ROLE NAME            move the pointer to the control's centre, click
   checked ROLE NAME          print 1 when checked or selected, else 0
   enabled ROLE NAME          print 1 when enabled (sensitive), else 0
-  tabs                       print the notebook's page tabs, one per line
+  tabs [WINDOW]              print the page tabs, one per line (only those
+                             of the window with that title)
   selected-tab               print the selected page tab's name
   extents ROLE NAME          print x y width height on the screen
   choose NAME ITEM           open the list named NAME and click its item
@@ -136,10 +137,14 @@ def main(argv):
         print(1 if states.contains(pyatspi.STATE_SENSITIVE) else 0)
         return 0
     if cmd in ("tabs", "selected-tab"):
-        app = application()
-        if app is None:
+        root = application()
+        if root is None:
             return 1
-        for acc, _ in walk(app):
+        if cmd == "tabs" and args:
+            root = find("frame", args[0])
+            if root is None:
+                return 1
+        for acc, _ in walk(root):
             try:
                 if acc.getRoleName() != "page tab":
                     continue
