@@ -1,5 +1,6 @@
 #include "core/app/app_settings.h"
 
+#include "core/app/diagnostics_report.h"
 #include "core/config/config_store.h"
 
 void readAppSettings(wxConfigBase* config, AppState& s) {
@@ -13,6 +14,8 @@ void readAppSettings(wxConfigBase* config, AppState& s) {
     s.dbLanguage = readText(config, "/dblanguage", "??");
     s.updateFilePath = readText(config, "/update_filename_path", wxString());
     if (readNumber(config, "/write_backups", -1) == 0) s.writeBackups = false;
+    s.supportEmail = readText(config, "/support_email", kDefaultSupportEmail);
+    s.debugInfoUrl = readText(config, "/debuginfo_url", kDefaultDebugInfoUrl);
 }
 
 void writeAppSettings(wxConfigBase* config, const AppState& s, const wxString& language) {

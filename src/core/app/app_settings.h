@@ -7,7 +7,8 @@
 
 // Reads "/lastknownversion", "/displaysplash", "/quitwarn", "/showhelp",
 // "/checkforupdate", "/show_minimize_frame", "/mouse_hook_always_on",
-// "/dblanguage", "/update_filename_path" and "/write_backups" into state.
+// "/dblanguage", "/update_filename_path", "/write_backups", "/support_email"
+// and "/debuginfo_url" into state.
 void readAppSettings(wxConfigBase* config, AppState& state);
 // Writes "/language" ... "/update_filename_path" in their fixed order;
 // "/showhelp" is always written as 0, so the quick help opens once.

@@ -5,6 +5,7 @@
 
 #include <wx/string.h>
 
+#include "core/app/diagnostics_report.h"
 #include "platform/platform.h"
 
 // The program's version as the build states it ("1.5.8.3"), and the same as
@@ -35,6 +36,10 @@ struct AppState {
     bool mouseHookAlwaysOn = false;
     bool writeBackups = true;
     wxString updateFilePath;
+    // Where the diagnostics report is mailed and posted ("/support_email",
+    // "/debuginfo_url"; read, never written, so an edited value stays).
+    wxString supportEmail = kDefaultSupportEmail;
+    wxString debugInfoUrl = kDefaultDebugInfoUrl;
     bool restartOnExit = false;
     wxString exitAction;
     wxString exitArgument;

@@ -4,6 +4,7 @@
 #include <wx/sstream.h>
 
 #include "core/app/app_settings.h"
+#include "core/app/diagnostics_report.h"
 
 namespace {
 std::unique_ptr<wxFileConfig> configFrom(const wxString& text) {
@@ -76,4 +77,19 @@ TEST(AppSettings, StoredVersionIsReadBeforeItIsOverwritten) {
     EXPECT_EQ(storedVersionCode(c.get(), s), "01050803");
     auto empty = configFrom("");
     EXPECT_EQ(storedVersionCode(empty.get(), s), "01050803");
+}
+
+TEST(AppSettings, SupportAddressesDefaultOrFromTheFile) {
+    AppState s;
+    readAppSettings(configFrom("").get(), s);
+    EXPECT_EQ(s.supportEmail, kDefaultSupportEmail);
+    EXPECT_EQ(s.debugInfoUrl, kDefaultDebugInfoUrl);
+    readAppSettings(
+        configFrom("support_email=help@example.org\ndebuginfo_url=https://example.org/report\n").get(), s);
+    EXPECT_EQ(s.supportEmail, "help@example.org");
+    EXPECT_EQ(s.debugInfoUrl, "https://example.org/report");
+    // Read only: writing the settings leaves an edited address as it is.
+    auto c = configFrom("debuginfo_url=http://127.0.0.1:8080/x\n");
+    writeAppSettings(c.get(), s, "en");
+    EXPECT_NE(saved(*c).find("debuginfo_url=http://127.0.0.1:8080/x"), std::string::npos);
 }
