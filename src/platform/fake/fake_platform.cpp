@@ -21,6 +21,7 @@ void FakePlatform::clearRecords() {
     unmappedTyped.clear();
     started.clear();
     openedUrls.clear();
+    mails.clear();
     soundsPlayed.clear();
     copyCommands.clear();
     sleeps.clear();

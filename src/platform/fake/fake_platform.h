@@ -31,7 +31,7 @@ public:
 
     int pumps = 0;
 
-    // Forgets the recorded key events, characters, programs, addresses,
+    // Forgets the recorded key events, characters, programs, addresses, mails,
     // sounds, copy commands, sleeps and activations.
     void clearRecords();
 

@@ -1,5 +1,6 @@
 // Recording processes: programs started and addresses opened are recorded;
-// the process list answers from a field that tests set.
+// mails are recorded with their answer; the process list answers from a field
+// that tests set.
 #pragma once
 
 #include <string>
@@ -25,9 +26,16 @@ public:
     }
     bool openUrl(const std::string& url) override;
     bool openFolder(const std::string& path) override;
-    bool sendMail(const std::string&, const std::string&, const std::string&,
-                  const std::vector<std::string>&) override {
-        return false;
+    struct Mail {
+        std::string to, subject, body;
+        std::vector<std::string> attachments;
+    };
+    bool sendMailResult = false;  // as without a mail program
+    std::vector<Mail> mails;      // every message handed over
+    bool sendMail(const std::string& to, const std::string& subject, const std::string& body,
+                  const std::vector<std::string>& attachments) override {
+        mails.push_back({to, subject, body, attachments});
+        return sendMailResult;
     }
     bool verifySignature(const std::string&, const std::string&) override { return false; }
 };

@@ -1,5 +1,5 @@
 // Processes of the X11 backend: programs are started without a shell, and
-// addresses and folders are handed to xdg-open.
+// addresses and folders are handed to xdg-open, mail to xdg-email.
 #pragma once
 
 #include <string>
@@ -10,6 +10,12 @@
 namespace klavo {
 namespace platform {
 namespace x11 {
+
+// The arguments of xdg-email for a message: subject, body, one --attach per
+// file, and the recipient last.  Empty when the recipient could be read as
+// an option or holds control characters.
+std::vector<std::string> xdgEmailArgs(const std::string& to, const std::string& subject,
+                                      const std::string& body, const std::vector<std::string>& attachments);
 
 class X11Processes : public Processes {
 public:

@@ -140,6 +140,23 @@ bool startProcess(const std::string& path, const std::vector<std::string>& args)
     return rc == 0;
 }
 
+int runProcess(const std::string& path, const std::vector<std::string>& args, int timeoutMs) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(path.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    for (int waited = 0;; waited += 20) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        if (r < 0 && errno != EINTR) return -1;  // reaped elsewhere: unknown
+        if (waited >= timeoutMs) return kStillRunning;
+        usleep(20 * 1000);
+    }
+}
+
 FileInstanceLock::FileInstanceLock(const std::string& name) {
     std::string dir = runtimeDir();
     if (dir.empty()) return;  // no private folder: behave as the only instance

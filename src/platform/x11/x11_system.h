@@ -22,6 +22,11 @@ std::vector<std::string> processNames();
 // Free physical memory in bytes (sysinfo); negative when unknown.
 double freeMemoryBytes();
 bool startProcess(const std::string& path, const std::vector<std::string>& args);
+// Runs a program (no shell) and waits for it at most timeoutMs: its exit
+// status, -1 when it could not start or was killed by a signal, and
+// kStillRunning when it is still running (it is left running).
+constexpr int kStillRunning = -2;
+int runProcess(const std::string& path, const std::vector<std::string>& args, int timeoutMs);
 
 // Single-instance lock: an flock()ed file in the user's runtime folder.  The
 // kernel drops the lock when the process ends, however it ends.
