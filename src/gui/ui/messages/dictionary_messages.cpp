@@ -28,6 +28,12 @@ void GuiDictionaryUi::updateProgress(int value) {
 
 void GuiDictionaryUi::endProgress() { progress_.reset(); }
 
+// The dictionary's lines (its file, the word and link counts, conversion
+// errors) belong to the information text the Diagnosis page reports, and to
+// the log file while logging is on.
 void GuiDictionaryUi::addInfo(const wxString& line) {
-    if (DebugLog* log = debugLog(); log && log->enabled()) log->log(line);
+    if (DebugLog* log = debugLog()) {
+        log->addInfo(line);
+        log->log(line);
+    }
 }
