@@ -14,4 +14,4 @@ $SUDO apt-get install -y --no-install-recommends \
   fonts-dejavu-core fonts-symbola \
   xvfb xauth openbox xdotool wmctrl xterm x11-xkb-utils x11-utils imagemagick sqlite3 python3 \
   dasher-data \
-  python3-pyatspi at-spi2-core libatk-adaptor dbus-daemon dbus-bin
+  python3-pyatspi at-spi2-core libatk-adaptor dbus-daemon dbus-bin xdg-utils

@@ -48,6 +48,14 @@ for _ in $(seq 1 50); do xdpyinfo > /dev/null 2>&1 && break; sleep 0.1; done
 openbox > "$tmp/openbox.log" 2>&1 &
 pids+=("$!")
 sleep 0.5
+# The accessibility bus, up before the program and the look-ups need it.
+/usr/libexec/at-spi-bus-launcher --launch-immediately > "$tmp/a11y.log" 2>&1 &
+pids+=("$!")
+for _ in $(seq 1 100); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+    > /dev/null 2>&1 && break
+  sleep 0.1
+done
 
 printf 'displaysplash=0\nshowhelp=0\ncheckforupdate=0\n' > "$XDG_DATA_HOME/Klavo/Klavo.ini"
 # With -debug, so the Diagnosis page is there too.

@@ -30,6 +30,26 @@ e2e_setup() {
     for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
     ensure_wm
     trap e2e_teardown EXIT
+    # Tests that find windows through the accessibility bus join it.
+    if [ -z "${NO_AT_BRIDGE:-}" ]; then a11y_setup; fi
+}
+
+# a11y_setup: starts the accessibility bus of the test's session bus and
+# waits until it answers.  Left to start on demand, it may not be up yet when
+# the first look-up runs, and that look-up then finds no program at all.
+a11y_setup() {
+    local i
+    /usr/libexec/at-spi-bus-launcher --launch-immediately > "$E2E_TMP/a11y.log" 2>&1 &
+    E2E_PIDS+=($!)
+    for i in $(seq 1 100); do
+        if dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress \
+            > /dev/null 2>&1; then
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "the accessibility bus did not start" >&2
+    return 1
 }
 
 # Starts the window manager again if it is not running (openbox may end at
