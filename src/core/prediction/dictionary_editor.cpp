@@ -1,5 +1,8 @@
 #include "core/prediction/dictionary_editor.h"
 
+#include <wx/config.h>
+
+#include "core/config/config_store.h"
 #include "core/prediction/word_prediction.h"
 
 namespace {
@@ -35,6 +38,21 @@ const char* const kBuiltInGroups[] = {
 };
 
 }  // namespace
+
+DictionaryPageOptions DictionaryPageOptions::read(wxConfigBase* config) {
+    DictionaryPageOptions o;
+    o.list.showOnlyUsed = readFlag(config, "/dictionary_showonlyused", o.list.showOnlyUsed);
+    o.list.sortByUsage = readFlag(config, "/dictionary_sortbyusage", o.list.sortByUsage);
+    o.confirmDelete = readFlag(config, "/dictionary_confirmdelete", o.confirmDelete);
+    return o;
+}
+
+void DictionaryPageOptions::write(wxConfigBase* config) const {
+    if (!config) return;
+    config->Write("/dictionary_showonlyused", list.showOnlyUsed ? 1 : 0);
+    config->Write("/dictionary_sortbyusage", list.sortByUsage ? 1 : 0);
+    config->Write("/dictionary_confirmdelete", confirmDelete ? 1 : 0);
+}
 
 std::vector<wxString> DictionaryEditor::letterGroups() const {
     std::vector<wxString> groups{"@"};
@@ -95,46 +113,75 @@ std::vector<wxString> DictionaryEditor::listWords(int group, const WordListOptio
 
 long DictionaryEditor::wordId(const wxString& word) const {
     ResultTable t = prediction_.database().queryf("SELECT id FROM words WHERE word='%q'", word);
+    if (!t.ok()) return kLookupFailed;
     return t.rowCount() > 0 ? t.number(0, 0) : -1;
 }
 
 int DictionaryEditor::deleteWords(const std::vector<wxString>& words) {
     if (!prediction_.isOpen()) return 0;
     DictionaryDatabase& db = prediction_.database();
-    if (!db.execute("BEGIN;")) return 0;
+    if (!db.execute("BEGIN;")) return -1;
     int deleted = 0;
     bool ok = true;
     // From the last to the first, as the list removes them.
-    for (auto it = words.rbegin(); it != words.rend(); ++it) {
+    for (auto it = words.rbegin(); ok && it != words.rend(); ++it) {
         const long id = wordId(*it);
+        if (id == kLookupFailed) ok = false;
         if (id < 0) continue;
         ok = db.executef("DELETE FROM words WHERE id=%d", id) &&
-             db.executef("DELETE FROM links WHERE left_id=%d OR right_id=%d", id, id) && ok;
+             db.executef("DELETE FROM links WHERE left_id=%d OR right_id=%d", id, id);
         ++deleted;
     }
     // Half a deletion (a word gone, its links left) is never kept.
     if (!ok || !db.execute("END;")) {
         db.execute("ROLLBACK;");
-        return 0;
+        return -1;
     }
     return deleted;
 }
 
-bool DictionaryEditor::correctWord(const wxString& selected, const wxString& corrected) {
-    if (corrected.empty() || !prediction_.isOpen()) return false;
+Correction DictionaryEditor::correctWord(const wxString& selected, const wxString& corrected) {
+    if (corrected.empty() || !prediction_.isOpen()) return Correction::Nothing;
     DictionaryDatabase& db = prediction_.database();
     const long s = wordId(selected);
-    if (s < 1) return false;
+    if (s == kLookupFailed) return Correction::Failed;
+    if (s < 1) return Correction::Nothing;
     const long t = wordId(corrected);
-    if (t < 1 || t == s) return db.executef("UPDATE words SET word='%q' WHERE id=%d", corrected, s);
-    // The three statements stand or fall together.
-    if (!db.execute("BEGIN;")) return false;
-    const bool ok = db.executef("DELETE FROM words WHERE id=%d", s) &&
-                    db.executef("UPDATE links SET left_id=%d WHERE left_id=%d", t, s) &&
-                    db.executef("UPDATE links SET right_id=%d WHERE right_id=%d", t, s);
+    if (t == kLookupFailed) return Correction::Failed;
+    if (t < 1 || t == s)
+        return db.executef("UPDATE words SET word='%q' WHERE id=%d", corrected, s) ? Correction::Renamed
+                                                                                   : Correction::Failed;
+    // The statements stand or fall together.
+    if (!db.execute("BEGIN;")) return Correction::Failed;
+    // For one side of the links ("left" or "right"; the other side is
+    // "right" or "left"): a link of s whose other end t already links to
+    // adds its counts to t's link and goes; the rest are moved to t.
+    auto mergeLinks = [&](const char* side, const char* other) {
+        return db.executef(
+                   "UPDATE links SET usage_counter=usage_counter+(SELECT SUM(o.usage_counter) FROM "
+                   "links o WHERE o.%s_id=%d AND o.%s_id=links.%s_id), last_used=MAX(last_used, "
+                   "(SELECT MAX(o.last_used) FROM links o WHERE o.%s_id=%d AND o.%s_id=links.%s_id)), "
+                   "score=MAX(score, (SELECT MAX(o.score) FROM links o WHERE o.%s_id=%d AND "
+                   "o.%s_id=links.%s_id)) WHERE %s_id=%d AND %s_id IN (SELECT %s_id FROM links WHERE "
+                   "%s_id=%d)",
+                   side, s, other, other, side, s, other, other, side, s, other, other, side, t, other, other,
+                   side, s) &&
+               db.executef(
+                   "DELETE FROM links WHERE %s_id=%d AND %s_id IN (SELECT %s_id FROM links WHERE "
+                   "%s_id=%d)",
+                   side, s, other, other, side, t) &&
+               db.executef("UPDATE links SET %s_id=%d WHERE %s_id=%d", side, t, side, s);
+    };
+    const bool ok = db.executef(
+                        "UPDATE words SET usage_counter=usage_counter+(SELECT usage_counter FROM words "
+                        "WHERE id=%d), last_used=MAX(last_used, (SELECT last_used FROM words WHERE "
+                        "id=%d)) WHERE id=%d",
+                        s, s, t) &&
+                    db.executef("DELETE FROM words WHERE id=%d", s) && mergeLinks("left", "right") &&
+                    mergeLinks("right", "left");
     if (!ok || !db.execute("END;")) {
         db.execute("ROLLBACK;");
-        return false;
+        return Correction::Failed;
     }
-    return true;
+    return Correction::Merged;
 }

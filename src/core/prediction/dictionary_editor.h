@@ -8,12 +8,32 @@
 
 #include <vector>
 
+class wxConfigBase;
 class WordPrediction;
 
 // The options of the word list.
 struct WordListOptions {
     bool showOnlyUsed = true;  // "/dictionary_showonlyused": only words with last_used above 0
     bool sortByUsage = false;  // "/dictionary_sortbyusage": the "@" group by usage_counter, then word
+};
+
+// The stored options of the dictionary page.
+struct DictionaryPageOptions {
+    WordListOptions list;
+    bool confirmDelete = true;  // "/dictionary_confirmdelete": ask before deleting
+
+    // Each option counts as on only when stored as exactly 1; a missing key
+    // keeps its default.
+    static DictionaryPageOptions read(wxConfigBase* config);
+    void write(wxConfigBase* config) const;
+};
+
+// What a correction did.
+enum class Correction {
+    Nothing,  // empty text, unknown word or no open dictionary
+    Renamed,  // the word now has the corrected form
+    Merged,   // the word went into the existing word of the corrected form
+    Failed,   // the dictionary could not be written (locked, write-protected): unchanged
 };
 
 class DictionaryEditor {
@@ -34,17 +54,23 @@ public:
     std::vector<wxString> listWords(int group, const WordListOptions& options) const;
 
     // Deletes the words (found by exact match) and every link to or from
-    // them, in one transaction.  Returns how many were found and deleted.
+    // them, in one transaction.  Returns how many were found and deleted,
+    // or -1 when the dictionary could not be written (nothing deleted).
     int deleteWords(const std::vector<wxString>& words);
 
     // Corrects the word selected into corrected: a rename when corrected is
-    // not in the dictionary (or is the same word), otherwise a merge: the
-    // selected word goes, its links now belong to the existing word, and its
-    // counts are dropped.  False when corrected is empty or nothing changed.
-    bool correctWord(const wxString& selected, const wxString& corrected);
+    // not in the dictionary (or is the same word), otherwise a merge in one
+    // transaction: the selected word goes, its usage count is added to the
+    // existing word's (which keeps the later last use), and its links now
+    // belong to the existing word; a link the existing word already has takes
+    // up the other's count instead of being doubled.
+    Correction correctWord(const wxString& selected, const wxString& corrected);
 
 private:
+    // The id of a word by exact match; -1 when it is not there,
+    // kLookupFailed when the dictionary could not be read (locked).
     long wordId(const wxString& word) const;
+    static constexpr long kLookupFailed = -2;
 
     WordPrediction& prediction_;
 };

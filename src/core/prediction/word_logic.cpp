@@ -51,6 +51,7 @@ void WordLogic::wordBoundary() {
 }
 
 void WordLogic::beforeCharacterKey(const CharacterKey& key) {
+    if (ownWindow_) return;
     const wxString& label = key.label;
     const wxUniChar ch = label.empty() ? wxUniChar(0) : label[0];
     pendingSpace_ = false;
@@ -78,6 +79,7 @@ void WordLogic::beforeCharacterKey(const CharacterKey& key) {
 }
 
 void WordLogic::afterCharacterKey(const CharacterKey& key) {
+    if (ownWindow_) return;
     if (pendingSpace_) {
         keyboard_.typeKey(vk::Space);
         pendingSpace_ = false;
@@ -221,6 +223,7 @@ void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightCl
 }
 
 void WordLogic::backspaceInWord() {
+    if (ownWindow_) return;
     if (!currentWord_.empty()) {
         currentWord_.RemoveLast();
         updateProposalKeys();
@@ -288,6 +291,14 @@ void WordLogic::resetWord(bool capital) {
     updateProposalKeys();
 }
 
+void WordLogic::setTypingIntoOwnWindow(bool on) {
+    ownWindow_ = on;
+    pendingSpace_ = false;
+    pendingBoundary_ = false;
+    urlMode_ = false;
+    resetWord(false);
+}
+
 void WordLogic::endWord(bool capital) {
     if (!currentWord_.empty()) {
         prediction_.wordCompleted(currentWord_);
@@ -304,10 +315,11 @@ void WordLogic::updateProposalKeys(bool showModeKey) {
     const int n = keyboard_.proposalKeyCount();
     std::vector<wxString> texts;
     if (n > 0) {
-        if (proposalMode_ == 0)
-            texts = prediction_.getProposals(currentWord_, n);
-        else
+        if (proposalMode_ == 0) {
+            if (!ownWindow_) texts = prediction_.getProposals(currentWord_, n);
+        } else {
             texts = keyboard_.macroLabels();
+        }
         if (static_cast<int>(texts.size()) > n) texts.resize(n);
     }
     keyboard_.setProposalTexts(texts);

@@ -150,6 +150,13 @@ public:
     void toggleLearning();
     void resetWord(bool capital);
     void endWord(bool capital);
+    // Typing goes to one of the keyboard's own windows (a text field of the
+    // settings window), not to another application: while on, character
+    // keys and Backspace neither follow nor learn a word, no sentence
+    // capital is pending and the word proposal keys stay empty.  Switching
+    // either way starts a new word.
+    void setTypingIntoOwnWindow(bool on);
+    bool typingIntoOwnWindow() const { return ownWindow_; }
     void updateProposalKeys(bool showModeKey = false);
 
     // ---- state ---------------------------------------------------------------
@@ -201,4 +208,5 @@ private:
     // Between beforeCharacterKey and afterCharacterKey.
     bool pendingSpace_ = false;
     bool pendingBoundary_ = false;
+    bool ownWindow_ = false;
 };

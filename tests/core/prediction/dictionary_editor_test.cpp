@@ -2,6 +2,9 @@
 // lists, deleting and correcting words.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <wx/fileconf.h>
+
 #include <string>
 #include <vector>
 
@@ -107,34 +110,106 @@ TEST_F(DictionaryEditorTest, DeletingWordsTakesTheirLinksAlong) {
 
 TEST_F(DictionaryEditorTest, CorrectingRenamesOrMerges) {
     open({{1, "haus", 5, 5}, {2, "garten", 1, 5}, {3, "tor", 1, 5}}, {{1, 2, 3, 1}, {3, 1, 1, 1}});
-    // Haus is not there yet: a rename.
-    EXPECT_TRUE(editor->correctWord("haus", "Haus"));
-    EXPECT_EQ(count("SELECT id FROM words WHERE word='Haus'"), 1);
+    // Haus is not there yet: a rename that keeps the counts and links.
+    EXPECT_EQ(editor->correctWord("haus", "Haus"), Correction::Renamed);
+    EXPECT_EQ(count("SELECT usage_counter FROM words WHERE id=1 AND word='Haus' COLLATE BINARY"), 5);
+    EXPECT_EQ(count("SELECT count(*) FROM links"), 2);
+}
 
-    open({{1, "haus", 5, 5}, {2, "garten", 1, 5}, {3, "tor", 1, 5}, {4, "Haus", 2, 5}},
-         {{1, 2, 3, 1}, {3, 1, 1, 1}});
-    // Haus exists: haus goes, its links now point to Haus, its counts are dropped.
-    EXPECT_TRUE(editor->correctWord("haus", "Haus"));
-    EXPECT_EQ(count("SELECT count(*) FROM words WHERE word='haus' COLLATE BINARY"), 0);
-    EXPECT_EQ(count("SELECT usage_counter FROM words WHERE word='Haus' COLLATE BINARY"), 2);
-    EXPECT_EQ(count("SELECT count(*) FROM links WHERE left_id=4 AND right_id=2"), 1);
-    EXPECT_EQ(count("SELECT count(*) FROM links WHERE left_id=3 AND right_id=4"), 1);
+TEST_F(DictionaryEditorTest, MergingAddsTheCountsAndJoinsTheLinks) {
+    // teh (typed 5 times, last at 5) into the (typed 2 times, last at 9).
+    open({{1, "teh", 5, 5}, {2, "cat", 1, 5}, {3, "dog", 1, 5}, {4, "the", 2, 9}, {5, "see", 1, 5}},
+         {{1, 2, 3, 4},    // teh cat: the cat exists too
+          {4, 2, 4, 8},    // the cat
+          {1, 3, 1, 1},    // teh dog: only teh has it
+          {5, 1, 2, 6},    // see teh: only teh has it
+          {5, 4, 1, 3}});  // see the
+    EXPECT_EQ(editor->correctWord("teh", "the"), Correction::Merged);
+    EXPECT_EQ(count("SELECT count(*) FROM words WHERE word='teh' COLLATE BINARY"), 0);
+    EXPECT_EQ(count("SELECT usage_counter FROM words WHERE id=4"), 7);
+    EXPECT_EQ(count("SELECT last_used FROM words WHERE id=4"), 9);
+    // One link per pair, with the counts of both.
+    EXPECT_EQ(count("SELECT count(*) FROM links"), 3);
+    EXPECT_EQ(count("SELECT usage_counter*100+last_used FROM links WHERE left_id=4 AND right_id=2"), 708);
+    EXPECT_EQ(count("SELECT usage_counter FROM links WHERE left_id=4 AND right_id=3"), 1);
+    EXPECT_EQ(count("SELECT usage_counter*100+last_used FROM links WHERE left_id=5 AND right_id=4"), 306);
     EXPECT_EQ(count("SELECT count(*) FROM links WHERE left_id=1 OR right_id=1"), 0);
 }
 
 TEST_F(DictionaryEditorTest, NothingHappensForEmptyOrUnknownWordsOrAClosedDictionary) {
     open({{1, "it's", 1, 5}});
-    EXPECT_FALSE(editor->correctWord("it's", ""));
-    EXPECT_FALSE(editor->correctWord("unknown", "x"));
+    EXPECT_EQ(editor->correctWord("it's", ""), Correction::Nothing);
+    EXPECT_EQ(editor->correctWord("unknown", "x"), Correction::Nothing);
     // Quotes and percent signs are only text.
-    EXPECT_TRUE(editor->correctWord("it's", "50% it''s"));
+    EXPECT_EQ(editor->correctWord("it's", "50% it''s"), Correction::Renamed);
     EXPECT_EQ(list(0), (std::vector<std::string>{"50% it''s"}));
 
     WordPrediction off(PredictionOff);
     DictionaryEditor closed(off);
     EXPECT_TRUE(closed.listWords(1, WordListOptions()).empty());
     EXPECT_EQ(closed.deleteWords({"it's"}), 0);
-    EXPECT_FALSE(closed.correctWord("50% it''s", "x"));
+    EXPECT_EQ(closed.correctWord("50% it''s", "x"), Correction::Nothing);
+}
+
+TEST_F(DictionaryEditorTest, ALockedDictionaryIsLeftAsItWas) {
+    // Another program holds the file for writing, or for reading as well.
+    for (const char* lock : {"BEGIN IMMEDIATE", "BEGIN EXCLUSIVE"}) {
+        SCOPED_TRACE(lock);
+        open({{1, "teh", 5, 5}, {2, "the", 2, 9}, {3, "cat", 1, 5}}, {{1, 3, 1, 1}, {2, 3, 1, 1}});
+        {
+            RawDb other(folders.data("de"), "de");
+            ASSERT_TRUE(other.exec(lock));
+            EXPECT_EQ(editor->deleteWords({"cat"}), -1);
+            EXPECT_EQ(editor->correctWord("teh", "the"), Correction::Failed);
+            EXPECT_EQ(editor->correctWord("teh", "ten"), Correction::Failed);
+            other.exec("ROLLBACK");
+        }
+        // The connection is usable again and nothing was changed.
+        EXPECT_EQ(list(20), (std::vector<std::string>{"teh", "the"}));
+        EXPECT_EQ(count("SELECT count(*)*100+sum(usage_counter) FROM words"), 308);
+        EXPECT_EQ(count("SELECT count(*) FROM links"), 2);
+    }
+}
+
+TEST_F(DictionaryEditorTest, AWriteProtectedDictionaryIsLeftAsItWas) {
+    open({{1, "teh", 5, 5}, {2, "the", 2, 9}});
+    prediction.reset();
+    editor.reset();
+    ASSERT_EQ(chmod(folders.data("de").utf8_str(), 0444), 0);
+    runUnprivileged([&] {
+        WordPrediction readOnly(PredictionLearning);
+        ASSERT_TRUE(readOnly.isOpen());
+        DictionaryEditor e(readOnly);
+        EXPECT_EQ(e.deleteWords({"the"}), -1);
+        EXPECT_EQ(e.correctWord("teh", "the"), Correction::Failed);
+        EXPECT_EQ(e.correctWord("teh", "ten"), Correction::Failed);
+        EXPECT_EQ(utf8(e.listWords(20, WordListOptions())), (std::vector<std::string>{"teh", "the"}));
+    });
+    chmod(folders.data("de").utf8_str(), 0644);
+    EXPECT_EQ(RawDb(folders.data("de"), "de").number("SELECT count(*) FROM words"), 2);
+}
+
+TEST(DictionaryPageOptions, ReadOnlyExactOnesAndWriteThemBack) {
+    wxFileConfig config(wxEmptyString, wxEmptyString, wxEmptyString, wxEmptyString, 0);
+    DictionaryPageOptions o = DictionaryPageOptions::read(&config);
+    EXPECT_TRUE(o.list.showOnlyUsed);
+    EXPECT_FALSE(o.list.sortByUsage);
+    EXPECT_TRUE(o.confirmDelete);
+
+    config.Write("/dictionary_showonlyused", "2");
+    config.Write("/dictionary_sortbyusage", 1);
+    config.Write("/dictionary_confirmdelete", 0);
+    o = DictionaryPageOptions::read(&config);
+    EXPECT_FALSE(o.list.showOnlyUsed);
+    EXPECT_TRUE(o.list.sortByUsage);
+    EXPECT_FALSE(o.confirmDelete);
+
+    o.list.showOnlyUsed = true;
+    o.write(&config);
+    EXPECT_EQ(config.Read("/dictionary_showonlyused", ""), "1");
+    EXPECT_EQ(config.Read("/dictionary_sortbyusage", ""), "1");
+    EXPECT_EQ(config.Read("/dictionary_confirmdelete", ""), "0");
+    EXPECT_TRUE(DictionaryPageOptions::read(&config).list.showOnlyUsed);
 }
 
 }  // namespace

@@ -382,4 +382,24 @@ TEST_F(WordLogicTest, ResetAndEndWord) {
     EXPECT_EQ(db().number("SELECT count(*) FROM words WHERE word='Gam' OR word='gam'"), 0);
 }
 
+TEST_F(WordLogicTest, TypingIntoTheKeyboardsOwnWindowIsNoWord) {
+    open("en", {{1, "house", 3, 100}, {2, "horse", 1, 50}});
+    type("ho");
+    EXPECT_FALSE(kb.proposals.empty());
+    // A text field of the settings window takes the focus.
+    logic->setTypingIntoOwnWindow(true);
+    EXPECT_TRUE(kb.proposals.empty());
+    type("teh. hou");
+    EXPECT_EQ(current(), "");
+    EXPECT_FALSE(logic->capitalizeNext());
+    EXPECT_TRUE(kb.proposals.empty());
+    // Nothing typed there is learned, even once the field loses the focus.
+    logic->setTypingIntoOwnWindow(false);
+    type("ho");
+    EXPECT_EQ(utf8(kb.proposals), (Words{"house", "horse"}));
+    type("use ");
+    EXPECT_EQ(db().number("SELECT count(*) FROM words"), 2);
+    EXPECT_EQ(db().number("SELECT usage_counter FROM words WHERE word='house'"), 4);
+}
+
 }  // namespace
