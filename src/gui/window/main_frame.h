@@ -16,6 +16,7 @@
 #include "core/input/key_press.h"
 #include "core/input/keyboard_words.h"
 #include "core/keyboard/keyboard_host.h"
+#include "core/settings/settings_window_rules.h"
 #include "platform/platform.h"
 
 class AccessModes;
@@ -61,7 +62,8 @@ public:
     // ---- WordsHost ---------------------------------------------------------
     void postAfterPress(std::function<void()> request) override;
     void showNotice(const wxString& title, const wxString& text) override;
-    void dictionaryLanguageChanged() override {}
+    // An open Dictionary page shows the new language and its words.
+    void dictionaryLanguageChanged() override { refreshSettingsPages(kRefreshDictionary); }
 
     // ---- AccessWindow ------------------------------------------------------
     void repaintKey(int index) override;

@@ -28,6 +28,10 @@ TEST(SettingsPages, KeepTheirOrderAndRefreshBits) {
             EXPECT_EQ(page.refreshBit, kRefreshClickMode);
             EXPECT_TRUE(page.refreshOnSelect);
             break;
+        case SettingsPageId::Dictionary:
+            EXPECT_EQ(page.refreshBit, kRefreshDictionary);
+            EXPECT_TRUE(page.refreshOnSelect);
+            break;
         case SettingsPageId::Misc:
             EXPECT_EQ(page.refreshBit, kRefreshMisc);
             EXPECT_TRUE(page.refreshOnSelect);

@@ -12,6 +12,7 @@
 #include "gui/ui/settings/about_page.h"
 #include "gui/ui/settings/clickmode_page.h"
 #include "gui/ui/settings/debug_page.h"
+#include "gui/ui/settings/dictionary_page.h"
 #include "gui/ui/settings/layout_page.h"
 #include "gui/ui/settings/misc_page.h"
 #include "gui/ui/settings/settings_page.h"
@@ -40,6 +41,7 @@ SettingsPage* createPage(SettingsPageId id, wxWindow* parent, mainFrame& frame) 
     case SettingsPageId::Diagnosis: return new settingsDebugPanel(parent, frame);
     case SettingsPageId::Visual: return new settingsVisualFrame(parent, frame);
     case SettingsPageId::Layout: return new settingsLayoutFrame(parent, frame);
+    case SettingsPageId::Dictionary: return new settingsWordDictionaryPanel(parent, frame);
     case SettingsPageId::ClickMode: return new settingsClickmodePanel(parent, frame);
     case SettingsPageId::Misc: return new settingsMiscPanel(parent, frame);
     case SettingsPageId::About: return new settingsAboutPanel(parent, frame);
