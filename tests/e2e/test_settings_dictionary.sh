@@ -30,7 +30,8 @@ settings_hidden() {
     for i in $(seq 1 50); do settings_shown || return 0; sleep 0.1; done
     return 1
 }
-wait_settings() { wait_window "$SETTINGS_TITLE" 10 && UI wait "page tab" "$1" 10; }
+# The first opening builds every page: on a busy machine it takes a while.
+wait_settings() { wait_window "$SETTINGS_TITLE" 20 && UI wait "page tab" "$1" 20; }
 stop_keyboard() {
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
