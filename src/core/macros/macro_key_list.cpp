@@ -104,7 +104,29 @@ void MacroKeyList::setText(int i, const wxString& text) {
     if (valid(i)) keys_[i].text = text;
 }
 
+MacroEditResult MacroKeyList::setRecord(int i, const MacroKey& macro) {
+    if (!valid(i)) return MacroEditResult::NoSuchMacro;
+    if (macro.label.length() > kMaxLabelLength) return MacroEditResult::LabelTooLong;
+    if (textTooLong(macro.text)) return MacroEditResult::TextTooLong;
+    keys_[i] = macro;
+    return MacroEditResult::Stored;
+}
+
+MacroKey MacroKeyList::clearedRecord(int i) {
+    MacroKey k;
+    k.label = defaultLabel(i);
+    return k;
+}
+
 wxString MacroKeyList::defaultLabel(int i) { return wxString::Format("%s %d", tr("MK_DEFAULTLABEL"), i + 1); }
+
+wxString macroTextTooLongMessage(size_t length) {
+    return wxString::Format(tr("MK_TEXT_TOO_LONG"), int(length), int(MacroKeyList::kMaxTextLength));
+}
+
+wxString macroLabelTooLongMessage(size_t length) {
+    return wxString::Format(tr("MK_LABEL_TOO_LONG"), int(length), int(MacroKeyList::kMaxLabelLength));
+}
 
 // ---- placeholders ------------------------------------------------------------
 

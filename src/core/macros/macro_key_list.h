@@ -19,9 +19,21 @@ struct MacroKey {
     bool autoswitchback = false;  // after use the proposal keys show words again
 };
 
+// What storing an edited macro gave.
+enum class MacroEditResult {
+    Stored,
+    NoSuchMacro,   // an index outside 0 to 9
+    LabelTooLong,  // longer than MacroKeyList::kMaxLabelLength; nothing stored
+    TextTooLong,   // longer than MacroKeyList::kMaxTextLength; nothing stored
+};
+
 class MacroKeyList : public ConfigWriter {
 public:
     static constexpr int kCount = 10;
+    // A macro is typed key by key while the keyboard waits, so its text is
+    // kept to what types in a few seconds; a label is one line on a key.
+    static constexpr size_t kMaxTextLength = 5000;
+    static constexpr size_t kMaxLabelLength = 100;
 
     // Ten macros with the stored values of the current configuration store,
     // or the defaults without one.
@@ -43,6 +55,16 @@ public:
     // Ignored for i outside 0 to 9.
     void setLabel(int i, const wxString& label);
     void setText(int i, const wxString& text);
+    // Stores label, text and both flags of macro i at once: either all of
+    // them or, when the result is not Stored, nothing.
+    MacroEditResult setRecord(int i, const MacroKey& macro);
+
+    // Macro i as "Clear text" leaves it: the default label, no text, the
+    // space after it on, switching back off.
+    static MacroKey clearedRecord(int i);
+    // Whether a text is too long to be typed by a macro key; such a text is
+    // kept as it is (stored or read) but not typed.
+    static bool textTooLong(const wxString& text) { return text.length() > kMaxTextLength; }
 
     // The label a macro has when nothing is stored: the translation of
     // "MK_DEFAULTLABEL" and i + 1 ("Text 1" to "Text 10").
@@ -53,6 +75,11 @@ private:
 
     std::array<MacroKey, kCount> keys_;
 };
+
+// The translated messages for a macro text or label of length characters
+// that is longer than MacroKeyList::kMaxTextLength or kMaxLabelLength.
+wxString macroTextTooLongMessage(size_t length);
+wxString macroLabelTooLongMessage(size_t length);
 
 // Replaces the date and time placeholders of a macro text with the current
 // local date and time, formatted under the user's default locale:

@@ -187,6 +187,13 @@ void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightCl
     if (text.empty() || keyIndex < 0 || keyIndex >= keyboard_.proposalKeyCount()) return;
     const MacroKey* macro = keyboard_.macroRecord(keyIndex);
     if (!macro) return;
+    // A text too long to type in a few seconds (read so from Klavo.ini) is
+    // kept for the user to shorten, but not typed: the keyboard would not
+    // answer until it was done.
+    if (MacroKeyList::textTooLong(macro->text)) {
+        keyboard_.showNotice(tr("SF_MACROKEYS"), macroTextTooLongMessage(macro->text.length()));
+        return;
+    }
     const bool autoSpace = macro->autospace;
     const bool switchBack = macro->autoswitchback;
 

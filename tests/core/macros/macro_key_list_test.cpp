@@ -269,3 +269,109 @@ TEST(ExpandMacroText, WithoutAMomentUsesTheCurrentTime) {
 }
 
 }  // namespace
+
+// ---- editing ------------------------------------------------------------------------
+
+namespace editing {
+
+MacroKey macro(const wxString& label, const wxString& text, bool autospace, bool autoswitchback) {
+    MacroKey k;
+    k.label = label;
+    k.text = text;
+    k.autospace = autospace;
+    k.autoswitchback = autoswitchback;
+    return k;
+}
+
+}  // namespace editing
+
+// Storing an edited macro takes all four values or none: a label or text
+// over its limit leaves the stored macro as it was.
+TEST(MacroKeyListEditing, SetRecordStoresAllOrNothing) {
+    using editing::macro;
+    const wxString maxText(wxUniChar('x'), MacroKeyList::kMaxTextLength);
+    const wxString maxLabel(wxUniChar('L'), MacroKeyList::kMaxLabelLength);
+    const struct Case {
+        const char* name;
+        int index;
+        MacroKey edit;
+        MacroEditResult result;
+    } cases[] = {
+        {"plain", 2, macro("Hi", "Hello", false, true), MacroEditResult::Stored},
+        {"empty label and text", 2, macro("", "", true, false), MacroEditResult::Stored},
+        {"text at the limit", 2, macro("Long", maxText, true, false), MacroEditResult::Stored},
+        {"label at the limit", 2, macro(maxLabel, "x", true, false), MacroEditResult::Stored},
+        {"text one over", 2, macro("Long", maxText + "y", false, true), MacroEditResult::TextTooLong},
+        {"text of 100000", 2, macro("Long", wxString(wxUniChar('z'), 100000), false, true),
+         MacroEditResult::TextTooLong},
+        {"label one over", 2, macro(maxLabel + "M", "x", false, true), MacroEditResult::LabelTooLong},
+        {"index 10", 10, macro("Hi", "Hello", false, true), MacroEditResult::NoSuchMacro},
+        {"index -1", -1, macro("Hi", "Hello", false, true), MacroEditResult::NoSuchMacro},
+    };
+    ScopedTexts texts("en");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MacroKeyList list;
+        list.setLabel(2, "Before");
+        list.setText(2, "before");
+        EXPECT_EQ(list.setRecord(c.index, c.edit), c.result);
+        const MacroKey& stored = *list.getRecord(2);
+        if (c.result == MacroEditResult::Stored) {
+            EXPECT_EQ(stored.label, c.edit.label);
+            EXPECT_EQ(stored.text, c.edit.text);
+            EXPECT_EQ(stored.autospace, c.edit.autospace);
+            EXPECT_EQ(stored.autoswitchback, c.edit.autoswitchback);
+        } else {
+            EXPECT_EQ(stored.label, "Before");
+            EXPECT_EQ(stored.text, "before");
+            EXPECT_TRUE(stored.autospace);
+            EXPECT_FALSE(stored.autoswitchback);
+        }
+        // The other macros are never touched.
+        EXPECT_EQ(list.getLabel(3), "Text 4");
+    }
+}
+
+TEST(MacroKeyListEditing, ClearedRecordIsTheFreshMacro) {
+    ScopedTexts texts("de");
+    for (int i : {0, 9}) {
+        const MacroKey k = MacroKeyList::clearedRecord(i);
+        EXPECT_EQ(k.label, MacroKeyList::defaultLabel(i));
+        EXPECT_EQ(k.text, "");
+        EXPECT_TRUE(k.autospace);
+        EXPECT_FALSE(k.autoswitchback);
+    }
+}
+
+// A long text written into Klavo.ini by hand is never cut.  One that fits
+// a line of the settings file is read whole and written back whole, so the
+// user can shorten it on the settings page (only typing it is refused).  A
+// line as long as 100 000 characters is more than the settings file reads:
+// the store leaves it out and keeps the file as it was in Klavo.ini.broken,
+// so the text is still there to take back.
+TEST_F(MacroConfigTest, LongStoredTextIsKeptWholeOrSetAside) {
+    ScopedTexts texts("en");
+    for (const size_t length : {size_t(60000), size_t(100000)}) {
+        SCOPED_TRACE(length);
+        wxRemoveFile(ini());
+        wxRemoveFile(ini() + ".broken");
+        const std::string huge(length, 'w');
+        ASSERT_TRUE(writeFile(ini(), "[macrokeys]\nlabel_01=Huge\ntext_01=" + huge + "\n"));
+        const bool fits = length == 60000;
+        {
+            ConfigStore store("Klavo", "Norvex", ini());
+            MacroKeyList list;
+            EXPECT_EQ(list.getLabel(1), "Huge");
+            EXPECT_EQ(u8(list.getText(1)), fits ? huge : std::string());
+            EXPECT_TRUE(MacroKeyList::textTooLong(wxString(huge)));
+            list.setText(0, "small change");
+            EXPECT_TRUE(list.WriteConfig(store.config()));
+            ASSERT_TRUE(store.writeAll());
+        }
+        ConfigStore store("Klavo", "Norvex", ini());
+        MacroKeyList again;
+        EXPECT_EQ(u8(again.getText(1)), fits ? huge : std::string());
+        EXPECT_EQ(again.getText(0), "small change");
+        if (!fits) EXPECT_NE(readFile(ini() + ".broken").find("text_01=" + huge + "\n"), std::string::npos);
+    }
+}

@@ -324,3 +324,39 @@ TEST_F(MacroPressTest, MacroModeKeyToggles) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text too long to type in a few seconds (stored so in Klavo.ini) is not
+// typed at all: the keyboard would not answer until it was done.  The user
+// is told why; the text stays for the settings page.  At the limit it is
+// typed whole.
+TEST_F(MacroPressTest, TextOverTheLimitIsNotTypedButExplained) {
+    const struct {
+        size_t length;
+        bool typed;
+    } cases[] = {
+        {MacroKeyList::kMaxTextLength, true}, {MacroKeyList::kMaxTextLength + 1, false}, {100000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.length);
+        start();
+        const wxString longText(wxUniChar('a'), c.length);
+        setMacro(3, "Long", "");
+        macros->setText(3, longText);
+        kb.notices.clear();
+        pressMacro(3);
+        if (c.typed) {
+            EXPECT_EQ(text(), std::string(longText.utf8_str()) + " ");
+            EXPECT_TRUE(kb.notices.empty());
+        } else {
+            EXPECT_EQ(text(), "");
+            ASSERT_EQ(kb.notices.size(), 1u);
+            EXPECT_NE(kb.notices[0].Find(wxString::Format("%zu", c.length)), wxNOT_FOUND) << kb.notices[0];
+            EXPECT_EQ(macros->getText(3), longText);
+            EXPECT_EQ(logic->proposalMode(), 1);
+        }
+        finish();
+    }
+}
+
+}  // namespace

@@ -112,8 +112,11 @@ const char* const kLookedUpKeys[] = {
     "MK_CLEAR",
     "MK_DEFAULTLABEL",
     "MK_LABEL",
+    "MK_LABEL_TOO_LONG",
+    "MK_LIST",
     "MK_RESET",
     "MK_TEXT",
+    "MK_TEXT_TOO_LONG",
     "NEW_VERSION_AVAILABLE_HTML",
     "NO_UPDATE_AVAILABLE_HTML",
     "REQUIRES_2000_XP",
@@ -343,6 +346,10 @@ TEST(BuiltInTranslationFiles, EnglishAndGermanDefineEveryLookedUpKey) {
         // filled into their one "%s".
         for (const char* key : {"WORD_DB_RESTORED", "COMMAND_SERVICE_OFF", "CONFIG_FILE_DAMAGED"})
             EXPECT_EQ(placeholders(table[key]), std::vector<std::string>{"%s"}) << resource << ": " << key;
+        // The length of a macro text, then the most a macro types.
+        for (const char* key : {"MK_TEXT_TOO_LONG", "MK_LABEL_TOO_LONG"})
+            EXPECT_EQ(placeholders(table[key]), (std::vector<std::string>{"%d", "%d"}))
+                << resource << ": " << key;
     }
 }
 
