@@ -1,0 +1,79 @@
+#include "core/settings/word_settings.h"
+
+#include <algorithm>
+
+#include "core/config/global_settings.h"
+
+namespace {
+
+// The field of the option, const or not as the settings are.
+template <typename Settings>
+auto& optionField(Settings& s, WordOption option) {
+    switch (option) {
+    case WordOption::AutoSpace: return s.autoSpace;
+    case WordOption::AutoSpaceRemove: return s.autoSpaceRemove;
+    case WordOption::AutoCapitalize: return s.autoCapitalize;
+    case WordOption::ObeyCapitals: break;
+    }
+    return s.obeyCapitalMacroKey;
+}
+
+void refillProposals(KeyboardWords& words) {
+    if (WordLogic* logic = words.logic()) logic->updateProposalKeys(true);
+}
+
+}  // namespace
+
+bool wordOption(const GlobalKeyboardSettings& settings, WordOption option) {
+    return optionField(settings, option);
+}
+
+void setWordOption(GlobalKeyboardSettings& settings, WordOption option, bool on) {
+    optionField(settings, option) = on;
+}
+
+bool wordOptionEnabled(const GlobalKeyboardSettings& settings, WordOption option) {
+    return option != WordOption::AutoSpaceRemove || settings.autoSpace;
+}
+
+int proposalSelection(KeyboardWords& words) {
+    return words.prediction() ? words.prediction()->getSelectionMode() : -1;
+}
+
+int proposalSorting(KeyboardWords& words) {
+    return words.prediction() ? words.prediction()->getSortMode() : -1;
+}
+
+int setProposalSelection(KeyboardWords& words, int mode) {
+    WordPrediction* prediction = words.prediction();
+    if (!prediction) return -1;
+    prediction->setSelectionMode(std::clamp(mode, 0, 3));
+    refillProposals(words);
+    return prediction->getSelectionMode();
+}
+
+int setProposalSorting(KeyboardWords& words, int mode) {
+    WordPrediction* prediction = words.prediction();
+    if (!prediction) return -1;
+    prediction->setSortMode(std::clamp(mode, 0, 1));
+    refillProposals(words);
+    return prediction->getSortMode();
+}
+
+MacroEditResult applyMacro(KeyboardWords& words, int index, const MacroKey& macro) {
+    MacroKeyList* macros = words.macros();
+    if (!macros) return MacroEditResult::NoSuchMacro;
+    const MacroEditResult result = macros->setRecord(index, macro);
+    if (result == MacroEditResult::Stored) refillProposals(words);
+    return result;
+}
+
+MacroKey storedMacro(KeyboardWords& words, int index) {
+    MacroKeyList* macros = words.macros();
+    const MacroKey* stored = macros ? macros->getRecord(index) : nullptr;
+    return stored ? *stored : MacroKeyList::clearedRecord(index);
+}
+
+void forgetWordForTextField(KeyboardWords& words) {
+    if (WordLogic* logic = words.logic()) logic->resetWord(false);
+}
