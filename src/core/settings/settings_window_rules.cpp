@@ -9,7 +9,9 @@ std::vector<SettingsPageEntry> settingsPages(bool debug) {
     if (debug) pages.push_back({SettingsPageId::Diagnosis, "SF_DEBUG", kRefreshDiagnosis, true});
     pages.push_back({SettingsPageId::Visual, "SF_VISUAL", kRefreshVisual, false});
     pages.push_back({SettingsPageId::Layout, "SF_LAYOUT", kRefreshLayout, false});
+    pages.push_back({SettingsPageId::WordPrediction, "SF_WORDPREDICTION", 0, true});
     pages.push_back({SettingsPageId::Dictionary, "SF_DICTIONARY", kRefreshDictionary, true});
+    pages.push_back({SettingsPageId::TextMacros, "SF_MACROKEYS", 0, false});
     pages.push_back({SettingsPageId::ClickMode, "SF_CLICKMODE", kRefreshClickMode, true});
     pages.push_back({SettingsPageId::Misc, "SF_MISC", kRefreshMisc, true});
     pages.push_back({SettingsPageId::About, "SF_ABOUT", 0, false});

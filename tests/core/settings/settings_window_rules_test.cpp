@@ -32,6 +32,10 @@ TEST(SettingsPages, KeepTheirOrderAndRefreshBits) {
             EXPECT_EQ(page.refreshBit, kRefreshDictionary);
             EXPECT_TRUE(page.refreshOnSelect);
             break;
+        // The word options may change by other ways; unsaved macro edits
+        // stay when the user goes to another page and back.
+        case SettingsPageId::WordPrediction: EXPECT_TRUE(page.refreshOnSelect); break;
+        case SettingsPageId::TextMacros: EXPECT_FALSE(page.refreshOnSelect); break;
         case SettingsPageId::Misc:
             EXPECT_EQ(page.refreshBit, kRefreshMisc);
             EXPECT_TRUE(page.refreshOnSelect);

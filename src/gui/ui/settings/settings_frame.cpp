@@ -14,9 +14,11 @@
 #include "gui/ui/settings/debug_page.h"
 #include "gui/ui/settings/dictionary_page.h"
 #include "gui/ui/settings/layout_page.h"
+#include "gui/ui/settings/macros_page.h"
 #include "gui/ui/settings/misc_page.h"
 #include "gui/ui/settings/settings_page.h"
 #include "gui/ui/settings/visual_page.h"
+#include "gui/ui/settings/wordprediction_page.h"
 #include "gui/window/main_frame.h"
 #include "platform/platform.h"
 
@@ -41,7 +43,9 @@ SettingsPage* createPage(SettingsPageId id, wxWindow* parent, mainFrame& frame) 
     case SettingsPageId::Diagnosis: return new settingsDebugPanel(parent, frame);
     case SettingsPageId::Visual: return new settingsVisualFrame(parent, frame);
     case SettingsPageId::Layout: return new settingsLayoutFrame(parent, frame);
+    case SettingsPageId::WordPrediction: return new settingsWordpredictionPanel(parent, frame);
     case SettingsPageId::Dictionary: return new settingsWordDictionaryPanel(parent, frame);
+    case SettingsPageId::TextMacros: return new settingsMacroKeysPanel(parent, frame);
     case SettingsPageId::ClickMode: return new settingsClickmodePanel(parent, frame);
     case SettingsPageId::Misc: return new settingsMiscPanel(parent, frame);
     case SettingsPageId::About: return new settingsAboutPanel(parent, frame);
