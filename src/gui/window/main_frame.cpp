@@ -160,6 +160,7 @@ void mainFrame::postAfterPress(std::function<void()> request) {
 }
 
 void mainFrame::showNotice(const wxString& title, const wxString& text) {
+    debugLine("notice: " + title + ": " + text);
     showTransientNotice(this, title, text, wxGetMousePosition());
 }
 
