@@ -128,8 +128,7 @@ check "it opens at 620 x 375" test "$(created_size)" = "620x375"
 check "with -debug, Diagnosis is the first page and Visual the second" \
     test "$(UI tabs | head -n2 | tr '\n' ' ')" = "Diagnosis Visual "
 check "the pages come in their order" \
-    test "$(UI tabs | tr '
-' '|')" = "Diagnosis|Visual|Layout|Word prediction|Dictionary|Text macros|Click mode|Misc|Info|"
+    test "$(UI tabs | tr '\n' '|')" = "Diagnosis|Visual|Layout|Word prediction|Dictionary|Text macros|Click mode|Misc|Info|"
 check "the Diagnosis page shows the system information" report_shows_system
 click_key $GEAR
 check "the gear key again hides it" settings_hidden
