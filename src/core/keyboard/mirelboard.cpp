@@ -61,6 +61,9 @@ Mirelboard::Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hook
     // 4. The active profile and the program-wide keys.
     wxConfigBase* config = configObject();
     if (config) {
+        // The user's colour scheme before the profile picks its style, so
+        // that a keyboard started with "userdefined" shows those colours.
+        styles_.applyUserColours(UserColourScheme::read(config));
         const long stored = readNumber(config, "/act_profile", 0);
         globals_.actProfile = (stored == 1) ? 1 : 0;
         LoadProfile(config);
@@ -131,6 +134,24 @@ bool Mirelboard::selectStyle(int index) {
     markAllDirty();
     host_.refreshAll();
     return true;
+}
+
+void Mirelboard::applyUserColours(const UserColourScheme& scheme) {
+    styles_.applyUserColours(scheme);
+    if (styles_.activeIndex() != KeyboardStyleList::kUserDefinedTheme) return;
+    host_.setBackgroundColour(styles_.active().background);
+    markAllDirty();
+    host_.refreshAll();
+}
+
+int Mirelboard::stepOuterBorder(int step) {
+    int border = outerBorder_;
+    if (step < 0 && border > 1)
+        border -= 2;
+    else if (step > 0 && border <= kMaxOuterBorder - 1)
+        border += 2;
+    outerBorder_ = border;
+    return outerBorder_;
 }
 
 void Mirelboard::selectStyleByName(const wxString& name) { selectStyle(styles_.styleIndexByName(name, 0)); }
@@ -345,8 +366,8 @@ bool Mirelboard::addKey(int code, int scanCode, const wxString& label, const wxS
     }
     key->description = descriptionFor(textId);
     key->unit = KeyUnitRect{float(x), float(y), float(width), float(height)};
-    key->offsetX = offsetX < 0 ? kOuterBorder : offsetX;
-    key->offsetY = offsetY < 0 ? kOuterBorder : offsetY;
+    key->offsetX = offsetX < 0 ? outerBorder_ : offsetX;
+    key->offsetY = offsetY < 0 ? outerBorder_ : offsetY;
     key->moveKey = (code >= PK_MOVE && code <= PK_MOVE_COMPACT) || code == PK_MOVE_OVERLAY;
     key->resizeHandle = code >= PK_RESIZE_UL && code <= PK_RESIZE_BR;
     layoutKey(*key);
@@ -357,7 +378,7 @@ bool Mirelboard::addKey(int code, int scanCode, const wxString& label, const wxS
 // ---- geometry ---------------------------------------------------------------------
 
 wxSize Mirelboard::keyboardClientSize() const {
-    return wxSize(int(sx_ * extentX_) + 2 * kOuterBorder, int(sy_ * extentY_) + 2 * kOuterBorder);
+    return wxSize(int(sx_ * extentX_) + 2 * outerBorder_, int(sy_ * extentY_) + 2 * outerBorder_);
 }
 
 void Mirelboard::layoutKey(KeyboardKey& key) const {
@@ -474,8 +495,8 @@ klavo::platform::Rect Mirelboard::fitToRect(int x, int y, int width, int height,
     const int decorationH = std::max(0, window.height - client.y);
     const int clientW = width - decorationW;
     const int clientH = height - decorationH;
-    const double px = extentX_ > 0 ? (clientW - 2 * kOuterBorder) / extentX_ : 0.0;
-    const double py = extentY_ > 0 ? (clientH - 2 * kOuterBorder) / extentY_ : 0.0;
+    const double px = extentX_ > 0 ? (clientW - 2 * outerBorder_) / extentX_ : 0.0;
+    const double py = extentY_ > 0 ? (clientH - 2 * outerBorder_) / extentY_ : 0.0;
     setScale(std::max(0.0, px) / dpiFactor_, px > 0 ? py / px : 0.0, true);
     updateSize(!keepWindowSize || move);
     if (keepWindowSize && move) host_.setClientSize(clientW, clientH);

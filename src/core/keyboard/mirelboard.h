@@ -32,7 +32,10 @@
 class Mirelboard : public ConfigWriter {
 public:
     static constexpr int kMaxKeys = 256;
+    // Pixels between the window's edge and the keys at every start; the
+    // extended settings change it for the running program only.
     static constexpr int kOuterBorder = 2;
+    static constexpr int kMaxOuterBorder = 16;
     static constexpr int kHandleSize = 32;      // resize handles, square
     static constexpr int kFinishKeyWidth = 96;  // finish key of resize mode
     static constexpr int kFinishKeyHeight = 32;
@@ -91,6 +94,9 @@ public:
     // The style named exactly so, else the first style.
     void selectStyleByName(const wxString& name);
     KeyboardStyleList& styles() { return styles_; }
+    // Gives the "userdefined" theme the user's colours; while that theme is
+    // active the window takes its background and every key is redrawn.
+    void applyUserColours(const UserColourScheme& scheme);
     KeyPainter& painter() { return painter_; }
     // What the painter needs of a key (symbol-font labels mapped to Unicode).
     KeyPaintSpec paintSpec(const KeyboardKey& key) const;
@@ -153,6 +159,11 @@ public:
     double pixelScaleX() const { return sx_; }
     double pixelScaleY() const { return sy_; }
     int outlinePixels() const { return outlinePixels_; }
+    int outerBorder() const { return outerBorder_; }
+    // The border "-" and "+" of the extended settings: "-" takes 2 away
+    // while it is above 1, "+" adds 2 while it is at most 15.  The next
+    // build of the keys uses it.  Returns the border.
+    int stepOuterBorder(int step);
     int labelPointSize() const { return labelPointSize_; }
     // Largest key extents of the last build, in key units.
     double extentX() const { return extentX_; }
@@ -246,6 +257,7 @@ private:
     double verticalScale_ = 0, verticalMargin_ = 0;
     double dpiFactor_ = 1.0, sx_ = 0, sy_ = 0;
     int outlinePixels_ = 0;
+    int outerBorder_ = kOuterBorder;
     int labelPointSize_ = 0;
 
     klavo::platform::Rect requestedRect_{-1, -1, 0, 0};

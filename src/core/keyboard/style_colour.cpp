@@ -35,46 +35,55 @@ wxColour parseColour(const wxString& text) {
                     static_cast<unsigned char>(channel[2] & 0xFF), 255);
 }
 
+bool isColourText(const wxString& text) {
+    return wxSplit(text, '-', '\0').size() == 3 || text.StartsWith("#");
+}
+
 wxString colourText(const wxColour& colour) {
     return wxString::Format("%d-%d-%d", colour.Red(), colour.Green(), colour.Blue());
 }
 
 namespace {
 
-const char* const kBackgroundKey = "/sc_bgcolor";
-const char* const kBorderKey = "/sc_keyborder";
-const char* const kKeyBackgroundKey = "/sc_keybg";
-const char* const kKeyTextKey = "/sc_keytext";
-const char* const kKeyBackgroundHighKey = "/sc_keybg_high";
-const char* const kKeyTextHighKey = "/sc_keytext_high";
-
-void readColour(wxConfigBase* config, const char* key, wxColour& colour) {
-    wxString text;
-    if (config->Read(key, &text)) colour = parseColour(text);
-}
+const char* const kKeys[UserColourScheme::ColourCount] = {
+    "/sc_bgcolor", "/sc_keyborder", "/sc_keybg", "/sc_keytext", "/sc_keybg_high", "/sc_keytext_high",
+};
 
 }  // namespace
+
+wxColour& UserColourScheme::colour(Colour which) {
+    switch (which) {
+    case KeyBorder: return keyBorder;
+    case KeyBackground: return keyBackground;
+    case KeyText: return keyText;
+    case KeyBackgroundHigh: return keyBackgroundHigh;
+    case KeyTextHigh: return keyTextHigh;
+    default: return background;
+    }
+}
+
+const wxColour& UserColourScheme::colour(Colour which) const {
+    return const_cast<UserColourScheme*>(this)->colour(which);
+}
+
+const char* UserColourScheme::configKey(Colour which) {
+    return which >= 0 && which < ColourCount ? kKeys[which] : kKeys[Background];
+}
 
 UserColourScheme UserColourScheme::read(wxConfigBase* config) {
     UserColourScheme scheme;
     if (!config) return scheme;
-    readColour(config, kBackgroundKey, scheme.background);
-    readColour(config, kBorderKey, scheme.keyBorder);
-    readColour(config, kKeyBackgroundKey, scheme.keyBackground);
-    readColour(config, kKeyTextKey, scheme.keyText);
-    readColour(config, kKeyBackgroundHighKey, scheme.keyBackgroundHigh);
-    readColour(config, kKeyTextHighKey, scheme.keyTextHigh);
+    for (int i = 0; i < ColourCount; ++i) {
+        wxString text;
+        if (config->Read(kKeys[i], &text) && isColourText(text)) scheme.colour(Colour(i)) = parseColour(text);
+    }
     return scheme;
 }
 
 bool UserColourScheme::write(wxConfigBase* config) const {
     if (!config) return false;
-    bool ok = config->Write(kBackgroundKey, colourText(background));
-    ok = config->Write(kBorderKey, colourText(keyBorder)) && ok;
-    ok = config->Write(kKeyBackgroundKey, colourText(keyBackground)) && ok;
-    ok = config->Write(kKeyTextKey, colourText(keyText)) && ok;
-    ok = config->Write(kKeyBackgroundHighKey, colourText(keyBackgroundHigh)) && ok;
-    ok = config->Write(kKeyTextHighKey, colourText(keyTextHigh)) && ok;
+    bool ok = true;
+    for (int i = 0; i < ColourCount; ++i) ok = config->Write(kKeys[i], colourText(colour(Colour(i)))) && ok;
     return ok;
 }
 

@@ -17,6 +17,10 @@ struct KeyboardStyle;
 // first part).  Alpha is always 255.
 wxColour parseColour(const wxString& text);
 
+// The text has one of the two colour forms (three "-"-separated parts, or a
+// leading "#"); parseColour gives white for any other text.
+bool isColourText(const wxString& text);
+
 // The configuration form of a colour: "r-g-b" in decimal.
 wxString colourText(const wxColour& colour);
 
@@ -42,6 +46,17 @@ struct ColourSet {
 // "/sc_bgcolor", "/sc_keyborder", "/sc_keybg", "/sc_keytext",
 // "/sc_keybg_high" and "/sc_keytext_high".
 struct UserColourScheme {
+    // The six colours in the order of the Colours page's rows.
+    enum Colour {
+        Background,
+        KeyBorder,
+        KeyBackground,
+        KeyText,
+        KeyBackgroundHigh,
+        KeyTextHigh,
+        ColourCount,
+    };
+
     wxColour background{22, 187, 225};
     wxColour keyBorder{41, 59, 173};
     wxColour keyBackground{41, 43, 131};
@@ -49,7 +64,14 @@ struct UserColourScheme {
     wxColour keyBackgroundHigh{255, 0, 0};
     wxColour keyTextHigh{255, 255, 0};
 
-    // Reads the six keys; a missing key keeps the default above.
+    wxColour& colour(Colour which);
+    const wxColour& colour(Colour which) const;
+    // The configuration key of a colour ("/sc_bgcolor" ...).
+    static const char* configKey(Colour which);
+
+    // Reads the six keys; a missing key, or a text in neither colour form,
+    // keeps the default above (a garbled key must not paint the keys white
+    // on white).
     static UserColourScheme read(wxConfigBase* config);
     // Writes the six keys as "r-g-b" texts.
     bool write(wxConfigBase* config) const;

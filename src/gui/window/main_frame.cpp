@@ -624,7 +624,7 @@ void mainFrame::onScanAdvance(wxCommandEvent&) {
 
 void mainFrame::resizeTo(const wxPoint& pointer) {
     if (!keyboard_ || resizeEdges_ == 0) return;
-    const int border = Mirelboard::kOuterBorder;
+    const int border = keyboard_->outerBorder();
     const int minW = 2 * border + int(12 * keyboard_->extentX());
     const int minH = 2 * border + int(12 * keyboard_->extentY());
     const auto& v = appState().virtualScreen;

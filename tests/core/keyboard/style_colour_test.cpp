@@ -53,16 +53,33 @@ TEST(ColourTextTest, RoundTripsThroughParseColour) {
 TEST(UserColourSchemeTest, ReadsKeysAndKeepsDefaultsForMissingOnes) {
     styletest::TempDir dir;
     const wxString ini = dir / "Klavo.ini";
-    styletest::writeBytes(ini, "sc_bgcolor=1-2-3\nsc_keytext_high=#102030\nsc_keybg=nonsense\n");
+    styletest::writeBytes(ini,
+                          "sc_bgcolor=1-2-3\nsc_keytext_high=#102030\nsc_keybg=nonsense\n"
+                          "sc_keybg_high=7-x-9\nsc_keytext=\n");
     wxFileConfig config(wxEmptyString, wxEmptyString, ini, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
 
     const UserColourScheme scheme = UserColourScheme::read(&config);
     EXPECT_EQ(scheme.background, wxColour(1, 2, 3));
     EXPECT_EQ(scheme.keyTextHigh, wxColour(0x10, 0x20, 0x30));
-    EXPECT_EQ(scheme.keyBackground, wxColour(255, 255, 255));  // unreadable text is white
-    EXPECT_EQ(scheme.keyBorder, wxColour(41, 59, 173));        // default
-    EXPECT_EQ(scheme.keyText, wxColour(255, 255, 255));
-    EXPECT_EQ(scheme.keyBackgroundHigh, wxColour(255, 0, 0));
+    // A text in neither colour form keeps the default rather than turning
+    // the keys white.
+    EXPECT_EQ(scheme.keyBackground, wxColour(41, 43, 131));
+    EXPECT_EQ(scheme.keyText, wxColour(255, 255, 255));  // empty: the default
+    EXPECT_EQ(scheme.keyBorder, wxColour(41, 59, 173));  // missing: the default
+    // One bad part of a colour text repeats the part before it.
+    EXPECT_EQ(scheme.keyBackgroundHigh, wxColour(7, 7, 9));
+}
+
+TEST(UserColourSchemeTest, AHexadecimalColourIsWrittenBackInDecimal) {
+    styletest::TempDir dir;
+    const wxString ini = dir / "Klavo.ini";
+    styletest::writeBytes(ini, "sc_keybg=#FF8000\nsc_keyborder=garbage\n");
+    wxFileConfig config(wxEmptyString, wxEmptyString, ini, wxEmptyString, wxCONFIG_USE_LOCAL_FILE);
+    const UserColourScheme scheme = UserColourScheme::read(&config);
+    EXPECT_EQ(scheme.keyBackground, wxColour(255, 128, 0));
+    ASSERT_TRUE(scheme.write(&config));
+    EXPECT_EQ(config.Read("/sc_keybg", ""), "255-128-0");
+    EXPECT_EQ(config.Read("/sc_keyborder", ""), "41-59-173");  // the unreadable text is replaced
 }
 
 TEST(UserColourSchemeTest, WritesTextsThatReadBack) {
