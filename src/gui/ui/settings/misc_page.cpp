@@ -14,6 +14,7 @@
 #include "core/settings/settings_window_rules.h"
 #include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
+#include "gui/ui/settings/settings_frame.h"
 #include "gui/window/main_frame.h"
 
 namespace {
@@ -28,6 +29,7 @@ enum {
     kQuitAskId = 1506,
     kBackupId = 1509,
     kRestoreId = 1510,
+    kExtendedId = 1511,
 };
 
 std::function<bool()>& restartAnswer() {
@@ -75,6 +77,9 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
     archiveRow->Add(new wxButton(this, kBackupId, tr("MISC_SETTINGS_BACKUP")), 0, wxRIGHT, 4);
     archiveRow->Add(new wxButton(this, kRestoreId, tr("MISC_SETTINGS_RESTORE")), 0);
     rows->Add(archiveRow, 0, wxALL, 6);
+    // The extended settings window (rarely needed options and the user
+    // colours) is opened from here.
+    rows->Add(new wxButton(this, kExtendedId, tr("SFX_SETTINGS") + "..."), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     SetSizer(rows);
 
     language_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { selectLanguage(e.GetSelection()); });
@@ -103,6 +108,12 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
         wxEVT_BUTTON, [this](wxCommandEvent&) { onBackup(); }, kBackupId);
     Bind(
         wxEVT_BUTTON, [this](wxCommandEvent&) { onRestore(); }, kRestoreId);
+    Bind(
+        wxEVT_BUTTON,
+        [this](wxCommandEvent&) {
+            if (settingsFrameEx* extended = this->frame().settingsEx()) extended->showWindow();
+        },
+        kExtendedId);
     updatePage();
 }
 

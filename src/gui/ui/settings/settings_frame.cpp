@@ -11,8 +11,10 @@
 #include "core/text/text_manager.h"
 #include "gui/ui/settings/about_page.h"
 #include "gui/ui/settings/clickmode_page.h"
+#include "gui/ui/settings/colours_page.h"
 #include "gui/ui/settings/debug_page.h"
 #include "gui/ui/settings/dictionary_page.h"
+#include "gui/ui/settings/ex_main_page.h"
 #include "gui/ui/settings/layout_page.h"
 #include "gui/ui/settings/macros_page.h"
 #include "gui/ui/settings/misc_page.h"
@@ -208,6 +210,15 @@ settingsFrameEx::settingsFrameEx(mainFrame* keyboardWindow, const wxPoint& posit
     : SettingsWindowBase(keyboardWindow, tr("SFX_MAIN"), position, wxSize(100, 100),
                          {"/UI/settings_ex_x", "/UI/settings_ex_y", "/UI/settings_ex_w", "/UI/settings_ex_h"},
                          kSettingsExNotebookId) {
+    mainPage_ = new settingsExMain(notebook(), *keyboardWindow);
+    notebook()->AddPage(mainPage_, tr("SFX_MAIN"));
+    coloursPage_ = new settingsColors(notebook(), *keyboardWindow);
+    notebook()->AddPage(coloursPage_, tr("SFX_COLORS"));
+    // Shown again, the options show the keyboard's current values.
+    Bind(wxEVT_SHOW, [this](wxShowEvent& e) {
+        e.Skip();
+        if (e.IsShown()) mainPage_->updatePage();
+    });
     // The larger of the stored size and the size the content needs.
     const wxSize needed = GetBestSize();
     SetSize(std::max(size.x, needed.x), std::max(size.y, needed.y));

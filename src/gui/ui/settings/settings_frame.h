@@ -16,6 +16,8 @@
 class mainFrame;
 class Mirelboard;
 class SettingsPage;
+class settingsColors;
+class settingsExMain;
 class wxBookCtrlEvent;
 class wxNotebook;
 
@@ -91,6 +93,13 @@ class settingsFrameEx : public SettingsWindowBase {
 public:
     settingsFrameEx(mainFrame* keyboardWindow, const wxPoint& position, const wxSize& size);
     void toggleSettingsEx() { toggle(); }
+
+    settingsExMain* mainPage() const { return mainPage_; }
+    settingsColors* coloursPage() const { return coloursPage_; }
+
+private:
+    settingsExMain* mainPage_ = nullptr;
+    settingsColors* coloursPage_ = nullptr;
 };
 
 // The stored geometry of a window (its four keys, with defaults) made safe
