@@ -219,7 +219,10 @@ settingsFrameEx::settingsFrameEx(mainFrame* keyboardWindow, const wxPoint& posit
         e.Skip();
         if (e.IsShown()) mainPage_->updatePage();
     });
-    // The larger of the stored size and the size the content needs.
-    const wxSize needed = GetBestSize();
+    // The larger of the stored size and the size the content needs (the
+    // panel's, with the frame's decorations: a frame's own best size only
+    // covers where its children stand now).
+    const wxSize needed = ClientToWindowSize(notebook()->GetParent()->GetBestSize());
     SetSize(std::max(size.x, needed.x), std::max(size.y, needed.y));
+    Layout();
 }
