@@ -6,7 +6,16 @@
 if [ -z "${KLAVO_E2E_BUS:-}" ]; then
     # A session bus of our own carries the accessibility bus.
     export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
+    # The accessibility bus launcher keeps its socket under the runtime
+    # folder it starts with (else one shared by every session of the user):
+    # one of our own, so that other sessions running at the same time do not
+    # replace it.
+    XDG_RUNTIME_DIR=$(mktemp -d /tmp/klavo-e2e-bus-XXXXXX)
+    export XDG_RUNTIME_DIR
+    dbus-run-session -- bash "$0" "$@"
+    rc=$?
+    rm -rf "$XDG_RUNTIME_DIR"
+    exit $rc
 fi
 source "$(dirname "$0")/lib.sh"
 # The pages are found through the accessibility bus: the toolkit must join it.
@@ -104,8 +113,23 @@ pointer_away
 key_picture $KEY_A "$E2E_TMP/cancelled.png"
 check "cancelling the dialog changes nothing" pictures_equal "$E2E_TMP/after.png" "$E2E_TMP/cancelled.png"
 
+UI click "page tab" "Settings"
+RETURN_BOX="Right click on a text macro adds RETURN"
+CAPITALIZE_BOX="Right click on a text macro types it capitalized"
+UI click "check box" "$CAPITALIZE_BOX"
+UI click "check box" "$RETURN_BOX"
+check "checking right-click RETURN checks it" test "$(UI checked "check box" "$RETURN_BOX")" = 1
+check "... and unchecks right-click capitalize" test "$(UI checked "check box" "$CAPITALIZE_BOX")" = 0
+width_before=$(xdotool getwindowgeometry --shell "$KLAVO_WIN" | sed -n 's/^WIDTH=//p')
+UI click "push button" "Outer border +"
+sleep 0.5
+width_after=$(xdotool getwindowgeometry --shell "$KLAVO_WIN" | sed -n 's/^WIDTH=//p')
+check "Outer border + widens the keyboard by 2 pixels on each side" test "$((width_after - width_before))" -eq 4
+
 stop_keyboard
 check "the program ends cleanly" test "$EXIT_CODE" -eq 0
+check "Klavo.ini holds the right-click switches" \
+    test "$(ini_value macro_right_click_return)$(ini_value macro_right_click_capitalize)" = "10"
 check "Klavo.ini holds the key background as decimal text" test "$(ini_value sc_keybg)" = "0-0-0"
 check "... and the other user colours" test "$(ini_value sc_keytext)" = "255-255-255"
 check "... and the colour scheme" test "$(ini_value actstyle_name)" = "userdefined"
