@@ -86,7 +86,7 @@ key_picture $KEY_A "$E2E_TMP/before.png"
 check "the key shows the built-in user colours (41-43-131)" test "$(face_colour "$E2E_TMP/before.png")" = "41-43-131"
 
 UI click "page tab" "Misc"
-UI click "push button" "Additional options..."
+UI click "push button" "Additional options"
 check "the Misc page opens the extended settings" wait_window "Settings" 10
 check "... with its two pages" test "$(UI tabs | grep -c -x -e Settings -e Colors)" -eq 2
 UI click "page tab" "Colors"

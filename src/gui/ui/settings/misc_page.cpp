@@ -79,7 +79,7 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
     rows->Add(archiveRow, 0, wxALL, 6);
     // The extended settings window (rarely needed options and the user
     // colours) is opened from here.
-    rows->Add(new wxButton(this, kExtendedId, tr("SFX_SETTINGS") + "..."), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
+    rows->Add(new wxButton(this, kExtendedId, tr("SFX_SETTINGS")), 0, wxLEFT | wxRIGHT | wxBOTTOM, 6);
     SetSizer(rows);
 
     language_->Bind(wxEVT_CHOICE, [this](wxCommandEvent& e) { selectLanguage(e.GetSelection()); });
