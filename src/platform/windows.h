@@ -31,6 +31,14 @@ public:
     // switch access): for controls whose visible text says too little, such
     // as a "-" button, or a list whose label stands beside it.
     virtual bool setAccessibleName(NativeWindow control, const std::string& name) { return false; }
+    // A notebook shows every tab at once (its window is made wide enough)
+    // instead of scrolling the tab row: small scroll arrows are hard to hit
+    // for a pointer that dwells.
+    virtual bool showAllTabs(NativeWindow notebook) { return false; }
+    // The smallest width a control asks for as the toolkit lays it out
+    // (for a notebook that shows all tabs: its row of tabs); 0 where that
+    // cannot be asked.
+    virtual int minimumWidth(NativeWindow control) { return 0; }
 
     // ---- screens ------------------------------------------------------------
     virtual Rect workArea() = 0;

@@ -32,6 +32,11 @@ created_size() {
     tr -d '\r' < "$KLAVO_LOG" | grep 'settings window created: Settings:' | tail -n1 |
         sed 's/.* w=\([0-9]*\) h=\([0-9]*\).*/\1x\2/'
 }
+opens_at_least_default() {
+    local size
+    size=$(created_size)
+    [ "${size#*x}" = 375 ] && [ "${size%x*}" -ge 620 ] && [ "${size%x*}" -le 1280 ]
+}
 created_origin() {
     tr -d '\r' < "$KLAVO_LOG" | grep 'settings window created: Settings:' | tail -n1 |
         sed 's/.* x=\([-0-9]*\) y=\([-0-9]*\) .*/\1 \2/'
@@ -124,7 +129,7 @@ run_keyboard
 check "the keyboard starts on a fresh configuration" test -n "$KLAVO_WIN"
 click_key $GEAR
 check "the gear key shows the settings window" wait_settings "Diagnosis"
-check "it opens at 620 x 375" test "$(created_size)" = "620x375"
+check "it opens 375 high and at least 620 wide (wider where its row of tabs needs it)" opens_at_least_default
 check "with -debug, Diagnosis is the first page and Visual the second" \
     test "$(UI tabs | head -n2 | tr '\n' ' ')" = "Diagnosis Visual "
 check "the pages come in their order" \
@@ -170,7 +175,7 @@ check "the move key after the gear key moves the keyboard with the pointer (by 2
     test "$((before_x - X))" -eq 200 -a "$((before_y - Y))" -eq 100
 stop_keyboard
 check "the program ends cleanly" test "$EXIT_CODE" -eq 0
-check "the settings window's geometry is stored" test "$(ini_value settingsw)x$(ini_value settingsh)" = 620x375
+check "the settings window's geometry is stored" test "$(ini_value settingsw)x$(ini_value settingsh)" = "$(created_size)"
 
 # ---- a stored geometry off the screen and absurdly large ----
 settings "$(printf '[UI]\nsettingsx=5000\nsettingsy=-3000\nsettingsw=40000\nsettingsh=30000')"
@@ -178,8 +183,8 @@ start_sink
 run_keyboard
 click_key $GEAR
 check "the settings window opens from a broken geometry" wait_settings "Diagnosis"
-check "... at the usable default size" test "$(created_size)" = "620x375"
-check "... on the screen (1280 x 1024)" test "$(created_origin)" = "660 0"
+check "... at the usable default size" opens_at_least_default
+check "... on the screen (1280 x 1024)" test "$(created_origin)" = "$((1280 - $(created_size | cut -dx -f1))) 0"
 stop_keyboard
 
 # ---- Misc: the language, its restart question, and the restart ----

@@ -25,6 +25,7 @@ public:
     // ---- what tests read ----------------------------------------------------
     std::map<NativeWindow, bool> noActivate, topmost;
     std::map<NativeWindow, std::string> accessibleNames;
+    std::set<NativeWindow> allTabsShown;
     std::map<NativeWindow, int> alpha;
     std::vector<WindowId> activated;
     std::vector<std::pair<std::string, std::string>> copyCommands;
@@ -44,6 +45,10 @@ public:
     }
     bool setTopmost(NativeWindow w, bool on) override {
         topmost[w] = on;
+        return true;
+    }
+    bool showAllTabs(NativeWindow notebook) override {
+        allTabsShown.insert(notebook);
         return true;
     }
     bool setAccessibleName(NativeWindow control, const std::string& name) override {

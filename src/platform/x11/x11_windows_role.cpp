@@ -147,6 +147,19 @@ bool X11Windows::setAccessibleName(NativeWindow control, const std::string& name
     return true;
 }
 
+bool X11Windows::showAllTabs(NativeWindow notebook) {
+    if (!notebook || !GTK_IS_NOTEBOOK(notebook)) return false;
+    gtk_notebook_set_scrollable(GTK_NOTEBOOK(notebook), FALSE);
+    return true;
+}
+
+int X11Windows::minimumWidth(NativeWindow control) {
+    if (!control || !GTK_IS_WIDGET(control)) return 0;
+    gint minimum = 0, natural = 0;
+    gtk_widget_get_preferred_width(GTK_WIDGET(control), &minimum, &natural);
+    return minimum;
+}
+
 bool X11Windows::setTopmost(NativeWindow w, bool on) {
     GtkWindow* win = gtkWindowOf(w);
     if (!win) return false;

@@ -31,6 +31,8 @@ public:
     bool moveWindow(NativeWindow w, int x, int y) override;
     bool windowOrigin(NativeWindow w, int& x, int& y) override;
     bool setAccessibleName(NativeWindow control, const std::string& name) override;
+    bool showAllTabs(NativeWindow notebook) override;
+    int minimumWidth(NativeWindow control) override;
     Rect workArea() override;
     std::vector<Rect> displays() override;
     Rect primaryScreen() override;

@@ -85,9 +85,11 @@ settingsWordDictionaryPanel::settingsWordDictionaryPanel(wxWindow* parent, mainF
     const wxSize buttonSize = FromDIP(wxSize(24 + 4, 20 + 4));
     letterPanel_ = new wxPanel(this);
     auto* grid = new wxGridSizer(3, 10, 0, 0);
+    // The buttons are made with a text: a button made without one never
+    // shows the letter it gets later.
     for (int i = 0; i < kButtonsPerPage; ++i) {
-        auto* b = new wxButton(letterPanel_, kLetterPanelFirstId + i, wxString(), wxDefaultPosition,
-                               buttonSize, wxBU_EXACTFIT);
+        auto* b = new wxButton(letterPanel_, kLetterPanelFirstId + i, "W", wxDefaultPosition, buttonSize,
+                               wxBU_EXACTFIT);
         panelButtons_.push_back(b);
         grid->Add(b, 0, wxEXPAND);
     }
@@ -98,7 +100,7 @@ settingsWordDictionaryPanel::settingsWordDictionaryPanel(wxWindow* parent, mainF
         auto* page = new wxPanel(letterBook_);
         auto* pageGrid = new wxGridSizer(3, 10, 0, 0);
         for (int i = 0; i < kButtonsPerPage; ++i) {
-            auto* b = new wxButton(page, kLetterNotebookFirstId + p * kButtonsPerPage + i, wxString(),
+            auto* b = new wxButton(page, kLetterNotebookFirstId + p * kButtonsPerPage + i, "W",
                                    wxDefaultPosition, buttonSize, wxBU_EXACTFIT);
             notebookButtons_.push_back(b);
             pageGrid->Add(b, 0, wxEXPAND);

@@ -81,6 +81,7 @@ SettingsWindowBase::SettingsWindowBase(mainFrame* keyboardWindow, const wxString
         new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     notebook_ = new wxNotebook(panel, notebookId, wxDefaultPosition, wxDefaultSize, wxNB_TOP);
+    klavo::platform::get().windows().showAllTabs(notebook_->GetHandle());
     sizer->Add(notebook_, 1, wxEXPAND);
     panel->SetSizer(sizer);
     Bind(wxEVT_CLOSE_WINDOW, &SettingsWindowBase::onClose, this);
@@ -175,10 +176,25 @@ settingsFrame::settingsFrame(mainFrame* keyboardWindow, const wxPoint& position,
     // Every page lays itself out at full size once, then the window takes
     // the size it is to open with.
     SetSize(600, 2048);
-    SetSize(size);
-    SetMinSize(wxSize(kMinimumWidth, kMinimumHeight));
-    debugLine(wxString::Format("settings window created: %s x=%d y=%d w=%d h=%d", GetTitle(), position.x,
-                               position.y, GetSize().x, GetSize().y));
+    // Every tab stays in view: the window is at least as wide as the row of
+    // tabs (in the window's language), within the screens.
+    const int frameWidth = GetSize().x - GetClientSize().x;
+    const int tabsWidth =
+        std::min(klavo::platform::get().windows().minimumWidth(notebook()->GetHandle()) + frameWidth,
+                 appState().virtualScreen.width);
+    SetSize(std::max(size.x, tabsWidth), size.y);
+    SetMinSize(wxSize(std::max(kMinimumWidth, tabsWidth), kMinimumHeight));
+    // A stored position stays on the screens at the width the tabs gave.
+    wxPoint at = position;
+    if (at != wxDefaultPosition) {
+        klavo::platform::Rect r{at.x, at.y, GetSize().x, GetSize().y};
+        if (keepInsideArea(r, appState().virtualScreen)) {
+            at = wxPoint(r.x, r.y);
+            Move(at);
+        }
+    }
+    debugLine(wxString::Format("settings window created: %s x=%d y=%d w=%d h=%d", GetTitle(), at.x, at.y,
+                               GetSize().x, GetSize().y));
 }
 
 SettingsPage* settingsFrame::page(SettingsPageId id) const {
