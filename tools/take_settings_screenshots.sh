@@ -113,6 +113,8 @@ if UI wait "push button" "Additional options" 2; then
   done)
   if [ -n "$wait_ex" ]; then
     xdotool windowmove "$wait_ex" 0 0
+    # The keyboard stays on top: hidden, it covers no part of the window.
+    "$klavo" --send hide
     sleep 0.5
     shoot "Settings" settings-ex < <(UI tabs "Settings")
   fi

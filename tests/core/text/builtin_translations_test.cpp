@@ -440,7 +440,7 @@ TEST(BuiltInTranslationFiles, EnglishWording) {
         {"SETTINGS_FILENAME", "Klavo-settings.zip"},
         {"AUTOCLOSE_MSG", "This window will close automatically in %d seconds."},
         {"MISC_CLICKOUND_INTERNAL", "Click %d"},
-        {"MK_AUTOSWITCHBACK", "Switch back to work prediction keys after use"},
+        {"MK_AUTOSWITCHBACK", "Switch back to word prediction keys after use"},
         {"SV_SIZE_66", "66% of screen width"},
         {"TI_QUIT", "Quit Klavo"},
         {"SF_ABOUT", "Info"},
