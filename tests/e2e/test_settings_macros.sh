@@ -88,9 +88,10 @@ click_key $GEAR
 check "the settings window shows the Text macros page" wait_settings "Text macros"
 tabs=$(UI tabs | tr '\n' '|')
 echo "tabs: $tabs"
-# The tabs after these lie behind the notebook's scroll arrows at 620 pixels.
-check "the two pages come after Layout" \
-    test "${tabs:0:52}" = "Diagnosis|Visual|Layout|Word prediction|Text macros|"
+# Every tab is in view, the two pages after Layout with the Dictionary
+# between them.
+check "the two pages come after Layout, every tab in view" \
+    test "$tabs" = "Diagnosis|Visual|Layout|Word prediction|Dictionary|Text macros|Click mode|Misc|Info|"
 UI click "page tab" "Text macros"
 check "the label field shows the first macro's label" wait_field text "Label" "Text 1"
 
