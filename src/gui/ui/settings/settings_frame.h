@@ -53,7 +53,6 @@ protected:
 
 private:
     void onClose(wxCloseEvent& event);
-    void onShow(wxShowEvent& event);
 
     mainFrame* keyboardWindow_;
     GeometryKeys keys_;
