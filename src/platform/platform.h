@@ -13,6 +13,7 @@
 //   platform::get().ipc()        instance lock, local IPC (local_ipc.h)
 //   platform::get().sound()      sounds                   (sound.h)
 //   platform::get().processes()  processes and the shell  (processes.h)
+//   platform::get().tray()       the panel icon           (tray.h)
 //
 // `x11/` holds the real Linux implementation and `fake/` a recording
 // implementation for unit tests.
@@ -31,6 +32,7 @@
 #include "platform/processes.h"
 #include "platform/sound.h"
 #include "platform/system_info.h"
+#include "platform/tray.h"
 #include "platform/windows.h"
 
 namespace klavo {
@@ -50,6 +52,7 @@ public:
     LocalIpc& ipc() { return *roles_.ipc; }
     Sound& sound() { return *roles_.sound; }
     Processes& processes() { return *roles_.processes; }
+    Tray& tray() { return *roles_.tray; }
 
     // Delivers pending observer, layout-change and copy-command events now.
     // The real backend delivers them by itself from the GUI main loop; call
@@ -66,6 +69,7 @@ protected:
         LocalIpc* ipc = nullptr;
         Sound* sound = nullptr;
         Processes* processes = nullptr;
+        Tray* tray = nullptr;
     };
     // Every role must be set.
     void setRoles(const Roles& roles);

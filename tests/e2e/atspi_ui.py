@@ -16,6 +16,9 @@ Usage: atspi_ui.py COMMAND ARGS...
   extents ROLE NAME          print x y width height on the screen
   choose NAME ITEM           open the list named NAME and click its item
   value ROLE NAME            print the control's text (a list: its item)
+  menu [SECONDS]             print the entries of the open pop-up menu, one
+                             per line: ROLE, NAME and 1 when checked, else 0,
+                             separated by tabs (exit 1 when none opens)
   dump                       print the tree of the program's windows
 ROLE is an AT-SPI role name ("push button", "check box", "radio button",
 "combo box", "page tab", "text", "frame"); NAME is matched exactly.
@@ -108,6 +111,33 @@ def need(role, name, seconds=10):
     return acc
 
 
+MENU_ROLES = ("menu item", "check menu item", "radio menu item", "separator")
+
+
+def open_menu_entries():
+    """The entries of the showing pop-up menu: (role, name, checked)."""
+    app = application()
+    if app is None:
+        return []
+    for acc, _ in walk(app):
+        try:
+            if acc.getRoleName() != "menu" or not showing(acc):
+                continue
+            entries = []
+            for i in range(acc.childCount):
+                child = acc.getChildAtIndex(i)
+                role = child.getRoleName()
+                if role not in MENU_ROLES or not showing(child):
+                    continue
+                checked = child.getState().contains(pyatspi.STATE_CHECKED)
+                entries.append((role, child.name, 1 if checked else 0))
+            if entries:
+                return entries
+        except Exception:
+            continue
+    return []
+
+
 def main(argv):
     if len(argv) < 2:
         sys.stderr.write(__doc__)
@@ -183,6 +213,17 @@ def main(argv):
         except NotImplementedError:
             print(acc.name)
         return 0
+    if cmd == "menu":
+        seconds = float(args[0]) if args else 10
+        end = time.time() + seconds
+        while time.time() < end:
+            entries = open_menu_entries()
+            if entries:
+                for role, name, checked in entries:
+                    print("%s\t%s\t%d" % (role, name, checked))
+                return 0
+            time.sleep(0.2)
+        return 1
     if cmd == "dump":
         app = application()
         if app is None:

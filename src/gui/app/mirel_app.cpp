@@ -216,7 +216,7 @@ bool mirelApp::OnInit() {
     if (config) writeVersionKeys(config, s);
     // 31-33.
     if (s.showHelp && !s.onLogonScreen) showQuickHelp();
-    if (!s.onLogonScreen) startup::createTrayIcon(s.version);
+    if (!s.onLogonScreen) startup::createTrayIcon();
     startup::startCommandServer();
     // 34.
     if (s.debugMode) {

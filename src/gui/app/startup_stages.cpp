@@ -9,6 +9,7 @@
 #include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
 #include "gui/ipc/command_server.h"
+#include "gui/tray/my_taskbar_icon.h"
 #include "gui/window/minimize_frame.h"
 #include "platform/platform.h"
 
@@ -16,7 +17,8 @@ namespace startup {
 
 namespace {
 minimizeFrame* g_restoreWindow = nullptr;
-}
+MyTaskBarIcon* g_trayIcon = nullptr;
+}  // namespace
 
 bool handOverToRunningInstance(const wxString& title, const wxString& command) {
     return klavo::platform::get().windows().sendCopyCommand(title.ToStdString(wxConvUTF8),
@@ -66,8 +68,20 @@ void placeAtBottomRight(wxFrame* frame) {
     frame->Move(work.x + work.width - size.GetWidth(), work.y + work.height - size.GetHeight());
 }
 
-void createTrayIcon(const wxString&) {}
-void destroyTrayIcon() {}
+void createTrayIcon() {
+    if (g_trayIcon) return;
+    g_trayIcon = new MyTaskBarIcon(wxGetApp().mainWindow);
+    g_trayIcon->showIcon();
+}
+
+void destroyTrayIcon() {
+    delete g_trayIcon;
+    g_trayIcon = nullptr;
+}
+
+MyTaskBarIcon* trayIcon() { return g_trayIcon; }
+
+bool trayIconShown() { return g_trayIcon && g_trayIcon->iconShown(); }
 void startCommandServer() { ipc::startRemoteCommands(wxGetApp().mainWindow); }
 void stopCommandServer() { ipc::stopRemoteCommands(); }
 

@@ -9,6 +9,8 @@
 
 #include "core/app/app_state.h"
 
+class MyTaskBarIcon;
+
 namespace startup {
 
 // Hands a command to the instance that already runs (false when none answers).
@@ -21,8 +23,13 @@ wxFrame* createRestoreWindow(wxConfigBase* config);
 wxFrame* restoreWindow();
 // Puts the window in the lower right corner of the work area.
 void placeAtBottomRight(wxFrame* frame);
-void createTrayIcon(const wxString& version);
+// The panel icon (not on the log-on screen); it shows itself when a panel
+// appears later.
+void createTrayIcon();
 void destroyTrayIcon();
+MyTaskBarIcon* trayIcon();
+// True while a panel shows the icon: the way back to a minimised keyboard.
+bool trayIconShown();
 // The remote command channels of the keyboard window and the command service.
 void startCommandServer();
 void stopCommandServer();

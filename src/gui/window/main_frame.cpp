@@ -19,6 +19,7 @@
 #include "core/session/running_keyboard.h"
 #include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
+#include "gui/tray/my_taskbar_icon.h"
 #include "gui/ui/messages/dictionary_messages.h"
 #include "gui/ui/messages/notice.h"
 #include "gui/ui/settings/settings_frame.h"
@@ -371,12 +372,15 @@ void mainFrame::onIconize(wxIconizeEvent& event) {
     wxFrame* restore = startup::restoreWindow();
     if (event.IsIconized()) {
         setNoActivate(false);
-        if (appState().showMinimizeFrame && restore) restore->Show();
+        // Without a panel icon the restore window is the one way back.
+        if ((appState().showMinimizeFrame || !startup::trayIconShown()) && restore) restore->Show();
     } else {
         setNoActivate(true);
         if (lastForegroundWindow_) klavo::platform::get().windows().activate(lastForegroundWindow_);
         if (restore) restore->Hide();
     }
+    // The panel's menu offers a minimised keyboard back.
+    if (MyTaskBarIcon* tray = startup::trayIcon()) tray->refreshMenu();
     event.Skip();
 }
 

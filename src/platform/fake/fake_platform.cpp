@@ -13,6 +13,7 @@ FakePlatform::FakePlatform() : FakeKeyInjection(observer) {
     roles.ipc = this;
     roles.sound = this;
     roles.processes = this;
+    roles.tray = this;
     setRoles(roles);
 }
 
@@ -26,6 +27,7 @@ void FakePlatform::clearRecords() {
     copyCommands.clear();
     sleeps.clear();
     activated.clear();
+    menus.clear();
 }
 
 }  // namespace platform

@@ -11,6 +11,7 @@
 #include "platform/fake/fake_processes.h"
 #include "platform/fake/fake_sound.h"
 #include "platform/fake/fake_system_info.h"
+#include "platform/fake/fake_tray.h"
 #include "platform/fake/fake_windows.h"
 #include "platform/platform.h"
 
@@ -25,7 +26,8 @@ class FakePlatform : public Platform,
                      public FakeSystemInfo,
                      public FakeLocalIpc,
                      public FakeSound,
-                     public FakeProcesses {
+                     public FakeProcesses,
+                     public FakeTray {
 public:
     FakePlatform();
 

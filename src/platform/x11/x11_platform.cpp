@@ -8,6 +8,7 @@
 #include "platform/x11/x11_processes.h"
 #include "platform/x11/x11_sound.h"
 #include "platform/x11/x11_system.h"
+#include "platform/x11/x11_tray.h"
 #include "platform/x11/x11_windows_role.h"
 
 namespace klavo {
@@ -28,6 +29,7 @@ public:
         roles.ipc = &ipc_;
         roles.sound = &sound_;
         roles.processes = &processes_;
+        roles.tray = &tray_;
         setRoles(roles);
     }
 
@@ -45,6 +47,7 @@ private:
     x11::X11LocalIpc ipc_;
     x11::X11Sound sound_;
     x11::X11Processes processes_;
+    x11::X11Tray tray_;
 };
 
 }  // namespace

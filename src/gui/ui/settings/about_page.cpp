@@ -47,12 +47,16 @@ wxHtmlOpeningStatus aboutHtml::OnOpeningURL(wxHtmlURLType, const wxString& url, 
     return url.StartsWith("memory:") ? wxHTML_OPEN : wxHTML_BLOCK;
 }
 
+void runUpdateCheck(wxWindow* parent) {
+    if (updateCheck())
+        updateCheck()(parent);
+    else
+        showMessage(parent, tr("CANT_CONNECT_UPDATE_SERVER_HTML"), wxICON_ERROR);
+}
+
 void aboutHtml::handleLink(const wxString& target) {
     if (target == "update") {
-        if (updateCheck())
-            updateCheck()(this);
-        else
-            showMessage(this, tr("CANT_CONNECT_UPDATE_SERVER_HTML"), wxICON_ERROR);
+        runUpdateCheck(this);
         return;
     }
     klavo::platform::get().processes().openUrl(target.ToStdString(wxConvUTF8));

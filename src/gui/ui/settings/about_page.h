@@ -38,3 +38,5 @@ wxString aboutPageHtml(const wxString& version);
 // the update server cannot be reached.  Returns the one set before.
 using AboutUpdateCheck = std::function<void(wxWindow* parent)>;
 AboutUpdateCheck setAboutUpdateCheck(AboutUpdateCheck check);
+// The update check in the foreground: the "update" link and the tray's entry.
+void runUpdateCheck(wxWindow* parent);

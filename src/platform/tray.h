@@ -1,0 +1,40 @@
+// The panel icon of today's desktops: a StatusNotifierItem, shown by the
+// panel (the StatusNotifierItem host) that is registered on the session bus,
+// with a menu that the panel draws.  The older XEmbed tray is the toolkit's
+// business and not part of this role.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace klavo {
+namespace platform {
+
+struct TrayItem {
+    enum class Kind { Normal, Check, Separator };
+    Kind kind = Kind::Normal;
+    int id = 0;
+    std::string text;  // UTF-8
+    bool checked = false;
+};
+
+class Tray {
+public:
+    virtual ~Tray() = default;
+
+    // True when a panel that shows StatusNotifierItems is registered on the
+    // session bus now.
+    virtual bool statusNotifierHostPresent() = 0;
+    // Shows the icon (the bytes of a PNG picture) with its title and
+    // tooltip; a chosen menu entry comes back through onCommand on the GUI
+    // thread.  False when no icon can be shown.
+    virtual bool showStatusNotifier(const std::vector<unsigned char>& iconPng, const std::string& title,
+                                    const std::string& tooltip, std::function<void(int)> onCommand) = 0;
+    // Replaces the menu of the shown icon.
+    virtual void setStatusNotifierMenu(const std::vector<TrayItem>& items) = 0;
+    virtual void removeStatusNotifier() = 0;
+};
+
+}  // namespace platform
+}  // namespace klavo
