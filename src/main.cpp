@@ -24,5 +24,6 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args.push_back(wxString::FromUTF8(argv[i]));
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.send) return sendToRunningKeyboard(commandLine);
-    return wxEntry(argc, argv);
+    const int status = wxEntry(argc, argv);
+    return handOverExitStatus() >= 0 ? handOverExitStatus() : status;
 }

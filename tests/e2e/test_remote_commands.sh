@@ -88,6 +88,7 @@ check "hide hides the keyboard" wait_for 5 hidden
 start_klavo
 SECOND=$KLAVO_PID
 check "a second start exits" wait_exit "$SECOND" 10
+check "... with success, as the keyboard took its command" test "$EXIT_CODE" -eq 0
 check "the second start brought the keyboard back" wait_for 5 shown
 check "the first instance runs on" kill -0 "$FIRST"
 
@@ -96,6 +97,7 @@ check "the minimise key minimises the keyboard" wait_for 5 iconic
 start_klavo
 SECOND=$KLAVO_PID
 check "a second start exits while the keyboard is minimised" wait_exit "$SECOND" 10
+check "... with success" test "$EXIT_CODE" -eq 0
 check "the second start restored the minimised keyboard" wait_for 5 shown
 click_key 0x405
 wait_for 5 iconic

@@ -36,6 +36,7 @@ std::unique_ptr<DebugLog> g_debugLog;
 std::unique_ptr<TextManager> g_textManager;
 std::unique_ptr<SVManager> g_svManager;
 long g_questionIconStyle = wxICON_QUESTION;
+int g_handOverExitStatus = -1;
 
 // The program folder: the folder of the executable, or <prefix>/share/klavo
 // when the executable is installed in <prefix>/bin.
@@ -60,6 +61,8 @@ klavo::platform::Rect rectOf(const wxWindow* w) {
 }  // namespace
 
 long questionIconStyle() { return g_questionIconStyle; }
+
+int handOverExitStatus() { return g_handOverExitStatus; }
 
 mirelApp::mirelApp() = default;
 
@@ -140,7 +143,11 @@ bool mirelApp::OnInit() {
         instanceChecker_ = get().ipc().createInstanceLock(
             ("Klavo_" + wxString::FromUTF8(get().system().userName()) + display).ToStdString(wxConvUTF8));
         if (instanceChecker_->anotherRunning()) {
-            startup::handOverToRunningInstance(s.title, "show");
+            // Handing over is what a second start is for: it ends with
+            // success when the running keyboard took the command.
+            const bool handedOver = startup::handOverToRunningInstance(s.title, "show");
+            g_handOverExitStatus = handedOver ? 0 : 1;
+            if (!handedOver) g_debugLog->log("mirelApp: another keyboard runs and did not answer");
             return false;
         }
     }

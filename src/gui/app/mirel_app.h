@@ -57,3 +57,8 @@ wxDECLARE_APP(mirelApp);
 
 // The icon flag of every yes/no question box.
 long questionIconStyle();
+
+// The exit status of a start that found the keyboard running and handed it
+// the "show" command: 0 when it was taken, 1 when nobody answered; -1 for
+// every other start.
+int handOverExitStatus();
