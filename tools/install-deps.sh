@@ -9,7 +9,7 @@ $SUDO apt-get install -y --no-install-recommends \
   build-essential clang cmake libclang-rt-dev llvm pkg-config \
   libwxgtk3.2-dev libwxsqlite3-3.2-dev libsqlite3-dev libgtk-3-dev \
   libicu-dev libx11-dev libxtst-dev libxi-dev libxkbcommon-dev libxkbcommon-x11-dev libxkbregistry-dev \
-  libcanberra-dev libcurl4-openssl-dev libayatana-appindicator3-dev \
+  libcanberra-dev libcurl4-openssl-dev libayatana-appindicator3-dev libsodium-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-symbola \
   xvfb xauth openbox xdotool wmctrl xterm x11-xkb-utils x11-utils imagemagick sqlite3 python3 \

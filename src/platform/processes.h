@@ -21,8 +21,10 @@ public:
     virtual bool openFolder(const std::string& path) = 0;
     virtual bool sendMail(const std::string& to, const std::string& subject, const std::string& body,
                           const std::vector<std::string>& attachments) = 0;
-    // Checks a downloaded file against its detached signature.
-    virtual bool verifySignature(const std::string& file, const std::string& signatureFile) = 0;
+    // Checks a downloaded file against its detached Ed25519 signature (64
+    // bytes) made with the secret key of publicKeyHex (64 hex digits).
+    virtual bool verifySignature(const std::string& file, const std::string& signatureFile,
+                                 const std::string& publicKeyHex) = 0;
 };
 
 }  // namespace platform

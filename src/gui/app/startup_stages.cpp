@@ -91,7 +91,7 @@ void runExitAction(const AppState& s) {
     if (s.exitAction == "update") {
         // A downloaded installer runs only when its signature checks out.
         const std::string installer = s.updateFilePath.ToStdString(wxConvUTF8);
-        if (wxFileExists(s.updateFilePath) && p.processes().verifySignature(installer, installer + ".sig")) {
+        if (wxFileExists(s.updateFilePath) && p.processes().verifySignature(installer, installer + ".sig", "")) {
             p.processes().startProcess(installer, {"/SILENT", "/NORESTART"});
             return;
         }

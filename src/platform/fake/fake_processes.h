@@ -37,7 +37,13 @@ public:
         mails.push_back({to, subject, body, attachments});
         return sendMailResult;
     }
-    bool verifySignature(const std::string&, const std::string&) override { return false; }
+    // verifySignature() answers this and records what it was asked.
+    bool signatureValid = false;
+    std::vector<std::string> verified;
+    bool verifySignature(const std::string& file, const std::string&, const std::string&) override {
+        verified.push_back(file);
+        return signatureValid;
+    }
 };
 
 }  // namespace platform

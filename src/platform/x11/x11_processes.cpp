@@ -1,6 +1,7 @@
 #include "platform/x11/x11_processes.h"
 
 #include "platform/open_target.h"
+#include "platform/x11/x11_signature.h"
 #include "platform/x11/x11_system.h"
 
 namespace klavo {
@@ -47,7 +48,10 @@ bool X11Processes::sendMail(const std::string& to, const std::string& subject, c
     return rc == 0 || rc == sys::kStillRunning;
 }
 
-bool X11Processes::verifySignature(const std::string&, const std::string&) { return false; }
+bool X11Processes::verifySignature(const std::string& file, const std::string& signatureFile,
+                                   const std::string& publicKeyHex) {
+    return verifyEd25519File(file, signatureFile, publicKeyHex);
+}
 
 }  // namespace x11
 }  // namespace platform

@@ -25,7 +25,8 @@ public:
     bool openFolder(const std::string& path) override;
     bool sendMail(const std::string& to, const std::string& subject, const std::string& body,
                   const std::vector<std::string>& attachments) override;
-    bool verifySignature(const std::string& file, const std::string& signatureFile) override;
+    bool verifySignature(const std::string& file, const std::string& signatureFile,
+                         const std::string& publicKeyHex) override;
 };
 
 }  // namespace x11
