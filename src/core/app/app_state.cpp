@@ -16,6 +16,16 @@ wxString programVersionCode() {
                             KLAVO_VERSION_TWEAK);
 }
 
+#ifndef KLAVO_UPDATE_SERVER
+#define KLAVO_UPDATE_SERVER "https://www.klavo.invalid/"
+#endif
+#ifndef KLAVO_UPDATE_PUBLIC_KEY
+#define KLAVO_UPDATE_PUBLIC_KEY ""
+#endif
+
+wxString defaultUpdateServer() { return KLAVO_UPDATE_SERVER; }
+wxString defaultUpdatePublicKey() { return KLAVO_UPDATE_PUBLIC_KEY; }
+
 AppState& appState() {
     static AppState state;
     return state;

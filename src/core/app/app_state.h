@@ -12,6 +12,8 @@
 // the eight-digit code that the configuration stores ("01050803").
 wxString programVersion();
 wxString programVersionCode();
+wxString defaultUpdateServer();
+wxString defaultUpdatePublicKey();
 
 struct AppState {
     wxString version = programVersion();
@@ -36,6 +38,12 @@ struct AppState {
     bool mouseHookAlwaysOn = false;
     bool writeBackups = true;
     wxString updateFilePath;
+    // The update server (base address, ending in "/") and the public key
+    // (64 hex digits) its packages are signed with; the build sets both, the
+    // machine's settings may name others.  Without a key nothing downloaded
+    // is installed.
+    wxString updateServer = defaultUpdateServer();
+    wxString updatePublicKey = defaultUpdatePublicKey();
     // Where the diagnostics report is mailed and posted ("/support_email",
     // "/debuginfo_url"; read, never written, so an edited value stays).
     wxString supportEmail = kDefaultSupportEmail;

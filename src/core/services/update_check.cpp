@@ -123,6 +123,10 @@ size_t writeFile(char* data, size_t size, size_t count, void* user) {
     return std::fwrite(data, size, count, sink->file) * size;
 }
 
+int stopRequested(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
+}
+
 int onProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
     auto* status = static_cast<DownloadStatus*>(user);
     const curl_off_t expected = total > 0 ? total : 2000000;
@@ -140,7 +144,8 @@ std::string updateFileUrl(const std::string& server, const std::string& fileName
     return withSlash(server) + "files/" + percentEncoded(fileName);
 }
 
-bool httpGetText(const std::string& url, std::string& body, std::size_t maxBytes, long timeoutSeconds) {
+bool httpGetText(const std::string& url, std::string& body, std::size_t maxBytes, long timeoutSeconds,
+                 const std::atomic<bool>* stop) {
     body.clear();
     if (!isHttp(url)) return false;
     CURL* curl = newRequest(url, timeoutSeconds);
@@ -148,8 +153,14 @@ bool httpGetText(const std::string& url, std::string& body, std::size_t maxBytes
     TextSink sink{&body, maxBytes};
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collectText);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
+    if (stop) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, stopRequested);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, stop);
+    }
     const CURLcode rc = curl_easy_perform(curl);
     curl_easy_cleanup(curl);
+    if (stop && *stop) return false;
     // A body cut at maxBytes ends the transfer early on purpose.
     return rc == CURLE_OK || (rc == CURLE_WRITE_ERROR && body.size() >= maxBytes);
 }

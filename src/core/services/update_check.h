@@ -76,9 +76,10 @@ std::string updateCheckUrl(const std::string& server, const std::string& session
 std::string updateFileUrl(const std::string& server, const std::string& fileName);
 
 // GET of a short text: true with at most maxBytes of the body when the
-// server answered with 200.  Only http and https; timeout in seconds.
+// server answered with 200.  Only http and https; timeout in seconds.  A
+// set stop flag ends a running request at once (as failed).
 bool httpGetText(const std::string& url, std::string& body, std::size_t maxBytes = 255,
-                 long timeoutSeconds = 10);
+                 long timeoutSeconds = 10, const std::atomic<bool>* stop = nullptr);
 
 // Shared between a download and the window that waits for it.
 struct DownloadStatus {

@@ -20,6 +20,8 @@
 #include "core/config/sv_manager.h"
 #include "core/text/text_manager.h"
 #include "gui/app/startup_stages.h"
+#include "gui/services/update_ui.h"
+#include "gui/ui/settings/about_page.h"
 #include "gui/ui/messages/notice.h"
 #include "gui/window/main_frame.h"
 #include "platform/crash_report.h"
@@ -225,6 +227,8 @@ bool mirelApp::OnInit() {
     if (s.showHelp && !s.onLogonScreen) showQuickHelp();
     if (!s.onLogonScreen) startup::createTrayIcon();
     startup::startCommandServer();
+    // The About page's "update" link (and the tray's entry) ask now.
+    setAboutUpdateCheck([](wxWindow* parent) { checkForUpdateNow(parent); });
     // 34.
     if (s.debugMode) {
         g_debugLog->addInfo("--\r\nRunning processes:");

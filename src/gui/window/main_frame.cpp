@@ -19,6 +19,7 @@
 #include "core/session/running_keyboard.h"
 #include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
+#include "gui/services/update_ui.h"
 #include "gui/tray/my_taskbar_icon.h"
 #include "gui/ui/messages/dictionary_messages.h"
 #include "gui/ui/messages/notice.h"
@@ -89,6 +90,9 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     followSystem();
     startKeyboardObserver();
     if (!appState().onLogonScreen) createSettingsWindows();
+    // The background update check (never on the log-on screen).
+    if (appState().checkForUpdate && !appState().onLogonScreen)
+        updateChecker_ = std::make_unique<UpdateChecker>();
 }
 
 void mainFrame::createSettingsWindows() {
@@ -133,6 +137,7 @@ void mainFrame::logKeys() {
 }
 
 mainFrame::~mainFrame() {
+    updateChecker_.reset();
     // The pages act on the running keyboard: they go before it.
     delete settings_;
     settings_ = nullptr;

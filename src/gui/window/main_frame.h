@@ -25,6 +25,7 @@ class Mirelboard;
 class RunningKeyboard;
 class settingsFrame;
 class settingsFrameEx;
+class UpdateChecker;
 class WxAccessClock;
 
 // Posted by the keyboard model (through requestRelayout) so that the
@@ -194,4 +195,5 @@ private:
     settingsFrame* settings_ = nullptr;
     settingsFrameEx* settingsEx_ = nullptr;
     void createSettingsWindows();
+    std::unique_ptr<UpdateChecker> updateChecker_;
 };
