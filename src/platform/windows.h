@@ -40,6 +40,16 @@ public:
     // cannot be asked.
     virtual int minimumWidth(NativeWindow control) { return 0; }
 
+    // Whether keys typed now reach an application window.  false when the
+    // keyboard focus is nowhere (None), follows the pointer (PointerRoot: no
+    // window manager sets it), is on the root window, or is inside the
+    // top-level window keyboard (the on-screen keyboard, which never takes
+    // the focus: it holds it only by the pointer or by a fault).  Any other
+    // window, our own settings windows included, counts as an application.
+    // true where it cannot be told.  Cheap enough to ask before every key
+    // press.
+    virtual bool keysReachApplication(NativeWindow keyboard) { return true; }
+
     // ---- screens ------------------------------------------------------------
     virtual Rect workArea() = 0;
     virtual std::vector<Rect> displays() = 0;

@@ -28,6 +28,7 @@ void FakePlatform::clearRecords() {
     sleeps.clear();
     activated.clear();
     menus.clear();
+    focusQueries.clear();
 }
 
 }  // namespace platform

@@ -34,7 +34,7 @@ public:
     int pumps = 0;
 
     // Forgets the recorded key events, characters, programs, addresses, mails,
-    // sounds, copy commands, sleeps and activations.
+    // sounds, copy commands, sleeps, activations and focus queries.
     void clearRecords();
 
     void pumpEvents() override { ++pumps; }

@@ -21,6 +21,8 @@ public:
     int dpi = 96;
     WindowId foreground = 1;
     std::set<std::string> windowTitles;
+    // What keysReachApplication() answers.
+    bool applicationHasFocus = true;
 
     // ---- what tests read ----------------------------------------------------
     std::map<NativeWindow, bool> noActivate, topmost;
@@ -30,6 +32,8 @@ public:
     std::vector<WindowId> activated;
     std::vector<std::pair<std::string, std::string>> copyCommands;
     std::map<NativeWindow, CopyCommandHandler> copyHandlers;
+    // The keyboard windows keysReachApplication() was asked about, in order.
+    std::vector<NativeWindow> focusQueries;
 
     // Delivers a copy command to the handler registered for w, as a sender
     // would; false when none is registered.
@@ -54,6 +58,10 @@ public:
     bool setAccessibleName(NativeWindow control, const std::string& name) override {
         accessibleNames[control] = name;
         return true;
+    }
+    bool keysReachApplication(NativeWindow keyboard) override {
+        focusQueries.push_back(keyboard);
+        return applicationHasFocus;
     }
     Rect workArea() override { return work; }
     std::vector<Rect> displays() override { return screens; }

@@ -65,6 +65,18 @@ GtkWindow* gtkWindowOf(NativeWindow w) {
     return GTK_IS_WINDOW(top) ? GTK_WINDOW(top) : nullptr;
 }
 
+// Whether the X window xid is the top-level window of w or one of the
+// toolkit's windows inside it.  GDK's own table of its windows answers,
+// without asking the server.
+bool withinTopLevel(NativeWindow w, Window xid) {
+    GtkWindow* win = gtkWindowOf(w);
+    GdkWindow* top = win ? gtk_widget_get_window(GTK_WIDGET(win)) : nullptr;
+    if (!top || !GDK_IS_X11_WINDOW(top)) return false;
+    if (gdk_x11_window_get_xid(top) == xid) return true;
+    GdkWindow* inner = gdk_x11_window_lookup_for_display(gdk_window_get_display(top), xid);
+    return inner && gdk_window_get_toplevel(inner) == top;
+}
+
 }  // namespace
 
 X11Windows::X11Windows(Connection& c) : c_(c) { c_.addListener(this); }
@@ -158,6 +170,19 @@ int X11Windows::minimumWidth(NativeWindow control) {
     gint minimum = 0, natural = 0;
     gtk_widget_get_preferred_width(GTK_WIDGET(control), &minimum, &natural);
     return minimum;
+}
+
+bool X11Windows::keysReachApplication(NativeWindow keyboard) {
+    Display* d = c_.display();
+    if (!d) return true;
+    Window focus = None;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    c_.settle();
+    if (focus == None || focus == PointerRoot) return false;
+    for (int i = 0; i < ScreenCount(d); ++i)
+        if (focus == RootWindow(d, i)) return false;
+    return !withinTopLevel(keyboard, focus);
 }
 
 bool X11Windows::setTopmost(NativeWindow w, bool on) {

@@ -33,6 +33,7 @@ public:
     bool setAccessibleName(NativeWindow control, const std::string& name) override;
     bool showAllTabs(NativeWindow notebook) override;
     int minimumWidth(NativeWindow control) override;
+    bool keysReachApplication(NativeWindow keyboard) override;
     Rect workArea() override;
     std::vector<Rect> displays() override;
     Rect primaryScreen() override;
