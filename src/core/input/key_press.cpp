@@ -1,6 +1,7 @@
 #include "core/input/key_press.h"
 
 #include "core/app/app_state.h"
+#include "core/app/debug_log.h"
 #include "core/config/sv_manager.h"
 #include "core/input/board_access.h"
 #include "core/input/input_hooks.h"
@@ -120,6 +121,10 @@ void KeyPress::pressKey(KeyboardKey* key, bool rightClick) {
 
     if (board.globals().playSound && !(flags & KF_PROGRAM) && clickSound_.loaded()) clickSound_.play();
 
+    // Keys that reach no application would land in the keyboard window or
+    // nowhere: nothing of the press happens.
+    if (sendsKeys(*key, label) && !keysReachApplication(*key)) return;
+
     if (key->code == PK_WORD && !label.empty() && words_) words_->proposalKeyPressed(*key, label, rightClick);
 
     if (flags & KF_PROGRAM) runProgramKey(*key);
@@ -148,7 +153,51 @@ void KeyPress::pressKey(KeyboardKey* key, bool rightClick) {
 
 void KeyPress::sendGameKey(KeyboardKey& key, bool up) {
     syncOutputSettings();
+    if (!up && !keysReachApplication(key)) {
+        heldBackGameKeys_.insert(key.code);
+        return;
+    }
+    // An up event goes where its down event went.
+    if (up && heldBackGameKeys_.erase(key.code)) return;
     output_->sendKeyEvent(key.code, up, key.scanCode, (key.flags & KF_EXTENDED) != 0);
+}
+
+// ---- the focus ---------------------------------------------------------------------------
+
+bool KeyPress::sendsKeys(const KeyboardKey& key, const wxString& label) const {
+    const std::uint32_t flags = key.flags;
+    if (key.code == PK_WORD) return words_ && !label.empty();
+    if (flags & KF_PROGRAM) {
+        switch (key.code) {
+        case PK_COPY:
+        case PK_PASTE: return true;
+        case PK_DELETE_LAST_WORD: return words_ || board_->globals().alternativeDeleteWord;
+        default: return false;
+        }
+    }
+    if (isModifierKey(flags)) return true;
+    if (flags & KF_MASK_KIND) return false;
+    // An empty character proposal key has nothing to type.
+    return !((flags & KF_CHARPRED) && label.empty());
+}
+
+bool KeyPress::keysReachApplication(const KeyboardKey& key) {
+    klavo::platform::Windows& windows = klavo::platform::get().windows();
+    if (windows.keysReachApplication(board_->host().nativeWindow())) {
+        noApplicationTold_ = false;
+        return true;
+    }
+    debugLine(wxString::Format(
+        "KeyPress::keysReachApplication: no application has the keyboard focus, key 0x%X held back",
+        key.code));
+    if (!noApplicationTold_) {
+        noApplicationTold_ = true;
+        if (noApplication_) {
+            NoApplicationHandler handler = noApplication_;  // the handler may replace itself
+            handler();
+        }
+    }
+    return false;
 }
 
 // ---- program keys ----------------------------------------------------------------------

@@ -15,12 +15,23 @@
 // macro-mode and learning keys belong to word prediction; KeyPress calls them
 // through KeyWordSteps where they happen, and does without them while none
 // are installed.
+//
+// Before a press sends its first key event, KeyPress asks the platform
+// whether keys reach an application at all.  Where no application window has
+// the keyboard focus (no window manager, the focus on the root window or
+// left in the keyboard window), the press sends nothing and changes nothing:
+// the latched modifiers, the word and the proposals stay as they are.  The
+// keyboard window is told once, so that it can say why nothing was typed,
+// and again only after keys have reached an application since.  Program keys
+// that send no key events are not held back.
 #pragma once
 
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,6 +144,12 @@ public:
     void setWordSteps(KeyWordSteps* steps) { words_ = steps; }
     KeyWordSteps* wordSteps() const { return words_; }
 
+    // Runs when a press is held back because no application has the
+    // keyboard focus, the first time since keys last reached one.  Empty:
+    // nobody is told.
+    using NoApplicationHandler = std::function<void()>;
+    void setNoApplicationHandler(NoApplicationHandler handler) { noApplication_ = std::move(handler); }
+
     // ---- pressing keys -------------------------------------------------------
     // The action of one key press, after the pointer state was cleared:
     // click sound, proposal, program function, typing with one-shot release
@@ -169,6 +186,14 @@ public:
     void rebuildDeadKeys();
 
 private:
+    // Whether pressing the key sends key events: typing keys, modifier keys,
+    // a proposal key with a text, and the program keys that type (copy,
+    // paste, delete the last word).
+    bool sendsKeys(const KeyboardKey& key, const wxString& label) const;
+    // Asks the platform whether keys reach an application now.  When they
+    // do not, the held-back key is logged and the handler runs (once until
+    // keys reach an application again).
+    bool keysReachApplication(const KeyboardKey& key);
     void runProgramKey(KeyboardKey& key);
     void typeKey(KeyboardKey& key, const wxString& label);
     void latchModifier(KeyboardKey& key);
@@ -192,6 +217,12 @@ private:
     std::unique_ptr<KeystrokeOutput> output_;
     std::unique_ptr<BoardAccess> access_;
     KeyWordSteps* words_ = nullptr;
+
+    NoApplicationHandler noApplication_;
+    // The handler ran and no key has reached an application since.
+    bool noApplicationTold_ = false;
+    // Game-mode keys whose down event was held back: their up event is too.
+    std::set<int> heldBackGameKeys_;
 
     bool moveResizeMode_ = false;
     // The active layer mask before move-and-resize mode is held by the

@@ -23,6 +23,9 @@ public:
     virtual void moveWindow(int x, int y) = 0;
     // Size of the screen the keyboard must fit on.
     virtual wxSize screenSize() const = 0;
+    // The window's native handle, for the platform's questions about it
+    // (whether the keyboard focus is in it); null where there is none.
+    virtual klavo::platform::NativeWindow nativeWindow() const { return nullptr; }
 
     // Marks a client rectangle for repainting.
     virtual void invalidateRect(const wxRect& rect) = 0;

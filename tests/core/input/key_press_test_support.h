@@ -138,6 +138,7 @@ protected:
         appState().onLogonScreen = false;
         appState().quitWarn = true;
         appState().virtualScreen = klavo::platform::Rect{0, 0, 1920, 1200};
+        fake().applicationHasFocus = true;
         fake().toggled.clear();
         clearKeyState();
         fake().setLayout("us");
@@ -147,6 +148,7 @@ protected:
         keyPress_.reset();
         store_.reset();
         appState() = savedState_;
+        fake().applicationHasFocus = true;
         fake().toggled.clear();
         clearKeyState();
         fake().setLayout("us");

@@ -271,6 +271,38 @@ TEST_F(KeyboardWordsTest, MacroModeShowsTheMacrosAndTheModeKeyOnce) {
     EXPECT_FALSE(mode->latched);
 }
 
+// Without an application to type into, proposal and macro keys type
+// nothing and leave the word, the proposals and the macro mode alone.
+TEST_F(KeyboardWordsTest, ProposalAndMacroKeysWaitForAnApplicationWithTheFocus) {
+    KeyPress& kp = makeWithWords(
+        "prediction_enabled=1\nprediction_pos=1\ndblanguage=en\n[macrokeys]\nlabel_00=Greet\n"
+        "text_00=Hello there\nautospace_00=1\nautoswitchback_00=1\n");
+    int notices = 0;
+    kp.setNoApplicationHandler([&notices]() { ++notices; });
+    pressAll({'H', 'A'});
+    const std::vector<wxString> proposals = proposalLabels();
+
+    fake().applicationHasFocus = false;
+    pressProposal("hand");
+    EXPECT_EQ(typed(), "ha");
+    EXPECT_EQ(words_->logic()->currentWord(), "ha");
+    EXPECT_EQ(proposalLabels(), proposals);
+    // The macro mode key sends nothing and works.
+    keyPress_->pressKey(key(PK_MACRO_MODE), false);
+    ASSERT_EQ(words_->logic()->proposalMode(), 1);
+    pressProposal("Greet");
+    wordsHost_.runPosted();
+    EXPECT_EQ(typed(), "ha");
+    EXPECT_EQ(words_->logic()->proposalMode(), 1);
+    EXPECT_EQ(notices, 1);
+
+    fake().applicationHasFocus = true;
+    pressProposal("Greet");
+    wordsHost_.runPosted();
+    EXPECT_EQ(edited(), "Hello there ");  // the macro takes the place of the word begun
+    EXPECT_EQ(words_->logic()->proposalMode(), 0);
+}
+
 TEST_F(KeyboardWordsTest, LearningKeySwitchesToReadOnlyWithANotice) {
     makeWithWords();
     ASSERT_EQ(words_->prediction()->getMode(), PredictionLearning);

@@ -25,6 +25,7 @@ public:
     int x = 100, y = 100;
     int decorationW = 0, decorationH = 0;
     wxSize screen{1920, 1200};
+    klavo::platform::NativeWindow native = nullptr;
 
     // Records.
     std::vector<wxSize> clientSizes;
@@ -49,6 +50,7 @@ public:
         moves.push_back(wxPoint(nx, ny));
     }
     wxSize screenSize() const override { return screen; }
+    klavo::platform::NativeWindow nativeWindow() const override { return native; }
     void invalidateRect(const wxRect& r) override { invalidated.push_back(r); }
     void refreshAll() override { ++refreshes; }
     void requestRelayout() override { ++relayouts; }
