@@ -17,6 +17,7 @@
 #include "core/input/keyboard_words.h"
 #include "core/keyboard/mirelboard.h"
 #include "core/session/running_keyboard.h"
+#include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
 #include "gui/services/update_ui.h"
@@ -77,6 +78,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     keyboard_ = &session_->board();
     words_ = &session_->words();
     access_ = &session_->access();
+    keyPress_->setNoApplicationHandler([this]() { showNoApplicationNotice(); });
     if (!clientSized_ && size.IsFullySpecified()) SetSize(size);
     // Place from the active profile: locked to a screen position, or at the
     // stored position where one is stored.
@@ -168,6 +170,17 @@ void mainFrame::postAfterPress(std::function<void()> request) {
 void mainFrame::showNotice(const wxString& title, const wxString& text) {
     debugLine("notice: " + title + ": " + text);
     showTransientNotice(this, title, text, wxGetMousePosition());
+}
+
+void mainFrame::showNoApplicationNotice() {
+    // At the key just pressed; near the keyboard's top edge when the pointer
+    // is elsewhere (scanning).
+    const wxRect frame = GetScreenRect();
+    wxPoint at = wxGetMousePosition();
+    if (!frame.Contains(at)) at = wxPoint(frame.x + frame.width / 2, frame.y);
+    const wxString text = tr("KEYBOARD_NO_FOCUS");
+    debugLine("mainFrame::showNoApplicationNotice: " + text);
+    showTransientNotice(this, tr("APPNAME"), text, at, 8000);
 }
 
 void mainFrame::setNoActivate(bool on) {

@@ -106,6 +106,7 @@ public:
     klavo::platform::Rect windowRect() const override;
     void moveWindow(int x, int y) override;
     wxSize screenSize() const override;
+    klavo::platform::NativeWindow nativeWindow() const override { return GetHandle(); }
     void invalidateRect(const wxRect& rect) override;
     void refreshAll() override;
     void requestRelayout() override;
@@ -145,6 +146,9 @@ private:
     void onLeave(wxMouseEvent& event);
     void onMotion(wxMouseEvent& event);
     void onCaptureLost(wxMouseCaptureLostEvent&) {}
+    // Keys of a press reach no application: a notice near the keyboard says
+    // what to do.
+    void showNoApplicationNotice();
     // The key under a client point as the access modes name it.
     KeyRef keyRefAt(const wxPoint& p);
     void trackHover(const wxPoint& p, bool buttonHeld);

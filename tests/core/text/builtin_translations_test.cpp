@@ -89,6 +89,7 @@ const char* const kLookedUpKeys[] = {
     "KB_UNIVERSAL_TABLET_DE",
     "KB_WORD",
     "KB_WORDPREDICTION_MODE",
+    "KEYBOARD_NO_FOCUS",
     "KLAVO",
     "MISC_AUTOREPEAT",
     "MISC_AUTOUPDATE",
