@@ -3,6 +3,7 @@
 // and the copy-command channel from sender to receiver.
 #include <gtest/gtest.h>
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -392,6 +393,70 @@ TEST_F(X11WindowsTest, GtkWindowReceivesCopyCommandsThroughItsHandler) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_EQ(got.size(), 1u);
     gtk_widget_destroy(win);
+    settle(50);
+}
+
+// Keys reach an application unless the X focus is nowhere, follows the
+// pointer, is on the root window or is inside the keyboard window; another
+// client's window and another window of this program count.
+TEST_F(X11WindowsTest, KeysReachAnApplicationOutsideTheKeyboardWindowOnly) {
+    if (!gdk_display_get_default()) GTEST_SKIP() << "GTK is not initialised";
+    auto settle = [](int ms) {
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (std::chrono::steady_clock::now() < until) {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    };
+    GtkWidget* keyboard = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    GtkWidget* settings = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_widget_show(keyboard);
+    gtk_widget_show(settings);
+    settle(100);
+    GdkWindow* keyboardWindow = gtk_widget_get_window(keyboard);
+    ASSERT_NE(keyboardWindow, nullptr);
+    // A native child window inside the keyboard, as the toolkit makes them.
+    GdkWindowAttr attr{};
+    attr.window_type = GDK_WINDOW_CHILD;
+    attr.wclass = GDK_INPUT_OUTPUT;
+    attr.width = 20;
+    attr.height = 20;
+    GdkWindow* inner = gdk_window_new(keyboardWindow, &attr, 0);
+    gdk_window_ensure_native(inner);
+    gdk_window_show(inner);
+    xt::KeyTarget other("klavo focus test target");
+    settle(100);
+
+    struct Case {
+        const char* name;
+        Window focus;
+        bool reach;
+    };
+    const Case cases[] = {
+        {"nowhere", None, false},
+        {"following the pointer", PointerRoot, false},
+        {"root window", DefaultRootWindow(hold_), false},
+        {"keyboard window", gdk_x11_window_get_xid(keyboardWindow), false},
+        {"inside the keyboard window", gdk_x11_window_get_xid(inner), false},
+        {"another window of ours", gdk_x11_window_get_xid(gtk_widget_get_window(settings)), true},
+        {"another client's window", other.window(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        XSetInputFocus(hold_, c.focus, RevertToNone, CurrentTime);
+        XSync(hold_, False);
+        EXPECT_EQ(plat().windows().keysReachApplication(keyboard), c.reach);
+    }
+    // With no keyboard window named, the keyboard's window is one of ours like any other.
+    XSetInputFocus(hold_, gdk_x11_window_get_xid(keyboardWindow), RevertToNone, CurrentTime);
+    XSync(hold_, False);
+    EXPECT_TRUE(plat().windows().keysReachApplication(nullptr));
+
+    XSetInputFocus(hold_, PointerRoot, RevertToNone, CurrentTime);
+    XSync(hold_, False);
+    gdk_window_destroy(inner);
+    gtk_widget_destroy(settings);
+    gtk_widget_destroy(keyboard);
     settle(50);
 }
 
