@@ -16,6 +16,7 @@
 #include "core/app/data_files.h"
 #include "core/app/debug_log.h"
 #include "core/app/os_report.h"
+#include "core/app/quick_help.h"
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/text/text_manager.h"
@@ -224,7 +225,7 @@ bool mirelApp::OnInit() {
     // 30.
     if (config) writeVersionKeys(config, s);
     // 31-33.
-    if (s.showHelp && !s.onLogonScreen) showQuickHelp();
+    if (quickHelpAtStart(s)) showQuickHelp();
     if (!s.onLogonScreen) startup::createTrayIcon();
     startup::startCommandServer();
     // The About page's "update" link (and the tray's entry) ask now.
@@ -348,8 +349,8 @@ bool mirelApp::checkWindowInsideScreenRect(wxWindow* window, bool allowOffscreen
 
 void mirelApp::showQuickHelp() {
     const wxString lang = g_textManager ? g_textManager->getLanguage() : wxString("en");
-    const wxString path = appState().appDir + wxString::Format("manual/index_%s_quick.html", lang);
-    if (wxFileExists(path)) klavo::platform::get().processes().openUrl(path.ToStdString(wxConvUTF8));
+    const bool opened = openQuickHelp(appState().appDir, lang);
+    g_debugLog->log(wxString::Format("mirelApp::showQuickHelp: %s %s", lang, opened ? "opened" : "no page"));
 }
 
 void mirelApp::showSplash() {

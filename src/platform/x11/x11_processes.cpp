@@ -1,5 +1,9 @@
 #include "platform/x11/x11_processes.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+
 #include "platform/open_target.h"
 #include "platform/x11/x11_signature.h"
 #include "platform/x11/x11_system.h"
@@ -14,14 +18,38 @@ bool X11Processes::startProcess(const std::string& path, const std::vector<std::
     return sys::startProcess(path, args);
 }
 
+namespace {
+
+// xdg-open as the session finds it: the first one on PATH (a desktop may
+// bring its own, or keep it outside /usr/bin), else the usual place.
+std::string xdgOpen() {
+    const char* path = std::getenv("PATH");
+    std::string dirs = path ? path : "";
+    for (std::size_t start = 0; start <= dirs.size();) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        // Only absolute folders: an empty or relative entry would name the
+        // current folder, whatever it is.
+        if (!dir.empty() && dir[0] == '/') {
+            const std::string candidate = dir + "/xdg-open";
+            if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        }
+        start = end + 1;
+    }
+    return "/usr/bin/xdg-open";
+}
+
+}  // namespace
+
 // The target is one argument of xdg-open, never shell text; targets it
 // could read as an option or that carry control characters are refused.
 bool X11Processes::openUrl(const std::string& url) {
-    return isSafeOpenTarget(url) && sys::startProcess("/usr/bin/xdg-open", {url});
+    return isSafeOpenTarget(url) && sys::startProcess(xdgOpen(), {url});
 }
 
 bool X11Processes::openFolder(const std::string& path) {
-    return isSafeOpenTarget(path) && sys::startProcess("/usr/bin/xdg-open", {path});
+    return isSafeOpenTarget(path) && sys::startProcess(xdgOpen(), {path});
 }
 
 std::vector<std::string> xdgEmailArgs(const std::string& to, const std::string& subject,
