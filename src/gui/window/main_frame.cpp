@@ -18,6 +18,7 @@
 #include "core/keyboard/mirelboard.h"
 #include "core/session/running_keyboard.h"
 #include "core/text/text_manager.h"
+#include "gui/app/app_icons.h"
 #include "gui/app/mirel_app.h"
 #include "gui/app/startup_stages.h"
 #include "gui/services/update_ui.h"
@@ -45,6 +46,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     // size of the same value.  The keyboard sizes the window below.
     : wxFrame(parent, id, title, pos, wxDefaultSize, kFrameStyle, "frame") {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetIcons(appIcons());
     Bind(wxEVT_CLOSE_WINDOW, &mainFrame::onClose, this);
     Bind(wxEVT_ERASE_BACKGROUND, &mainFrame::onEraseBackground, this);
     Bind(wxEVT_PAINT, &mainFrame::onPaint, this);

@@ -9,6 +9,7 @@
 #include "core/app/app_state.h"
 #include "core/app/screen_rules.h"
 #include "core/text/text_manager.h"
+#include "gui/app/app_icons.h"
 
 namespace {
 constexpr long kStyle = wxCAPTION | wxSTAY_ON_TOP | wxRESIZE_BORDER | wxFRAME_NO_TASKBAR;
@@ -16,6 +17,7 @@ constexpr long kStyle = wxCAPTION | wxSTAY_ON_TOP | wxRESIZE_BORDER | wxFRAME_NO
 
 minimizeFrame::minimizeFrame(wxWindow* parent, const wxPoint& pos, const wxSize& size)
     : wxFrame(parent, wxID_ANY, "Klavo", pos, size, kStyle, "frame") {
+    SetIcons(appIcons());
     auto* panel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                               wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -9,6 +9,7 @@
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/text/text_manager.h"
+#include "gui/app/app_icons.h"
 #include "gui/ui/settings/about_page.h"
 #include "gui/ui/settings/clickmode_page.h"
 #include "gui/ui/settings/colours_page.h"
@@ -77,6 +78,7 @@ SettingsWindowBase::SettingsWindowBase(mainFrame* keyboardWindow, const wxString
     : wxFrame(keyboardWindow, wxID_ANY, title, position, size, kWindowStyle, "settings"),
       keyboardWindow_(keyboardWindow),
       keys_(keys) {
+    SetIcons(appIcons());
     auto* panel =
         new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
