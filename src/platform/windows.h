@@ -55,6 +55,12 @@ public:
     virtual std::vector<Rect> displays() = 0;
     virtual Rect primaryScreen() = 0;
     virtual int screenDpi() = 0;
+    // Called (on the GUI thread, once per batch of changes) after the
+    // screens changed: a monitor added or removed, a resolution changed.
+    // The screen answers above are current when it runs.  An empty handler
+    // stops the notifications.
+    using DisplayChangeHandler = std::function<void()>;
+    virtual void setDisplayChangeHandler(DisplayChangeHandler handler) {}
 
     // ---- other applications' windows ----------------------------------------
     virtual WindowId foregroundWindow() = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/app/app_state.h"
 #include "core/app/debug_log.h"
 
 klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Rect>& displays,
@@ -17,6 +18,18 @@ klavo::platform::Rect computeVirtualScreen(const std::vector<klavo::platform::Re
         r = {x1, y1, x2 - x1, y2 - y1};
     }
     return r;
+}
+
+void updateVirtualScreen(int screenWidth, int screenHeight) {
+    const auto displays = klavo::platform::get().windows().displays();
+    klavo::platform::Rect& v = appState().virtualScreen;
+    v = computeVirtualScreen(displays, screenWidth, screenHeight);
+    DebugLog* log = debugLog();
+    if (!log) return;
+    for (size_t i = 0; i < displays.size(); ++i)
+        log->addInfo(wxString::Format("Display %d: (%d, %d) (%d, %d)", (int)i, displays[i].x, displays[i].y,
+                                      displays[i].width, displays[i].height));
+    log->log(wxString::Format("Screen: (%d, %d) (%d, %d)", v.x, v.y, v.width, v.height));
 }
 
 bool keepInsideArea(klavo::platform::Rect& w, const klavo::platform::Rect& area) {
@@ -47,6 +60,21 @@ bool checkWindowInsideScreenRect(const klavo::platform::Rect& w, const klavo::pl
         return x >= r.x && y >= r.y && x < r.x + r.width && y < r.y + r.height;
     };
     return inside(w.x, w.y) && inside(w.x + w.width - 1, w.y + w.height - 1);
+}
+
+bool placeAfterDisplayChange(klavo::platform::Rect& w, int lockPosition, const klavo::platform::Rect& work,
+                             const klavo::platform::Rect& screen, bool allowOffscreen) {
+    if (lockPosition >= 1034 && lockPosition <= 1039) {
+        const klavo::platform::Rect before = w;
+        w = positionForCode(lockPosition, work, w.width, w.height);
+        return w != before;
+    }
+    if (allowOffscreen) {
+        const bool overlaps = w.x < screen.x + screen.width && w.x + w.width > screen.x &&
+                              w.y < screen.y + screen.height && w.y + w.height > screen.y;
+        if (overlaps) return false;
+    }
+    return keepInsideArea(w, screen);
 }
 
 klavo::platform::Rect positionForCode(int code, const klavo::platform::Rect& work, int w, int h) {

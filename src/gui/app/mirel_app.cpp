@@ -324,15 +324,8 @@ void mirelApp::restartWith(const wxString& action, const wxString& argument) {
 }
 
 void mirelApp::computeVirtualScreen() {
-    const auto displays = klavo::platform::get().windows().displays();
     const wxSize size = wxGetDisplaySize();
-    AppState& s = appState();
-    s.virtualScreen = ::computeVirtualScreen(displays, size.GetWidth(), size.GetHeight());
-    for (size_t i = 0; i < displays.size(); ++i)
-        g_debugLog->addInfo(wxString::Format("Display %d: (%d, %d) (%d, %d)", (int)i, displays[i].x,
-                                             displays[i].y, displays[i].width, displays[i].height));
-    g_debugLog->log(wxString::Format("Screen: (%d, %d) (%d, %d)", s.virtualScreen.x, s.virtualScreen.y,
-                                     s.virtualScreen.width, s.virtualScreen.height));
+    updateVirtualScreen(size.GetWidth(), size.GetHeight());
 }
 
 void mirelApp::keepOnPrimaryScreen(wxWindow* window) {

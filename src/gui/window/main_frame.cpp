@@ -151,6 +151,7 @@ mainFrame::~mainFrame() {
     p.keymap().setLockStateChangeHandler(nullptr);
     p.keymap().setLayoutChangeHandler(nullptr);
     p.windows().setForegroundChangeHandler(nullptr);
+    p.windows().setDisplayChangeHandler(nullptr);
     if (HasCapture()) ReleaseMouse();
     klavo::platform::get().input().keyboardObserver().stop();
     writeNow();
@@ -372,6 +373,7 @@ void mainFrame::followSystem() {
     p.keymap().setLayoutChangeHandler([this] { onLayoutChanged(); });
     p.windows().setForegroundChangeHandler(
         [this](klavo::platform::WindowId w) { lastForegroundWindow_ = w; });
+    p.windows().setDisplayChangeHandler([this] { onDisplayChanged(); });
     onLockStateChanged();
 }
 
@@ -386,6 +388,21 @@ void mainFrame::onLayoutChanged() {
         lastLayout_ = layout;
         keyboard_->relabelFromForegroundLayout(true);
     }
+}
+
+void mainFrame::onDisplayChanged() {
+    if (!keyboard_) return;
+    const wxSize screen = wxGetDisplaySize();
+    updateVirtualScreen(screen.GetWidth(), screen.GetHeight());
+    keyboard_->checkSize();
+    const wxRect now(windowOrigin(), GetSize());
+    klavo::platform::Rect r{now.x, now.y, now.width, now.height};
+    const bool move = placeAfterDisplayChange(r, keyboard_->profile().lockPosition,
+                                              klavo::platform::get().windows().workArea(),
+                                              appState().virtualScreen, allowOffscreen());
+    debugLine(wxString::Format("mainFrame::onDisplayChanged: (%d, %d) (%d, %d) -> (%d, %d)", now.x, now.y,
+                               now.width, now.height, r.x, r.y));
+    if (move) placeAt(r.x, r.y);
 }
 
 void mainFrame::onIconize(wxIconizeEvent& event) {

@@ -129,6 +129,10 @@ private:
     void onLockStateChanged();
     void onLayoutChanged();
     void onIconize(wxIconizeEvent& event);
+    // The screens changed: the area of all screens is taken again, the
+    // keyboard checks its size against its screen and the window stays on
+    // the screens (a docked one at its place of the new work area).
+    void onDisplayChanged();
     void onShow(wxShowEvent& event);
     // The window's transparency in percent, as the keyboard last asked.
     int transparency_ = 0;

@@ -9,6 +9,15 @@ void FakeWindows::setForeground(WindowId w) {
     if (foregroundChanged && !ownWindows.count(w)) foregroundChanged(w);
 }
 
+void FakeWindows::changeDisplays(std::vector<Rect> newScreens, Rect newWork) {
+    screens = std::move(newScreens);
+    work = newWork;
+    if (displayChanged) {
+        DisplayChangeHandler h = displayChanged;  // the handler may replace itself
+        h();
+    }
+}
+
 WindowId FakeWindows::findWindowByTitle(const std::string& title) {
     return windowTitles.count(title) ? 42 : 0;
 }

@@ -67,6 +67,13 @@ public:
     std::vector<Rect> displays() override { return screens; }
     Rect primaryScreen() override { return screens.empty() ? Rect{0, 0, 1024, 768} : screens.front(); }
     int screenDpi() override { return dpi; }
+    void setDisplayChangeHandler(DisplayChangeHandler handler) override {
+        displayChanged = std::move(handler);
+    }
+    DisplayChangeHandler displayChanged;
+    // Replaces the screens and the work area as the system would and runs
+    // the display-change handler.
+    void changeDisplays(std::vector<Rect> newScreens, Rect newWork);
     WindowId foregroundWindow() override { return foreground; }
     void setForegroundChangeHandler(ForegroundHandler handler) override {
         foregroundChanged = std::move(handler);

@@ -82,6 +82,7 @@ bool withinTopLevel(NativeWindow w, Window xid) {
 X11Windows::X11Windows(Connection& c) : c_(c) { c_.addListener(this); }
 
 X11Windows::~X11Windows() {
+    setDisplayChangeHandler(nullptr);
     for (auto& kv : receivers_) disconnectReceiver(kv.second.get());
 }
 
@@ -221,6 +222,39 @@ Rect X11Windows::primaryScreen() {
 int X11Windows::screenDpi() {
     if (wxDisplay::GetCount() == 0) return 96;
     return wxDisplay(0u).GetPPI().x > 0 ? wxDisplay(0u).GetPPI().x : 96;
+}
+
+void X11Windows::setDisplayChangeHandler(DisplayChangeHandler handler) {
+    displayHandler_ = std::move(handler);
+    GdkScreen* screen = gdk_screen_get_default();
+    if (displayHandler_ && screen && !monitorsSignal_) {
+        monitorsSignal_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(screenChanged), this);
+        sizeSignal_ = g_signal_connect(screen, "size-changed", G_CALLBACK(screenChanged), this);
+    } else if (!displayHandler_) {
+        if (screen && monitorsSignal_) g_signal_handler_disconnect(screen, monitorsSignal_);
+        if (screen && sizeSignal_) g_signal_handler_disconnect(screen, sizeSignal_);
+        monitorsSignal_ = sizeSignal_ = 0;
+        if (displayIdle_) g_source_remove(displayIdle_);
+        displayIdle_ = 0;
+    }
+}
+
+void X11Windows::screenChanged(void*, void* self) {
+    auto* w = static_cast<X11Windows*>(self);
+    // A short wait lets the window manager publish the new work area first.
+    if (!w->displayIdle_) w->displayIdle_ = g_timeout_add(300, GSourceFunc(deliverDisplayChange), w);
+}
+
+int X11Windows::deliverDisplayChange(void* self) {
+    auto* w = static_cast<X11Windows*>(self);
+    w->displayIdle_ = 0;
+    // The toolkit keeps what it learnt about the screens; it asks again.
+    wxDisplay::InvalidateCache();
+    if (w->displayHandler_) {
+        DisplayChangeHandler h = w->displayHandler_;  // the handler may replace itself
+        h();
+    }
+    return G_SOURCE_REMOVE;
 }
 
 WindowId X11Windows::foregroundWindow() {

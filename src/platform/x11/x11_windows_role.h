@@ -38,6 +38,7 @@ public:
     std::vector<Rect> displays() override;
     Rect primaryScreen() override;
     int screenDpi() override;
+    void setDisplayChangeHandler(DisplayChangeHandler handler) override;
     WindowId foregroundWindow() override;
     void setForegroundChangeHandler(ForegroundHandler handler) override;
     bool activate(WindowId w) override;
@@ -50,6 +51,13 @@ private:
 
     Connection& c_;
     ForegroundHandler foregroundHandler_;
+    // The screen's signals come in pairs (size and monitors) and repeat
+    // while a change settles: they are gathered into one call a moment later.
+    DisplayChangeHandler displayHandler_;
+    unsigned long monitorsSignal_ = 0, sizeSignal_ = 0;
+    unsigned displayIdle_ = 0;
+    static void screenChanged(void* screen, void* self);
+    static int deliverDisplayChange(void* self);
     std::map<GtkWidget*, std::unique_ptr<CopyReceiver>> receivers_;
 };
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "core/app/app_state.h"
 #include "core/app/screen_rules.h"
+#include "platform/fake/fake_platform.h"
 
 using klavo::platform::Rect;
 
@@ -83,4 +85,45 @@ TEST(PositionForCode, SixCornersOfTheWorkArea) {
         EXPECT_EQ(r.x, c.x) << c.code;
         EXPECT_EQ(r.y, c.y) << c.code;
     }
+}
+
+// The screen went from 1600x1200 to 1024x768 (work area: a 32-pixel panel
+// at the bottom): where the keyboard of 600x300 goes.
+TEST(PlaceAfterDisplayChange, DockedToTheNewWorkAreaFreeIntoTheScreens) {
+    const Rect work{0, 0, 1024, 736};
+    const Rect screen{0, 0, 1024, 768};
+    const struct {
+        const char* what;
+        Rect before;
+        int lock;
+        bool allowOffscreen;
+        Rect after;
+        bool moved;
+    } cases[] = {
+        {"docked bottom right", {1000, 900, 600, 300}, 1039, false, {424, 436, 600, 300}, true},
+        {"docked top centre", {500, 0, 600, 300}, 1035, false, {212, 0, 600, 300}, true},
+        {"docked and already there", {424, 436, 600, 300}, 1039, false, {424, 436, 600, 300}, false},
+        {"free, left on the lost part", {1000, 900, 600, 300}, -1, false, {424, 468, 600, 300}, true},
+        {"free, still inside", {100, 100, 600, 300}, -1, false, {100, 100, 600, 300}, false},
+        {"off screen allowed, partly on it", {800, 600, 600, 300}, -1, true, {800, 600, 600, 300}, false},
+        {"off screen allowed, wholly off", {1000, 900, 600, 300}, -1, true, {424, 468, 600, 300}, true},
+    };
+    for (const auto& c : cases) {
+        Rect r = c.before;
+        EXPECT_EQ(placeAfterDisplayChange(r, c.lock, work, screen, c.allowOffscreen), c.moved) << c.what;
+        EXPECT_EQ(r, c.after) << c.what;
+    }
+}
+
+TEST(UpdateVirtualScreen, TakesTheScreensTheSystemHasNow) {
+    auto& fake = static_cast<klavo::platform::FakePlatform&>(klavo::platform::get());
+    const auto screensBefore = fake.screens;
+    fake.screens = {{0, 0, 1600, 1200}, {1600, 0, 1280, 1024}};
+    updateVirtualScreen(1600, 1200);
+    EXPECT_EQ(appState().virtualScreen, (Rect{0, 0, 2880, 1200}));
+    // The second monitor unplugged.
+    fake.screens = {{0, 0, 1600, 1200}};
+    updateVirtualScreen(1600, 1200);
+    EXPECT_EQ(appState().virtualScreen, (Rect{0, 0, 1600, 1200}));
+    fake.screens = screensBefore;
 }
