@@ -52,6 +52,7 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     Bind(wxEVT_PAINT, &mainFrame::onPaint, this);
     Bind(EVT_KLAVO_RELAYOUT, &mainFrame::onRelayout, this);
     Bind(wxEVT_ICONIZE, &mainFrame::onIconize, this);
+    Bind(wxEVT_SYS_COLOUR_CHANGED, &mainFrame::onSysColourChanged, this);
     Bind(wxEVT_SHOW, &mainFrame::onShow, this);
     Bind(wxEVT_MOVE, &mainFrame::onGeometryChanged, this);
     Bind(wxEVT_SIZE, &mainFrame::onGeometryChanged, this);
@@ -403,6 +404,13 @@ void mainFrame::onDisplayChanged() {
     debugLine(wxString::Format("mainFrame::onDisplayChanged: (%d, %d) (%d, %d) -> (%d, %d)", now.x, now.y,
                                now.width, now.height, r.x, r.y));
     if (move) placeAt(r.x, r.y);
+}
+
+void mainFrame::onSysColourChanged(wxSysColourChangedEvent& event) {
+    event.Skip();
+    if (!keyboard_) return;
+    keyboard_->selectStyle(keyboard_->styles().activeIndex());
+    Refresh(false);
 }
 
 void mainFrame::onIconize(wxIconizeEvent& event) {

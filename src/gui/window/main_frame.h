@@ -133,6 +133,8 @@ private:
     // keyboard checks its size against its screen and the window stays on
     // the screens (a docked one at its place of the new work area).
     void onDisplayChanged();
+    // The desktop's colours changed: the style is applied again.
+    void onSysColourChanged(wxSysColourChangedEvent& event);
     void onShow(wxShowEvent& event);
     // The window's transparency in percent, as the keyboard last asked.
     int transparency_ = 0;
