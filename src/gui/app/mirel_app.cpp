@@ -8,7 +8,6 @@
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
-#include <wx/splash.h>
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
@@ -20,6 +19,7 @@
 #include "core/app/screen_rules.h"
 #include "core/config/sv_manager.h"
 #include "core/text/text_manager.h"
+#include "gui/app/splash_window.h"
 #include "gui/app/startup_stages.h"
 #include "gui/services/update_ui.h"
 #include "gui/ui/settings/about_page.h"
@@ -368,13 +368,6 @@ void mirelApp::showSplash() {
         wxSize ext = dc.GetTextExtent(notice);
         dc.DrawText(notice, bmp.GetWidth() - 10 - ext.GetWidth(), 172);
     }
-    new wxSplashScreen(bmp, wxSPLASH_CENTRE_ON_SCREEN | wxSPLASH_TIMEOUT, 5000, nullptr, wxID_ANY,
-                       wxDefaultPosition, wxDefaultSize,
-                       wxSIMPLE_BORDER | wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR);
-    // Keep the splash painted while start-up waits for it.
-    const wxLongLong until = wxGetLocalTimeMillis() + 5000;
-    while (wxGetLocalTimeMillis() < until) {
-        wxYield();
-        wxMilliSleep(20);
-    }
+    // Start-up goes on while it is shown: the keyboard is usable at once.
+    new SplashWindow(bmp, 5000);
 }
