@@ -226,17 +226,26 @@ int X11Windows::screenDpi() {
 
 void X11Windows::setDisplayChangeHandler(DisplayChangeHandler handler) {
     displayHandler_ = std::move(handler);
-    GdkScreen* screen = gdk_screen_get_default();
-    if (displayHandler_ && screen && !monitorsSignal_) {
-        monitorsSignal_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(screenChanged), this);
-        sizeSignal_ = g_signal_connect(screen, "size-changed", G_CALLBACK(screenChanged), this);
-    } else if (!displayHandler_) {
-        if (screen && monitorsSignal_) g_signal_handler_disconnect(screen, monitorsSignal_);
-        if (screen && sizeSignal_) g_signal_handler_disconnect(screen, sizeSignal_);
+    if (!displayHandler_) {
+        // Disconnected from the screen it was connected to; GDK is not asked
+        // again (the display may be closed by now).
+        if (watchedScreen_) {
+            g_signal_handler_disconnect(watchedScreen_, monitorsSignal_);
+            g_signal_handler_disconnect(watchedScreen_, sizeSignal_);
+            g_object_unref(watchedScreen_);
+        }
+        watchedScreen_ = nullptr;
         monitorsSignal_ = sizeSignal_ = 0;
         if (displayIdle_) g_source_remove(displayIdle_);
         displayIdle_ = 0;
+        return;
     }
+    if (watchedScreen_) return;
+    GdkScreen* screen = gdk_screen_get_default();
+    if (!screen) return;
+    watchedScreen_ = g_object_ref(screen);
+    monitorsSignal_ = g_signal_connect(screen, "monitors-changed", G_CALLBACK(screenChanged), this);
+    sizeSignal_ = g_signal_connect(screen, "size-changed", G_CALLBACK(screenChanged), this);
 }
 
 void X11Windows::screenChanged(void*, void* self) {

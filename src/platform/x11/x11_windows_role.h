@@ -54,6 +54,7 @@ private:
     // The screen's signals come in pairs (size and monitors) and repeat
     // while a change settles: they are gathered into one call a moment later.
     DisplayChangeHandler displayHandler_;
+    void* watchedScreen_ = nullptr;  // the GdkScreen, referenced while watched
     unsigned long monitorsSignal_ = 0, sizeSignal_ = 0;
     unsigned displayIdle_ = 0;
     static void screenChanged(void* screen, void* self);
