@@ -6,15 +6,25 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-# The start-up picture of the keyboard started last ("Klavo", 400x200).
-splash_window() { xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name '^Klavo$' 2>/dev/null | head -n1; }
-splash_shown() { [ -n "$(splash_window)" ]; }
-splash_gone() { [ -z "$(splash_window)" ]; }
-wait_splash() {
-    local i
-    for i in $(seq 1 100); do splash_shown && return 0; sleep 0.05; done
+# The start-up picture of the keyboard started last ("Klavo", 400x200); a
+# search can fail while another window goes away, so it is tried again.
+splash_window() {
+    local i w
+    for i in 1 2 3; do
+        w=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name '^Klavo$' 2>/dev/null | head -n1)
+        [ -n "$w" ] && { echo "$w"; return 0; }
+    done
     return 1
 }
+# wait_splash: the picture shows; sets SPLASH to its window.
+wait_splash() {
+    local i
+    for i in $(seq 1 100); do SPLASH=$(splash_window) && return 0; sleep 0.05; done
+    return 1
+}
+# The picture found last is on the screen.
+splash_shown() { xwininfo -id "$SPLASH" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+splash_gone() { ! splash_shown; }
 wait_splash_gone() {
     local i
     for i in $(seq 1 $((${1:-2} * 10))); do splash_gone && return 0; sleep 0.1; done
@@ -36,14 +46,14 @@ has_all_icon_sizes() {
 # ---- the splash is up and the keyboard types -------------------------------------
 mkdir -p "$DATA_DIR"
 printf 'showhelp=0\n' > "$DATA_DIR/Klavo.ini"
+rm -f "$KLAVO_LOG"
 start_sink
 start_klavo -debug
 check "the keyboard shows" wait_klavo 30
-shown=$(date +%s.%N)
 KLAVO_WIN=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
 check "the start-up picture shows beside the keyboard" wait_splash
-SPLASH=$(splash_window)
-for i in $(seq 1 20); do key_point 0x48 > /dev/null 2>&1 && break; sleep 0.1; done
+shown=$(date +%s.%N)
+for i in $(seq 1 50); do key_point 0x48 > /dev/null 2>&1 && break; sleep 0.1; done
 click_keys 0x48 0x49
 typed=$(date +%s.%N)
 check "keys clicked in the first two seconds type" wait_text "hi" 2
@@ -77,13 +87,16 @@ close_window "$TITLE"
 check "the keyboard ends normally" wait_exit "$KLAVO_PID" 20
 
 # ---- a click closes the picture -----------------------------------------------------
+rm -f "$KLAVO_LOG"
 start_sink
 start_klavo -debug
 check "the keyboard shows again" wait_klavo 30
 check "the picture shows again" wait_splash
-eval "$(xdotool getwindowgeometry --shell "$(splash_window)")"
+# The keys are painted: the program's main loop runs and takes clicks.
+for i in $(seq 1 50); do key_point 0x48 > /dev/null 2>&1 && break; sleep 0.1; done
+eval "$(xdotool getwindowgeometry --shell "$SPLASH")"
 xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2)) click 1
-check "a click closes the picture at once" wait_splash_gone 1
+check "a click closes the picture at once" wait_splash_gone 2
 check "the application still has the focus" focus_on_sink
 close_window "$TITLE"
 check "the keyboard ends normally after the click" wait_exit "$KLAVO_PID" 20

@@ -26,8 +26,12 @@ SplashWindow::SplashWindow(const wxBitmap& picture, int milliseconds)
     // gives it the focus nor lists it.
     klavo::platform::get().windows().setNoActivate(GetHandle(), true);
     klavo::platform::get().windows().setTopmost(GetHandle(), true);
-    timer_.StartOnce(milliseconds);
     Show();
+    // Start-up goes on before anything is drawn: the time counts from when
+    // the main loop runs and the picture is on the screen.
+    CallAfter([this, milliseconds] {
+        if (!closing_) timer_.StartOnce(milliseconds);
+    });
     debugLine(wxString::Format("SplashWindow: shown for %d ms", milliseconds));
 }
 

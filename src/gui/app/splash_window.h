@@ -10,7 +10,7 @@
 class SplashWindow : public wxFrame {
 public:
     // Shows the picture centred on the screen; the window destroys itself
-    // after `milliseconds`.
+    // `milliseconds` after the main loop has started.
     SplashWindow(const wxBitmap& picture, int milliseconds);
 
 private:
