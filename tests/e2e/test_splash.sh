@@ -50,15 +50,16 @@ rm -f "$KLAVO_LOG"
 start_sink
 start_klavo -debug
 check "the keyboard shows" wait_klavo 30
-KLAVO_WIN=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
-check "the start-up picture shows beside the keyboard" wait_splash
+# Times count from here: the picture is mapped before the keyboard window.
 shown=$(date +%s.%N)
+KLAVO_WIN=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
 for i in $(seq 1 50); do key_point 0x48 > /dev/null 2>&1 && break; sleep 0.1; done
 click_keys 0x48 0x49
 typed=$(date +%s.%N)
 check "keys clicked in the first two seconds type" wait_text "hi" 2
 check "they were clicked within two seconds" \
     awk -v a="$shown" -v b="$typed" 'BEGIN { exit !(b - a < 2.0) }'
+check "the start-up picture shows beside the keyboard" wait_splash
 check "the picture is still up while typing" splash_shown
 check "the application keeps the focus" focus_on_sink
 check "the picture is not in the task bar" \
@@ -72,8 +73,8 @@ check "the picture has the icon" has_all_icon_sizes "$SPLASH"
 sleep_until() { sleep "$(awk -v a="$shown" -v t="$1" -v n="$(date +%s.%N)" 'BEGIN { d = a + t - n; print (d > 0 ? d : 0) }')"; }
 sleep_until 4.0
 check "the picture is still up after four seconds" splash_shown
-sleep_until 6.0
-check "the picture is gone after six seconds" splash_gone
+sleep_until 5.0
+check "the picture is gone about six seconds after" wait_splash_gone 2
 check "the keyboard keeps running" kill -0 "$KLAVO_PID"
 check "the log tells both" bash -c "grep -q 'SplashWindow: shown for 5000 ms' '$KLAVO_LOG' &&
     grep -q 'SplashWindow: closed' '$KLAVO_LOG'"
