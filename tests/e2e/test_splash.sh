@@ -56,9 +56,12 @@ KLAVO_WIN=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TIT
 for i in $(seq 1 50); do key_point 0x48 > /dev/null 2>&1 && break; sleep 0.1; done
 click_keys 0x48 0x49
 typed=$(date +%s.%N)
-check "keys clicked in the first two seconds type" wait_text "hi" 2
-check "they were clicked within two seconds" \
-    awk -v a="$shown" -v b="$typed" 'BEGIN { exit !(b - a < 2.0) }'
+echo "keys clicked $(awk -v a="$shown" -v b="$typed" 'BEGIN { printf "%.1f", b - a }') s after the keyboard showed"
+check "keys clicked at once type" wait_text "hi" 2
+# About a second on a quiet machine; the bound leaves room for a busy one,
+# and stays well inside the picture's five seconds.
+check "they were clicked within three seconds" \
+    awk -v a="$shown" -v b="$typed" 'BEGIN { exit !(b - a < 3.0) }'
 check "the start-up picture shows beside the keyboard" wait_splash
 check "the picture is still up while typing" splash_shown
 check "the application keeps the focus" focus_on_sink
