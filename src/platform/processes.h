@@ -2,6 +2,7 @@
 // addresses, folders and mail.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,16 @@ public:
     virtual std::vector<std::string> processNames() = 0;
     // Starts a program with the given arguments (no shell); false on failure.
     virtual bool startProcess(const std::string& path, const std::vector<std::string>& args) = 0;
+    // Runs a program with the given arguments (no shell) and waits until it
+    // ends: its exit status, kProgramNotStarted when it could not be started
+    // (not found, not executable) and kProgramKilled when a signal ended it.
+    // A program named without a folder is looked up on the PATH.  While it
+    // runs, whileWaiting (when set) is called every few milliseconds, so
+    // that a window can go on answering its user meanwhile.
+    static constexpr int kProgramNotStarted = -1;
+    static constexpr int kProgramKilled = -2;
+    virtual int runAndWait(const std::string& program, const std::vector<std::string>& args,
+                           const std::function<void()>& whileWaiting) = 0;
 
     // ---- shell --------------------------------------------------------
     virtual bool openUrl(const std::string& url) = 0;

@@ -25,6 +25,16 @@ public:
     // Free physical memory in bytes; negative when unknown.
     virtual double freeMemoryBytes() { return -1; }
 
+    // A machine-wide setting chosen by the system's administrator, or
+    // fallback when it is not set.  Keys are "name" or "section/name".
+    virtual std::string machineSetting(const std::string& key, const std::string& fallback) = 0;
+
+    // The log-on screen's greeter (LightDM's GTK greeter): the configuration
+    // file in which it names the on-screen keyboard it starts, and whether
+    // that greeter is installed here.
+    virtual std::string greeterConfigFile() = 0;
+    virtual bool greeterInstalled() = 0;
+
     // ---- registry-like system values ------------------------------------
     virtual bool readSystemValue(const std::string& key, std::string& value) = 0;
     virtual bool writeSystemValue(const std::string& key, const std::string& value) = 0;

@@ -21,6 +21,7 @@ void FakePlatform::clearRecords() {
     sent.clear();
     unmappedTyped.clear();
     started.clear();
+    ran.clear();
     openedUrls.clear();
     mails.clear();
     soundsPlayed.clear();

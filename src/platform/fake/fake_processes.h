@@ -24,6 +24,16 @@ public:
         started.emplace_back(path, args);
         return startProcessResult;
     }
+    // Programs run and waited for, and what each answers: runAndWaitResult,
+    // after whileWaiting was called once.
+    int runAndWaitResult = 0;
+    std::vector<std::pair<std::string, std::vector<std::string>>> ran;
+    int runAndWait(const std::string& program, const std::vector<std::string>& args,
+                   const std::function<void()>& whileWaiting) override {
+        ran.emplace_back(program, args);
+        if (whileWaiting) whileWaiting();
+        return runAndWaitResult;
+    }
     bool openUrl(const std::string& url) override;
     bool openFolder(const std::string& path) override;
     struct Mail {

@@ -21,6 +21,9 @@ public:
     OsVersion os{6, 1};
     double freeMemory = 512.0 * 1048576;
     std::map<std::string, std::string> systemValues;
+    std::map<std::string, std::string> machineSettings;  // machineSetting() answers
+    std::string greeterConfig = "/tmp/klavo-fake-greeter.conf";
+    bool greeterPresent = true;
 
     std::string userName() override { return user; }
     std::string programPath() override { return program; }
@@ -31,6 +34,13 @@ public:
     OsVersion osVersion() override { return os; }
     std::string osDescription() override { return "Fake OS"; }
     double freeMemoryBytes() override { return freeMemory; }
+    std::string machineSetting(const std::string& key, const std::string& fallback) override {
+        auto it = machineSettings.find(key);
+        return it == machineSettings.end() ? fallback : it->second;
+    }
+
+    std::string greeterConfigFile() override { return greeterConfig; }
+    bool greeterInstalled() override { return greeterPresent; }
 
     bool readSystemValue(const std::string& key, std::string& value) override {
         auto it = systemValues.find(key);

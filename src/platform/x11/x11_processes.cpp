@@ -18,6 +18,11 @@ bool X11Processes::startProcess(const std::string& path, const std::vector<std::
     return sys::startProcess(path, args);
 }
 
+int X11Processes::runAndWait(const std::string& program, const std::vector<std::string>& args,
+                             const std::function<void()>& whileWaiting) {
+    return sys::runAndWait(program, args, whileWaiting);
+}
+
 namespace {
 
 // xdg-open as the session finds it: the first one on PATH (a desktop may

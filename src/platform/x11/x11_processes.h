@@ -21,6 +21,8 @@ class X11Processes : public Processes {
 public:
     std::vector<std::string> processNames() override;
     bool startProcess(const std::string& path, const std::vector<std::string>& args) override;
+    int runAndWait(const std::string& program, const std::vector<std::string>& args,
+                   const std::function<void()>& whileWaiting) override;
     bool openUrl(const std::string& url) override;
     bool openFolder(const std::string& path) override;
     bool sendMail(const std::string& to, const std::string& subject, const std::string& body,

@@ -157,6 +157,88 @@ int runProcess(const std::string& path, const std::vector<std::string>& args, in
     }
 }
 
+int runAndWait(const std::string& program, const std::vector<std::string>& args,
+               const std::function<void()>& whileWaiting) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid;
+    const bool onPath = program.find('/') == std::string::npos;
+    const int spawned = onPath ? posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ)
+                               : posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (spawned != 0) return Processes::kProgramNotStarted;
+    for (;;) {
+        int status = 0;
+        const pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) {
+            // The C library reports a program it could not execute as exit
+            // status 127 of the child.
+            if (WIFEXITED(status)) return WEXITSTATUS(status);
+            return Processes::kProgramKilled;
+        }
+        if (r < 0 && errno != EINTR) return Processes::kProgramKilled;  // reaped elsewhere: unknown
+        if (whileWaiting) whileWaiting();
+        usleep(20 * 1000);
+    }
+}
+
+std::string machineSettingsFile() {
+    const char* env = std::getenv("XDG_CONFIG_DIRS");
+    const std::string dirs = env && *env ? env : "/etc/xdg";
+    std::size_t start = 0;
+    while (start <= dirs.size()) {
+        std::size_t end = dirs.find(':', start);
+        if (end == std::string::npos) end = dirs.size();
+        const std::string dir = dirs.substr(start, end - start);
+        start = end + 1;
+        if (dir.empty() || dir[0] != '/') continue;  // relative entries do not count
+        const std::string file = dir + "/klavo/klavo.conf";
+        struct stat st;
+        if (stat(file.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return file;
+    }
+    return std::string();
+}
+
+static std::string trimmed(const std::string& s) {
+    const std::size_t first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return std::string();
+    const std::size_t last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+bool findMachineSetting(const std::string& text, const std::string& key, std::string& value) {
+    std::istringstream in(text);
+    std::string line, section;
+    bool found = false;
+    while (std::getline(in, line)) {
+        line = trimmed(line);
+        if (line.empty() || line[0] == '#' || line[0] == ';') continue;
+        if (line[0] == '[') {
+            const std::size_t close = line.find(']');
+            section = close == std::string::npos ? std::string() : trimmed(line.substr(1, close - 1));
+            continue;
+        }
+        const std::size_t eq = line.find('=');
+        if (eq == std::string::npos) continue;
+        const std::string name = trimmed(line.substr(0, eq));
+        if ((section.empty() ? name : section + "/" + name) != key) continue;
+        value = trimmed(line.substr(eq + 1));
+        found = true;
+    }
+    return found;
+}
+
+std::string machineSetting(const std::string& key, const std::string& fallback) {
+    const std::string file = machineSettingsFile();
+    if (file.empty()) return fallback;
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string value;
+    return findMachineSetting(text.str(), key, value) ? value : fallback;
+}
+
 FileInstanceLock::FileInstanceLock(const std::string& name) {
     std::string dir = runtimeDir();
     if (dir.empty()) return;  // no private folder: behave as the only instance
@@ -201,6 +283,19 @@ std::string X11SystemInfo::displayName() {
 OsVersion X11SystemInfo::osVersion() { return sys::osVersion(); }
 std::string X11SystemInfo::osDescription() { return sys::osDescription(); }
 double X11SystemInfo::freeMemoryBytes() { return sys::freeMemoryBytes(); }
+std::string X11SystemInfo::machineSetting(const std::string& key, const std::string& fallback) {
+    return sys::machineSetting(key, fallback);
+}
+std::string X11SystemInfo::greeterConfigFile() {
+    if (const char* conf = std::getenv("KLAVO_GREETER_CONF"); conf && *conf == '/') return conf;
+    return "/etc/lightdm/lightdm-gtk-greeter.conf";
+}
+
+bool X11SystemInfo::greeterInstalled() {
+    return access(greeterConfigFile().c_str(), F_OK) == 0 ||
+           access("/usr/sbin/lightdm-gtk-greeter", X_OK) == 0;
+}
+
 bool X11SystemInfo::readSystemValue(const std::string&, std::string&) { return false; }
 bool X11SystemInfo::writeSystemValue(const std::string&, const std::string&) { return false; }
 
