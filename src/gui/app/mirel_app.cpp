@@ -14,6 +14,7 @@
 #include "core/app/app_settings.h"
 #include "core/app/data_files.h"
 #include "core/app/debug_log.h"
+#include "core/app/logon_screen.h"
 #include "core/app/os_report.h"
 #include "core/app/quick_help.h"
 #include "core/app/screen_rules.h"
@@ -86,7 +87,7 @@ bool mirelApp::OnInit() {
     s.screenDpi = get().windows().screenDpi();
     computeVirtualScreen();
     // 5-6: identity and version.
-    s.onLogonScreen = get().system().userName() == "SYSTEM";
+    s.onLogonScreen = runsOnLogonScreen(get().system());
     s.lastKnownVersion = s.versionCode;
     SetAppName("Klavo");
     s.title = "Klavo " + s.version;
@@ -105,7 +106,7 @@ bool mirelApp::OnInit() {
     }
     // 10: the data folder.
     DataFolderChoice folder = chooseDataFolder(
-        s.appDir, userDir, s.onLogonScreen, get().system().commonDataDir(), get().system().commonConfigDir());
+        s.appDir, userDir, s.onLogonScreen, logonDataDir(get().system()), get().system().commonConfigDir());
     s.dataDir = folder.dataDir;
     s.portable = folder.portable;
     s.writeBackups = folder.writeBackups;
@@ -227,6 +228,9 @@ bool mirelApp::OnInit() {
     // 31-33.
     if (quickHelpAtStart(s)) showQuickHelp();
     if (!s.onLogonScreen) startup::createTrayIcon();
+    if (s.onLogonScreen)
+        g_debugLog->log(
+            "mirelApp: log-on screen keyboard: no splash, quick help, tray icon or settings windows");
     startup::startCommandServer();
     // The About page's "update" link (and the tray's entry) ask now.
     setAboutUpdateCheck([](wxWindow* parent) { checkForUpdateNow(parent); });
