@@ -262,6 +262,11 @@ void KeyPress::runProgramKey(KeyboardKey& key) {
 }
 
 void KeyPress::quit() {
+    // The log-on screen's keyboard stays until the greeter ends it.
+    if (appState().onLogonScreen) {
+        debugLine("KeyPress::quit: ignored on the log-on screen");
+        return;
+    }
     if (appState().quitWarn && !host_.askYesNo(tr("APP_QUIT"))) return;
     host_.closeKeyboard();
 }

@@ -222,7 +222,15 @@ bool mainFrame::WriteConfig(wxConfigBase* config) {
     return true;
 }
 
-void mainFrame::onClose(wxCloseEvent&) {
+void mainFrame::onClose(wxCloseEvent& event) {
+    // On the log-on screen nobody may close the keyboard (the close key, the
+    // window manager, the remote "quit"): the greeter ends it with a signal,
+    // which closes it by force.
+    if (appState().onLogonScreen && event.CanVeto()) {
+        debugLine("mainFrame::onClose: ignored on the log-on screen");
+        event.Veto();
+        return;
+    }
     setNoActivate(false);
     // The application leaves its main loop now; the event is not skipped, so
     // the window stays until the toolkit destroys it during shutdown.

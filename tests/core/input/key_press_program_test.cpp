@@ -97,6 +97,17 @@ INSTANTIATE_TEST_SUITE_P(Keys, HostActionTest, ::testing::ValuesIn(kHostCases),
                              return std::string(info.param.name);
                          });
 
+TEST_F(KeyPressTest, OnTheLogonScreenTheQuitKeyNeitherAsksNorCloses) {
+    appState().onLogonScreen = true;
+    makeOnTable(programTable());
+    for (bool warn : {true, false}) {
+        appState().quitWarn = warn;
+        press(PK_QUIT);
+    }
+    EXPECT_TRUE(host_.calls.empty());
+    appState().onLogonScreen = false;
+}
+
 TEST_F(KeyPressTest, PositionKeyLocksTheWindowThereAndLosesItsHover) {
     makeOnTable(programTable());
     board().profile().lockPosition = -1;
