@@ -4,6 +4,7 @@
 #include <wx/checkbox.h>
 #include <wx/choice.h>
 #include <wx/filedlg.h>
+#include <wx/app.h>
 #include <wx/msgdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -11,9 +12,11 @@
 #include "core/app/app_state.h"
 #include "core/app/debug_log.h"
 #include "core/keyboard/mirelboard.h"
+#include "core/settings/logon_settings.h"
 #include "core/settings/settings_window_rules.h"
 #include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
+#include "gui/ui/messages/notice.h"
 #include "gui/ui/settings/settings_frame.h"
 #include "gui/window/main_frame.h"
 
@@ -27,6 +30,7 @@ enum {
     kLogoId = 1504,
     kUpdateId = 1505,
     kQuitAskId = 1506,
+    kLogonModeId = 1507,
     kBackupId = 1509,
     kRestoreId = 1510,
     kExtendedId = 1511,
@@ -68,8 +72,15 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
     quitAsk_ = new wxCheckBox(this, kQuitAskId, tr("MISC_QUITASK"));
     for (wxCheckBox* box : {splash_, logo_, update_, quitAsk_})
         rows->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, 6);
-    // The log-on screen switch is left out: there is no log-on screen mode
-    // to switch on this system yet.
+    // Only where the log-on screen's greeter is installed, and never on the
+    // log-on screen itself.
+    if (LogonKeyboardSwitch::shown(appState().onLogonScreen)) {
+        logonSwitch_ = std::make_unique<LogonKeyboardSwitch>(
+            wxString::FromUTF8(klavo::platform::get().system().programPath()));
+        logonMode_ = new wxCheckBox(this, kLogonModeId, tr("MISC_LOGONMODE"));
+        rows->Add(logonMode_, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        logonMode_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { switchLogonMode(e.IsChecked()); });
+    }
 
     auto* archiveRow = new wxBoxSizer(wxHORIZONTAL);
     archiveRow->Add(new wxStaticText(this, wxID_ANY, tr("MISC_SETTINGS_ST")), 0,
@@ -117,6 +128,8 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
     updatePage();
 }
 
+settingsMiscPanel::~settingsMiscPanel() = default;
+
 void settingsMiscPanel::updatePage() {
     if (TextManager* tm = textManager()) {
         const auto& codes = tm->languages();
@@ -128,6 +141,24 @@ void settingsMiscPanel::updatePage() {
     logo_->SetValue(board().globals().displayLogo);
     update_->SetValue(s.checkForUpdate && !s.onLogonScreen);
     quitAsk_->SetValue(s.quitWarn);
+    if (logonMode_ && !logonBusy_) logonMode_->SetValue(logonSwitch_->isOn());
+}
+
+void settingsMiscPanel::switchLogonMode(bool on) {
+    if (logonBusy_) return;
+    logonBusy_ = true;
+    logonMode_->Disable();
+    // The keyboard goes on typing while pkexec's agent asks for the password.
+    const LogonSwitchResult result = logonSwitch_->set(on, [] {
+        if (wxTheApp) wxTheApp->Yield(true);
+    });
+    logonBusy_ = false;
+    logonMode_->Enable();
+    logonMode_->SetValue(logonSwitch_->isOn());
+    const wxString message = logonSwitchMessage(result);
+    if (message.empty()) return;
+    debugLine("settingsMiscPanel: " + message);
+    showNotice(this, message);
 }
 
 void settingsMiscPanel::selectLanguage(int index) {

@@ -1,18 +1,22 @@
 // The Misc page: the language of the windows, start-up and quit options,
-// and the backup and restore of all settings and dictionaries.
+// the switch for the log-on screen, and the backup and restore of all
+// settings and dictionaries.
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "gui/ui/settings/settings_page.h"
 
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class LogonKeyboardSwitch;
 
 class settingsMiscPanel : public SettingsPage {
 public:
     settingsMiscPanel(wxWindow* parent, mainFrame& frame);
+    ~settingsMiscPanel() override;
     void updatePage() override;
 
     // For tests: what the restart question answers instead of a message
@@ -27,10 +31,16 @@ private:
     void onBackup();
     void onRestore();
     bool askRestartForAction();
+    // The log-on screen switch: asks for the change, then shows what the
+    // greeter's file says.
+    void switchLogonMode(bool on);
 
     wxChoice* language_ = nullptr;
     wxCheckBox* splash_ = nullptr;
     wxCheckBox* logo_ = nullptr;
     wxCheckBox* update_ = nullptr;
     wxCheckBox* quitAsk_ = nullptr;
+    wxCheckBox* logonMode_ = nullptr;  // only where the greeter is installed
+    std::unique_ptr<LogonKeyboardSwitch> logonSwitch_;
+    bool logonBusy_ = false;
 };
