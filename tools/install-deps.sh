@@ -12,7 +12,8 @@ $SUDO apt-get install -y --no-install-recommends \
   libcanberra-dev libcurl4-openssl-dev libayatana-appindicator3-dev libsodium-dev \
   libgtest-dev libgmock-dev libbenchmark-dev \
   fonts-dejavu-core fonts-symbola \
-  xvfb xserver-xephyr xauth openbox xdotool wmctrl xterm x11-xkb-utils x11-utils imagemagick sqlite3 python3 \
+  xvfb xserver-xephyr xauth openbox xdotool wmctrl xterm x11-xkb-utils x11-utils x11-xserver-utils imagemagick \
+  sqlite3 python3 \
   dasher-data \
   python3-pyatspi at-spi2-core libatk-adaptor dbus-daemon dbus-bin xdg-utils \
   trayer python3-gi gir1.2-glib-2.0
