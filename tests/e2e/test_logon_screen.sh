@@ -112,7 +112,10 @@ focus_sink() {
 if [ "$(id -u)" -ne 0 ]; then
     echo "skipped: the log-on screen part needs root (it makes a user and runs the keyboard as it)"
 else
-    id "$GUSER" >/dev/null 2>&1 || useradd --system --no-create-home --shell /usr/sbin/nologin "$GUSER"
+    MADE_USER=0
+    if ! id "$GUSER" >/dev/null 2>&1; then
+        useradd --system --no-create-home --shell /usr/sbin/nologin "$GUSER" && MADE_USER=1
+    fi
     # The greeter user reaches its own folders and nothing else of the test.
     chmod 711 "$E2E_TMP"
     mkdir -p "$GHOME/run" "$ROOT/var/lib"
@@ -220,6 +223,8 @@ EOF
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
     xhost -SI:localuser:"$GUSER" > /dev/null
+    # The user goes again when this test made it (its processes have ended).
+    [ "$MADE_USER" = 1 ] && userdel "$GUSER"
     KLAVO_LOG="$DATA_DIR/Klavo-log.txt"
 fi
 
