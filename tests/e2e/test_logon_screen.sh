@@ -97,6 +97,7 @@ window_at() {
 }
 settings_shown() { xdotool search --onlyvisible --name '^Settings:$' >/dev/null 2>&1; }
 logged() { tr -d '\r' < "$KLAVO_LOG" | grep -qF -- "$1"; }
+not_logged() { ! logged "$1"; }
 no_dictionary_files() { ! ls "$LOGON_DATA"/*.db3 >/dev/null 2>&1; }
 still_running_after() { sleep "$1"; kill -0 "$KLAVO_PID" 2>/dev/null; }
 owned_by_greeter() { [ "$(stat -c %U "$1")" = "$GUSER" ]; }
@@ -136,8 +137,9 @@ else
     check "the data folder belongs to the greeter user" owned_by_greeter "$LOGON_DATA"
     check "no splash window shows before the keyboard" test "$SPLASH_SEEN" = 0
     check "the keyboard shows without the splash's wait" test "${STARTED_IN:-99}" -lt 50
-    check "it knows it is on the log-on screen (no tray icon)" \
+    check "it knows it is on the log-on screen" \
         logged "log-on screen keyboard: no splash, quick help, tray icon or settings windows"
+    check "no tray icon is made" not_logged "MyTaskBarIcon"
     check "with nothing stored it opens 32 pixels from the left, 260 above the bottom" \
         window_at 32 $((SCREEN_H - 260))
     check "the keyboard did not take the focus" focus_on_sink
@@ -220,6 +222,7 @@ EOF
     focus_sink
     p=$(key_point 0x43) && xdotool mousemove $p
     check "for an ordinary user a resting pointer types with dwell chosen" wait_text "c" 4
+    check "an ordinary user's keyboard makes its tray icon" logged "MyTaskBarIcon"
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
     xhost -SI:localuser:"$GUSER" > /dev/null
