@@ -174,6 +174,12 @@ bool mirelApp::OnInit() {
     } else {
         g_debugLog->addInfo(wxString::Format("Error creating wxFileConfig() in: %s", s.dataDir));
     }
+    // The update server and the key of its packages: the machine's
+    // administrator may name others than the build did.
+    s.updateServer = wxString::FromUTF8(
+        get().system().machineSetting("update/server", s.updateServer.ToStdString(wxConvUTF8)));
+    s.updatePublicKey = wxString::FromUTF8(
+        get().system().machineSetting("update/public_key", s.updatePublicKey.ToStdString(wxConvUTF8)));
     // 17-18: file systems, image handlers, built-in files.
     ensureMemoryFileSystem();
     wxFileSystem::AddHandler(new wxArchiveFSHandler);

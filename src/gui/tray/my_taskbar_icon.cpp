@@ -19,7 +19,8 @@ namespace {
 
 constexpr int kTimerMs = 1000;
 
-wxImage trayImage() { return loadResourceImage("aaMain"); }
+// The application icon at a size panels scale down cleanly.
+wxImage trayImage() { return loadResourceImage("klavo_icon_64"); }
 
 std::vector<unsigned char> pngBytes(const wxImage& image) {
     wxMemoryOutputStream out;
