@@ -20,9 +20,10 @@ CommandLine parseCommandLine(const std::vector<wxString>& args) {
     CommandLine c;
     if (args.size() >= 2) {
         const wxString& first = args[1];
-        if (first == "-restart")
+        if (first == "-restart") {
             c.restart = true;
-        else if (first == "-debug")
+            c.installUpdate = args.size() >= 3 && args[2] == "-install-update";
+        } else if (first == "-debug")
             c.debug = true;
         else if (first == "-crash")
             c.crash = true;

@@ -7,6 +7,9 @@
 
 struct CommandLine {
     bool restart = false;  // "-restart": do not check the single-instance lock
+    // "-restart -install-update": the program ended to install the update
+    // package it downloaded; the new start installs it.
+    bool installUpdate = false;
     bool debug = false;    // "-debug": write "Klavo-log.txt"
     bool crash = false;    // "-crash": write a test crash report
     bool hasX = false, hasY = false;
@@ -18,7 +21,8 @@ struct CommandLine {
     wxString sendText;
 };
 
-// args[0] is the program path.  Only args[1] is compared with the switches;
+// args[0] is the program path.  Only args[1] is compared with the switches
+// (and args[2] with "-install-update" after "-restart");
 // "x=" and "y=" count at any position, except after "--send", whose
 // command is taken as it is.
 CommandLine parseCommandLine(const std::vector<wxString>& args);

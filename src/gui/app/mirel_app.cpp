@@ -167,7 +167,8 @@ bool mirelApp::OnInit() {
     if (!g_store->problem().empty()) startupProblems_.push_back({g_store->problem(), g_store->problemPath()});
     if (wxConfigBase* config = g_store->config()) {
         readAppSettings(config, s);
-        if (!s.updateFilePath.empty()) {
+        // A downloaded package is removed unless this start installs it.
+        if (!s.updateFilePath.empty() && !commandLine_.installUpdate) {
             wxLogNull quiet;
             wxRemoveFile(s.updateFilePath);
         }
@@ -240,6 +241,8 @@ bool mirelApp::OnInit() {
     startup::startCommandServer();
     // The About page's "update" link (and the tray's entry) ask now.
     setAboutUpdateCheck([](wxWindow* parent) { checkForUpdateNow(parent); });
+    if (commandLine_.installUpdate && !s.updateFilePath.empty() && !s.onLogonScreen)
+        CallAfter([] { installDownloadedUpdate(); });
     // 34.
     if (s.debugMode) {
         g_debugLog->addInfo("--\r\nRunning processes:");

@@ -88,13 +88,12 @@ void stopCommandServer() { ipc::stopRemoteCommands(); }
 void runExitAction(const AppState& s) {
     auto& p = klavo::platform::get();
     const std::string program = p.system().programPath();
-    if (s.exitAction == "update") {
-        // A downloaded installer runs only when its signature checks out.
-        const std::string installer = s.updateFilePath.ToStdString(wxConvUTF8);
-        if (wxFileExists(s.updateFilePath) && p.processes().verifySignature(installer, installer + ".sig", "")) {
-            p.processes().startProcess(installer, {"/SILENT", "/NORESTART"});
-            return;
-        }
+    if (s.exitAction == "update" && wxFileExists(s.updateFilePath)) {
+        // The package is installed by the next start, which checks its
+        // signature again and keeps a keyboard on the screen while pkexec
+        // asks for the password.
+        p.processes().startProcess(program, {"-restart", "-install-update"});
+        return;
     }
     // The settings archive is written or read now that every owner has
     // written its files; the restart then reads what the folder holds.

@@ -4,6 +4,7 @@
 #include <wx/busyinfo.h>
 #include <wx/filename.h>
 #include <wx/progdlg.h>
+#include <wx/stdpaths.h>
 #include <wx/utils.h>
 
 #include <atomic>
@@ -13,6 +14,7 @@
 #include "core/app/app_state.h"
 #include "core/app/debug_log.h"
 #include "core/services/update_check.h"
+#include "core/services/update_install.h"
 #include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
 #include "gui/ui/messages/html_message.h"
@@ -37,6 +39,15 @@ wxString historyUrl() {
 
 void removeFile(const wxString& path) {
     if (wxFileExists(path)) wxRemoveFile(path);
+}
+
+// Downloads go to the user's own cache folder, which no other user can
+// write to: a shared temporary folder would let someone else put a file of
+// that name there first.
+wxString downloadFolder() {
+    const wxString folder = wxStandardPaths::Get().GetUserDir(wxStandardPaths::Dir_Cache) + "/klavo";
+    if (!wxDirExists(folder)) wxFileName::Mkdir(folder, 0700, wxPATH_MKDIR_FULL);
+    return folder;
 }
 
 }  // namespace
@@ -94,7 +105,7 @@ void downloadUpdate() {
         return;
     }
     const wxString name = updatePackageName(g_offeredVersion);
-    const wxString path = wxFileName(wxFileName::GetTempDir(), name).GetFullPath();
+    const wxString path = wxFileName(downloadFolder(), name).GetFullPath();
     const std::string url = updateFileUrl(server(), name.ToStdString(wxConvUTF8));
     DownloadStatus package, signature;
     std::thread worker([&] {
@@ -129,6 +140,35 @@ void downloadUpdate() {
     removeFile(path);
     removeFile(path + ".sig");
     showHtmlMessage(nullptr, messageHtml(tr("UPDATE_DOWNLOAD_FAILED"), wxICON_ERROR), "Klavo", 15);
+}
+
+void installDownloadedUpdate() {
+    AppState& s = appState();
+    const wxString package = s.updateFilePath;
+    s.updateFilePath.clear();
+    // The keyboard goes on typing while pkexec's agent asks for the password.
+    const UpdateInstallResult result = installUpdatePackage(package, s.updatePublicKey, [] {
+        if (wxTheApp) wxTheApp->Yield(true);
+    });
+    removeFile(package);
+    removeFile(package + ".sig");
+    wxString key;
+    long icon = wxICON_ERROR;
+    switch (result) {
+    case UpdateInstallResult::Installed:
+        key = "UPDATE_INSTALLED_HTML";
+        icon = wxICON_INFORMATION;
+        break;
+    case UpdateInstallResult::Refused: key = "UPDATE_INSTALL_REFUSED_HTML"; break;
+    case UpdateInstallResult::NoPkexec: key = "UPDATE_INSTALL_NO_PKEXEC_HTML"; break;
+    case UpdateInstallResult::Failed: key = "UPDATE_INSTALL_FAILED_HTML"; break;
+    case UpdateInstallResult::NoPackage:
+    case UpdateInstallResult::BadSignature: key = "UPDATE_DOWNLOAD_FAILED"; break;
+    }
+    debugLine("installDownloadedUpdate: " + key);
+    showMessage(nullptr, tr(key), icon);
+    // The new version takes over from this one.
+    if (result == UpdateInstallResult::Installed) wxGetApp().restartWith("", "");
 }
 
 struct UpdateChecker::Thread {

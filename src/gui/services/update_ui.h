@@ -20,6 +20,11 @@ void onNewVersion(const wxString& code);
 // whose signature checks out is installed at the end of the program.
 void downloadUpdate();
 
+// At the start after a verified download (the program ended for it): checks
+// the package again and installs it through pkexec, says how that went, and
+// starts the new version when it was installed.
+void installDownloadedUpdate();
+
 // The package file name of a version code: "klavo_1.5.9.0_amd64.deb".
 wxString updatePackageName(const wxString& code);
 

@@ -22,6 +22,8 @@ void FakePlatform::clearRecords() {
     unmappedTyped.clear();
     started.clear();
     ran.clear();
+    verified.clear();
+    verifiedWithKey.clear();
     openedUrls.clear();
     mails.clear();
     soundsPlayed.clear();

@@ -50,8 +50,10 @@ public:
     // verifySignature() answers this and records what it was asked.
     bool signatureValid = false;
     std::vector<std::string> verified;
-    bool verifySignature(const std::string& file, const std::string&, const std::string&) override {
+    std::vector<std::string> verifiedWithKey;  // the key of each question
+    bool verifySignature(const std::string& file, const std::string&, const std::string& key) override {
         verified.push_back(file);
+        verifiedWithKey.push_back(key);
         return signatureValid;
     }
 };

@@ -38,3 +38,22 @@ INSTANTIATE_TEST_SUITE_P(Table, CommandLineTable,
                                                {"-restart", "y=300", "x=100"}, true, false, false, 100, 300},
                                            ArgsCase{{"x=-20"}, false, false, false, -20, -1},
                                            ArgsCase{{"x=", "y=abc", "x=1e3"}, false, false, false, -1, -1}));
+
+TEST(CommandLineTest, InstallUpdateOnlyRightAfterRestart) {
+    struct Case {
+        std::vector<const char*> args;
+        bool install;
+    } cases[] = {
+        {{"-restart", "-install-update"}, true},
+        {{"-restart", "-install-update", "x=3"}, true},
+        {{"-install-update"}, false},
+        {{"-debug", "-install-update"}, false},
+        {{"-restart", "x=3", "-install-update"}, false},
+        {{"-restart"}, false},
+    };
+    for (const Case& c : cases) {
+        std::vector<wxString> args{"/usr/bin/klavo"};
+        for (const char* a : c.args) args.push_back(a);
+        EXPECT_EQ(parseCommandLine(args).installUpdate, c.install) << args.size();
+    }
+}
