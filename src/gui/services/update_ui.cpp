@@ -65,6 +65,7 @@ void checkForUpdateNow(wxWindow* parent) {
     switch (classifyUpdateAnswer(answered, body, s.lastKnownVersion, s.versionCode)) {
     case UpdateCheckResult::NewVersion: queueOffer(wxString::FromUTF8(body)); break;
     case UpdateCheckResult::UpToDate:
+        debugLine("checkForUpdateNow: up to date");
         showMessage(parent, tr("NO_UPDATE_AVAILABLE_HTML"), wxICON_INFORMATION);
         break;
     case UpdateCheckResult::NoAnswer:
@@ -178,6 +179,7 @@ struct UpdateChecker::Thread {
 
 UpdateChecker::UpdateChecker() : thread_(std::make_unique<Thread>()) {
     const std::string url = updateCheckUrl(server(), "");
+    debugLine("UpdateChecker: asking " + wxString::FromUTF8(url));
     const wxString lastKnown = appState().lastKnownVersion, current = appState().versionCode;
     Thread* t = thread_.get();
     t->thread = std::thread([t, url, lastKnown, current] {
@@ -192,6 +194,12 @@ UpdateChecker::UpdateChecker() : thread_(std::make_unique<Thread>()) {
                 const bool answered = httpGetText(url, body, 255, 10, &t->stop);
                 const UpdateCheckResult r = classifyUpdateAnswer(answered, body, lastKnown, current);
                 if (r == UpdateCheckResult::NewVersion && !t->stop) queueOffer(wxString::FromUTF8(body));
+                if (r != UpdateCheckResult::NewVersion && !t->stop && wxTheApp)
+                    wxTheApp->CallAfter([r] {
+                        debugLine(r == UpdateCheckResult::UpToDate
+                                      ? "UpdateChecker: up to date"
+                                      : "UpdateChecker: no answer; asking again in five minutes");
+                    });
                 schedule.answered(r != UpdateCheckResult::NoAnswer);
             }
             for (int i = 0; i < 10 && !t->stop; ++i)
