@@ -15,7 +15,7 @@ std::unique_ptr<Platform>& slot() {
 
 void Platform::setRoles(const Roles& roles) {
     if (!roles.keys || !roles.keymap || !roles.input || !roles.windows || !roles.system || !roles.ipc ||
-        !roles.sound || !roles.processes || !roles.tray) {
+        !roles.sound || !roles.processes || !roles.tray || !roles.focus) {
         std::fprintf(stderr, "klavo: platform backend without every role\n");
         std::abort();
     }

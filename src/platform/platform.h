@@ -14,6 +14,7 @@
 //   platform::get().sound()      sounds                   (sound.h)
 //   platform::get().processes()  processes and the shell  (processes.h)
 //   platform::get().tray()       the panel icon           (tray.h)
+//   platform::get().focus()      the focused field        (focus_info.h)
 //
 // `x11/` holds the real Linux implementation and `fake/` a recording
 // implementation for unit tests.
@@ -24,6 +25,7 @@
 
 #include <memory>
 
+#include "platform/focus_info.h"
 #include "platform/input_observer.h"
 #include "platform/key_injection.h"
 #include "platform/keymap.h"
@@ -53,6 +55,7 @@ public:
     Sound& sound() { return *roles_.sound; }
     Processes& processes() { return *roles_.processes; }
     Tray& tray() { return *roles_.tray; }
+    FocusInfo& focus() { return *roles_.focus; }
 
     // Delivers pending observer, layout-change and copy-command events now.
     // The real backend delivers them by itself from the GUI main loop; call
@@ -70,6 +73,7 @@ protected:
         Sound* sound = nullptr;
         Processes* processes = nullptr;
         Tray* tray = nullptr;
+        FocusInfo* focus = nullptr;
     };
     // Every role must be set.
     void setRoles(const Roles& roles);

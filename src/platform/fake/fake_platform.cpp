@@ -14,6 +14,7 @@ FakePlatform::FakePlatform() : FakeKeyInjection(observer) {
     roles.sound = this;
     roles.processes = this;
     roles.tray = this;
+    roles.focus = this;
     setRoles(roles);
 }
 

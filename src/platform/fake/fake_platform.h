@@ -4,6 +4,7 @@
 // roof, so a test reads and sets their fields on the platform itself.
 #pragma once
 
+#include "platform/fake/fake_focus_info.h"
 #include "platform/fake/fake_input_observer.h"
 #include "platform/fake/fake_key_injection.h"
 #include "platform/fake/fake_keymap.h"
@@ -27,7 +28,8 @@ class FakePlatform : public Platform,
                      public FakeLocalIpc,
                      public FakeSound,
                      public FakeProcesses,
-                     public FakeTray {
+                     public FakeTray,
+                     public FakeFocusInfo {
 public:
     FakePlatform();
 

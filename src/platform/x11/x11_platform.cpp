@@ -1,5 +1,6 @@
 #include "platform/x11/x11_platform.h"
 
+#include "platform/x11/x11_atspi_focus.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_observer.h"
 #include "platform/x11/x11_key_injection.h"
@@ -30,6 +31,7 @@ public:
         roles.sound = &sound_;
         roles.processes = &processes_;
         roles.tray = &tray_;
+        roles.focus = &focus_;
         setRoles(roles);
     }
 
@@ -48,6 +50,7 @@ private:
     x11::X11Sound sound_;
     x11::X11Processes processes_;
     x11::X11Tray tray_;
+    x11::AtspiFocusInfo focus_;
 };
 
 }  // namespace
