@@ -51,7 +51,7 @@ void WordLogic::wordBoundary() {
 }
 
 void WordLogic::beforeCharacterKey(const CharacterKey& key) {
-    if (ownWindow_) return;
+    if (wordsIgnored()) return;
     const wxString& label = key.label;
     const wxUniChar ch = label.empty() ? wxUniChar(0) : label[0];
     pendingSpace_ = false;
@@ -79,7 +79,7 @@ void WordLogic::beforeCharacterKey(const CharacterKey& key) {
 }
 
 void WordLogic::afterCharacterKey(const CharacterKey& key) {
-    if (ownWindow_) return;
+    if (wordsIgnored()) return;
     if (pendingSpace_) {
         keyboard_.typeKey(vk::Space);
         pendingSpace_ = false;
@@ -165,6 +165,8 @@ void WordLogic::typeProposalEnd(bool rightClick) {
 }
 
 void WordLogic::wordProposalPressed(const wxString& text, bool rightClick) {
+    // The keys are empty there; a press on its way from before is dropped.
+    if (skippingPassword_) return;
     if (options_.autoSpace) prediction_.learnWord(text);
     wxString word = text;
     const bool typedAll = typeProposal(word, rightClick);
@@ -224,13 +226,13 @@ void WordLogic::macroKeyPressed(int keyIndex, const wxString& text, bool rightCl
         return;
     }
     typeProposalEnd(rightClick);
-    if (!hasBlank) prediction_.setPreviousWord(text);
+    if (!hasBlank && !skippingPassword_) prediction_.setPreviousWord(text);
     currentWord_.clear();
     updateProposalKeys();
 }
 
 void WordLogic::backspaceInWord() {
-    if (ownWindow_) return;
+    if (wordsIgnored()) return;
     if (!currentWord_.empty()) {
         currentWord_.RemoveLast();
         updateProposalKeys();
@@ -306,6 +308,24 @@ void WordLogic::setTypingIntoOwnWindow(bool on) {
     resetWord(false);
 }
 
+void WordLogic::setFocusInPasswordField(bool on) {
+    passwordField_ = on;
+    followPasswordField();
+}
+
+void WordLogic::followPasswordField() {
+    const bool skip = passwordField_ && prediction_.skipsPasswordFields();
+    if (skip == skippingPassword_) return;
+    skippingPassword_ = skip;
+    // What was typed before the field changed belongs to another field, and
+    // what was typed into the password field is forgotten with it.
+    pendingSpace_ = false;
+    pendingBoundary_ = false;
+    autoSpaceTyped_ = false;
+    urlMode_ = false;
+    resetWord(false);
+}
+
 void WordLogic::endWord(bool capital) {
     if (!currentWord_.empty()) {
         prediction_.wordCompleted(currentWord_);
@@ -323,7 +343,7 @@ void WordLogic::updateProposalKeys(bool showModeKey) {
     std::vector<wxString> texts;
     if (n > 0) {
         if (proposalMode_ == 0) {
-            if (!ownWindow_) texts = prediction_.getProposals(currentWord_, n);
+            if (!wordsIgnored()) texts = prediction_.getProposals(currentWord_, n);
         } else {
             texts = keyboard_.macroLabels();
         }
@@ -334,7 +354,7 @@ void WordLogic::updateProposalKeys(bool showModeKey) {
     if (keyboard_.charPredictionShown()) {
         const int m = keyboard_.charProposalKeyCount();
         std::vector<CharProposalKey> keys;
-        if (m > 0) {
+        if (m > 0 && !skippingPassword_) {
             const wxString& chars = prediction_.getCharProposals(currentWord_);
             for (size_t i = 0; i < chars.length() && static_cast<int>(keys.size()) < m; ++i)
                 keys.push_back(WordPrediction::charProposalKey(chars[i]));

@@ -157,6 +157,19 @@ public:
     // either way starts a new word.
     void setTypingIntoOwnWindow(bool on);
     bool typingIntoOwnWindow() const { return ownWindow_; }
+    // The focused field of the application is a password field, or is no
+    // longer one.  While it is, and the prediction skips password fields
+    // (WordPrediction::skipsPasswordFields), nothing typed is learned or
+    // kept as a word or as context, no sentence capital is pending, and the
+    // word and character proposal keys stay empty; the keys themselves are
+    // typed as always.  Entering or leaving that state starts a new word
+    // with a fresh context.
+    void setFocusInPasswordField(bool on);
+    bool focusInPasswordField() const { return passwordField_; }
+    // Call after the prediction's skipsPasswordFields changed.
+    void passwordFieldRuleChanged() { followPasswordField(); }
+    // Words are not followed now (typing into a password field that is skipped).
+    bool inSkippedPasswordField() const { return skippingPassword_; }
     void updateProposalKeys(bool showModeKey = false);
 
     // ---- state ---------------------------------------------------------------
@@ -181,6 +194,9 @@ public:
     static bool beginsWithCapital(const wxString& s);
 
 private:
+    // Character keys and Backspace neither follow nor learn a word.
+    bool wordsIgnored() const { return ownWindow_ || skippingPassword_; }
+    void followPasswordField();
     void wordBoundary();
     void wordProposalPressed(const wxString& text, bool rightClick);
     // Types a chosen proposal or macro text: capitals from a right click,
@@ -209,4 +225,6 @@ private:
     bool pendingSpace_ = false;
     bool pendingBoundary_ = false;
     bool ownWindow_ = false;
+    bool passwordField_ = false;
+    bool skippingPassword_ = false;
 };

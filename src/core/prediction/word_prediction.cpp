@@ -78,6 +78,7 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
         else if (storedLanguage == "1")
             storedLanguage = "de";
         fast = readText(config, "/fastswitchlanguages", wxString());
+        skipPasswordFields_ = readNumber(config, "/prediction_skip_password_fields", 1) != 0;
     }
     wxStringTokenizer tok(fast, " ", wxTOKEN_STRTOK);
     while (tok.HasMoreTokens()) {
@@ -105,6 +106,7 @@ bool WordPrediction::WriteConfig(wxConfigBase* config) {
     ok = config->Write("/prediction_sort", static_cast<long>(sortMode_)) && ok;
     ok = config->Write("/dblanguage", language_) && ok;
     ok = config->Write("/fastswitchlanguages", fast) && ok;
+    ok = config->Write("/prediction_skip_password_fields", skipPasswordFields_ ? 1L : 0L) && ok;
     return ok;
 }
 

@@ -58,7 +58,8 @@ public:
     explicit WordPrediction(int mode, DictionaryUi* ui = nullptr);
     ~WordPrediction() override;
 
-    // "/prediction_mode", "/prediction_sort", "/dblanguage", "/fastswitchlanguages".
+    // "/prediction_mode", "/prediction_sort", "/dblanguage", "/fastswitchlanguages",
+    // "/prediction_skip_password_fields".
     bool WriteConfig(wxConfigBase* config) override;
 
     // ---- modes ------------------------------------------------------------
@@ -70,6 +71,11 @@ public:
     int getSortMode() const { return sortMode_; }
     void setSortMode(int m);
     int getDefaultProposalCount() const { return defaultProposalCount_; }
+    // Whether words typed into a password field are neither learned nor
+    // proposed ("/prediction_skip_password_fields", on by default).  The
+    // word logic asks; the engine only keeps and stores the choice.
+    bool skipsPasswordFields() const { return skipPasswordFields_; }
+    void setSkipPasswordFields(bool on) { skipPasswordFields_ = on; }
 
     // ---- proposals and learning ------------------------------------------
     // Words completing prefix (or following the previous word when prefix is
@@ -170,6 +176,7 @@ private:
     int defaultProposalCount_ = 10;
     int selectionMode_ = 0;
     int sortMode_ = 0;
+    bool skipPasswordFields_ = true;
     wxString language_;
     int languageIndex_ = -1;
     int previousWordId_ = -1;
