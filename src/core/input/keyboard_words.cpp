@@ -8,11 +8,13 @@
 #include "core/input/keystroke_output.h"
 #include "core/keyboard/layout_tables.h"
 #include "core/keyboard/mirelboard.h"
+#include "platform/platform.h"
 
 KeyboardWords::KeyboardWords(WordsHost& host, DictionaryUi* ui, bool logonScreen)
     : host_(host), ui_(ui), logonScreen_(logonScreen) {}
 
 KeyboardWords::~KeyboardWords() {
+    if (followingFocus_) klavo::platform::get().focus().followFocus(nullptr);
     // The keyboard's settings are written when it goes, before the store
     // writes the file: the prediction settings go with them (the macro list
     // writes its own when it goes).
@@ -27,6 +29,26 @@ void KeyboardWords::attach(KeyPress& keyPress) {
     keyPress_ = &keyPress;
     board_ = &keyPress.board();
     keyPress.setWordSteps(this);
+}
+
+void KeyboardWords::followFocusedField() {
+    if (logonScreen_ || followingFocus_) return;
+    followingFocus_ = true;
+    klavo::platform::get().focus().followFocus(
+        [this](const klavo::platform::FocusedField& field) { focusedFieldChanged(field); });
+}
+
+void KeyboardWords::focusedFieldChanged(const klavo::platform::FocusedField& field) {
+    if (!field.problem.empty()) {
+        const wxString line = "password fields cannot be recognised: " + wxString::FromUTF8(field.problem);
+        if (DebugLog* log = debugLog()) {
+            log->addInfo(line);
+            log->log(line);
+        }
+    }
+    const bool secret = field.kind == klavo::platform::FieldKind::Secret;
+    debugLine(wxString("KeyboardWords::focusedField: ") + (secret ? "password" : "other"));
+    if (logic_) logic_->setFocusInPasswordField(secret);
 }
 
 // ---- classification ----------------------------------------------------------------------

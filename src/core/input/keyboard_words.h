@@ -26,6 +26,7 @@
 #include "core/macros/macro_key_list.h"
 #include "core/prediction/word_logic.h"
 #include "core/prediction/word_prediction.h"
+#include "platform/focus_info.h"
 
 class DictionaryUi;
 class KeyboardKey;
@@ -60,6 +61,13 @@ public:
     WordPrediction* prediction() { return prediction_.get(); }
     WordLogic* logic() { return logic_.get(); }
     MacroKeyList* macros() { return macros_.get(); }
+
+    // Follows the focused field of the application through the platform
+    // (platform::get().focus()) and tells the word logic when it is a
+    // password field.  Where the system cannot tell, the one line that says
+    // why goes to the log and the words behave as before.  Stopped by the
+    // destructor.  Not on the log-on screen, where nothing is learned.
+    void followFocusedField();
 
     // Position of a proposal key among the proposal keys of the board, in
     // key order; -1 for another key.
@@ -130,6 +138,9 @@ private:
     std::unique_ptr<MacroKeyList> macros_;
     std::unique_ptr<WordPrediction> prediction_;
     std::unique_ptr<WordLogic> logic_;
+
+    void focusedFieldChanged(const klavo::platform::FocusedField& field);
+    bool followingFocus_ = false;
 
     // The key between beforeTyping and afterTyping.
     CharacterKey typing_;

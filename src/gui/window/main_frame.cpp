@@ -384,6 +384,11 @@ void mainFrame::followSystem() {
         [this](klavo::platform::WindowId w) { lastForegroundWindow_ = w; });
     p.windows().setDisplayChangeHandler([this] { onDisplayChanged(); });
     onLockStateChanged();
+    // Password fields, once the window shows (the accessibility bus may
+    // take a moment to answer).
+    CallAfter([this] {
+        if (words_) words_->followFocusedField();
+    });
 }
 
 void mainFrame::onLockStateChanged() {

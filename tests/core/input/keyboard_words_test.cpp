@@ -2,12 +2,14 @@
 // press through KeyPress and KeyboardWords to a real SQLite dictionary, the
 // proposal keys and the recording platform's key events.
 #include <gtest/gtest.h>
+#include <wx/ffile.h>
 
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "core/app/debug_log.h"
 #include "core/input/keyboard_words.h"
 #include "core/input/key_press_test_support.h"
 #include "core/keyboard/layout_tables.h"
@@ -359,6 +361,41 @@ TEST_F(KeyboardWordsTest, CharacterProposalKeysFollowTheWord) {
     }
     EXPECT_EQ(words_->logic()->currentWord(), "han");
     EXPECT_EQ(typed(), "han");
+}
+
+}  // namespace
+
+namespace {
+
+// Where the system cannot tell a password field, the log says so in one
+// line and the words go on as before; on the log-on screen nothing follows
+// the focus.
+TEST_F(KeyboardWordsTest, UnknowableFocusIsLoggedAndChangesNothing) {
+    using klavo::platform::FieldKind;
+    const wxString path = dir_ / "Klavo-log.txt";
+    DebugLog log;
+    log.setPath(path);
+    log.enable(true);
+    DebugLog* const before = debugLog();
+    setDebugLog(&log);
+    makeWithWords();
+    words_->followFocusedField();
+    fake().reportFocusProblem("no accessibility bus");
+    press('H');
+    press('A');
+    EXPECT_FALSE(shownProposals().empty());
+    setDebugLog(before);
+    wxString text;
+    ASSERT_TRUE(wxFFile(path).ReadAll(&text));
+    EXPECT_EQ(text.Replace("password fields cannot be recognised: no accessibility bus", ""), 1u);
+    EXPECT_NE(log.info().Find("password fields cannot be recognised: no accessibility bus"), wxNOT_FOUND);
+    keyPress_.reset();
+    words_.reset();
+    EXPECT_FALSE(fake().focusHandler);
+
+    words_ = std::make_unique<KeyboardWords>(wordsHost_, &ui_, true);
+    words_->followFocusedField();
+    EXPECT_FALSE(fake().focusHandler);
 }
 
 }  // namespace
