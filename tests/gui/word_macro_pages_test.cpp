@@ -153,6 +153,16 @@ TEST_P(WordMacroPagesTest, PredictionControlsReachTheRunningPrediction) {
     EXPECT_TRUE(remove->IsEnabled());
     toggle(prediction_, 1307, false);
     EXPECT_FALSE(keyboard_->keyboard()->globals().obeyCapitalMacroKey);
+
+    // Password fields: skipped unless switched off.
+    wxCheckBox* passwords = control<wxCheckBox>(prediction_, 1310);
+    ASSERT_NE(passwords, nullptr);
+    EXPECT_TRUE(passwords->GetValue());
+    toggle(prediction_, 1310, false);
+    EXPECT_FALSE(words().prediction()->skipsPasswordFields());
+    words().prediction()->setSkipPasswordFields(true);
+    prediction_->updatePage();
+    EXPECT_TRUE(passwords->GetValue());
 }
 
 TEST_P(WordMacroPagesTest, ApplyResetAndClear) {

@@ -60,6 +60,19 @@ int setProposalSorting(KeyboardWords& words, int mode) {
     return prediction->getSortMode();
 }
 
+int passwordFieldsSkipped(KeyboardWords& words) {
+    const WordPrediction* prediction = words.prediction();
+    return prediction ? (prediction->skipsPasswordFields() ? 1 : 0) : -1;
+}
+
+int setPasswordFieldsSkipped(KeyboardWords& words, bool on) {
+    WordPrediction* prediction = words.prediction();
+    if (!prediction) return -1;
+    prediction->setSkipPasswordFields(on);
+    if (WordLogic* logic = words.logic()) logic->passwordFieldRuleChanged();
+    return passwordFieldsSkipped(words);
+}
+
 MacroEditResult applyMacro(KeyboardWords& words, int index, const MacroKey& macro) {
     MacroKeyList* macros = words.macros();
     if (!macros) return MacroEditResult::NoSuchMacro;

@@ -39,6 +39,15 @@ int proposalSorting(KeyboardWords& words);
 int setProposalSelection(KeyboardWords& words, int mode);
 int setProposalSorting(KeyboardWords& words, int mode);
 
+// Whether words typed into password fields are neither learned nor proposed
+// (stored with the running prediction in Klavo.ini); -1 without a
+// prediction, else 0 or 1.
+int passwordFieldsSkipped(KeyboardWords& words);
+// Stores the choice and applies it at once: a password field that has the
+// focus now is skipped, or followed again, from the next key on.  Returns
+// what is stored, -1 without a prediction.
+int setPasswordFieldsSkipped(KeyboardWords& words, bool on);
+
 // ---- text macros ----------------------------------------------------------------------
 
 // Stores an edited macro in the running list; when stored, the proposal

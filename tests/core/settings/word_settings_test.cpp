@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,6 +210,75 @@ TEST_F(WordSettingsOnKeyboard, TextFieldFocusForgetsTheWordBeingTyped) {
     forgetWordForTextField(words());
     EXPECT_EQ(words().logic()->currentWord(), "");
     EXPECT_TRUE(shownProposals().empty());
+}
+
+// The whole road: the platform reports the focused field, the keyboard's
+// words follow it, and the page's choice decides.
+TEST_F(WordSettingsOnKeyboard, PasswordFieldsFollowTheFocusAndTheChoice) {
+    using klavo::platform::FieldKind;
+    fake().fieldKind = FieldKind::Unknown;
+    start();
+    words().followFocusedField();
+    ASSERT_TRUE(fake().focusHandler);
+    const struct {
+        FieldKind field;
+        bool skip;
+        const char* word;  // typed after "ha", then Space
+        bool followed;
+    } cases[] = {
+        {FieldKind::Ordinary, true, "q", true},  {FieldKind::Secret, true, "w", false},
+        {FieldKind::Unknown, true, "y", true},   {FieldKind::Secret, false, "k", true},
+        {FieldKind::Ordinary, false, "j", true}, {FieldKind::Secret, true, "x", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("ha") + c.word);
+        EXPECT_EQ(setPasswordFieldsSkipped(words(), c.skip), c.skip ? 1 : 0);
+        fake().moveFocusTo(c.field);
+        fake().clearRecords();
+        pressCode('H');
+        pressCode('A');
+        EXPECT_EQ(!shownProposals().empty(), c.followed);
+        pressCode(toupper(c.word[0]));
+        pressCode(vk::Space);
+        EXPECT_EQ(typed(), std::string("ha") + c.word + " ");
+        predtest::RawDb db(folders_->data("en"), "en");
+        EXPECT_EQ(db.number(std::string("SELECT count(*) FROM words WHERE word='ha") + c.word + "'"),
+                  c.followed ? 1 : 0);
+    }
+    // Switching the choice on while the focus is in a password field
+    // empties the proposal keys at once.
+    setPasswordFieldsSkipped(words(), false);
+    pressCode('H');
+    ASSERT_FALSE(shownProposals().empty());
+    setPasswordFieldsSkipped(words(), true);
+    EXPECT_TRUE(shownProposals().empty());
+    EXPECT_EQ(words().logic()->currentWord(), "");
+
+    // The keyboard stops following the focus when it goes.
+    running_.reset();
+    EXPECT_FALSE(fake().focusHandler);
+    fake().fieldKind = FieldKind::Unknown;
+}
+
+TEST_F(WordSettingsOnKeyboard, PasswordFieldChoiceIsStoredWithThePrediction) {
+    const struct {
+        const char* ini;
+        int read;
+        int set;
+    } cases[] = {
+        {"", 1, 0},  // on unless switched off
+        {"prediction_skip_password_fields=0\n", 0, 1},
+        {"prediction_skip_password_fields=1\n", 1, 0},
+        {"prediction_skip_password_fields=yes\n", 1, 0},  // unreadable: the safe default
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ini);
+        start(c.ini);
+        EXPECT_EQ(passwordFieldsSkipped(words()), c.read);
+        EXPECT_EQ(setPasswordFieldsSkipped(words(), c.set == 1), c.set);
+        running_.reset();
+        EXPECT_EQ(store_->config()->Read("/prediction_skip_password_fields", -1L), c.set);
+    }
 }
 
 }  // namespace

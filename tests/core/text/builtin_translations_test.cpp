@@ -245,6 +245,7 @@ const char* const kLookedUpKeys[] = {
     "WP_OBEY_CAPSLOCK",
     "WP_SCORE",
     "WP_SELECTION",
+    "WP_SKIP_PASSWORD_FIELDS",
     "WP_SORT",
     "WP_TOP",
 };

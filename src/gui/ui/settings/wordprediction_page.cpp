@@ -21,6 +21,7 @@ enum : int {
     kIdAutoSpaceRemove = 1305,
     kIdAutoCapitalize = 1306,
     kIdObeyCapitals = 1307,
+    kIdSkipPasswords = 1310,
 };
 
 wxArrayString translated(std::initializer_list<const char*> keys) {
@@ -68,6 +69,13 @@ settingsWordpredictionPanel::settingsWordpredictionPanel(wxWindow* parent, mainF
             updatePage();
         });
     }
+    skipPasswords_ = new wxCheckBox(this, kIdSkipPasswords, tr("WP_SKIP_PASSWORD_FIELDS"));
+    rows->Add(skipPasswords_, 0, wxTOP | wxLEFT | wxRIGHT, 6);
+    skipPasswords_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        if (KeyboardWords* words = this->frame().words()) setPasswordFieldsSkipped(*words, event.IsChecked());
+        updatePage();
+        this->frame().refreshAll();
+    });
     SetSizer(rows);
 
     selection_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& event) {
@@ -90,6 +98,9 @@ void settingsWordpredictionPanel::updatePage() {
     sorting_->Enable(sorting >= 0);
     if (selection >= 0) selection_->SetSelection(selection);
     if (sorting >= 0) sorting_->SetSelection(sorting);
+    const int skipped = words ? passwordFieldsSkipped(*words) : -1;
+    skipPasswords_->Enable(skipped >= 0);
+    skipPasswords_->SetValue(skipped == 1);
     const GlobalKeyboardSettings& settings = board().globals();
     for (const OptionBox& o : options_) {
         o.box->SetValue(wordOption(settings, o.option));

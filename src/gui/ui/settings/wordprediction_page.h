@@ -1,7 +1,8 @@
 // The Word prediction page of the settings window: how proposals are chosen
 // and sorted, and the keyboard's word options (the space after a proposal,
 // punctuation replacing it, the capital at a sentence start, capitalised
-// proposals replacing the typed prefix).  Every control acts on the running
+// proposals replacing the typed prefix), and whether password fields are
+// skipped.  Every control acts on the running
 // word prediction at once; the rules live in core/settings/word_settings.h.
 #pragma once
 
@@ -28,4 +29,5 @@ private:
     wxRadioBox* selection_ = nullptr;
     wxRadioBox* sorting_ = nullptr;
     OptionBox options_[4] = {};
+    wxCheckBox* skipPasswords_ = nullptr;
 };
