@@ -70,6 +70,10 @@ struct AtspiFocusInfo::State {
     // The secret field that has the focus, to recognise its losing it.
     AtspiAccessible* secretField = nullptr;
     GCancellable* lookup = nullptr;
+    // The look for the field that has the focus already when listening
+    // starts; a focus event before it makes it needless.
+    guint firstLook = 0;
+    bool focusSeen = false;
 
     ~State() {
         stopListening();
@@ -175,9 +179,84 @@ struct AtspiFocusInfo::State {
             }
         }
         phase = Phase::Listening;
+        focusSeen = false;
+        firstLook = g_idle_add(&State::lookNow, this);
+    }
+
+    static gboolean lookNow(gpointer data) {
+        State* self = static_cast<State*>(data);
+        self->firstLook = 0;
+        if (!self->focusSeen) self->lookForFocusedField();
+        return G_SOURCE_REMOVE;
+    }
+
+    // Asks every other application which of its objects has the focus (one
+    // call each).  The field that has it when the keyboard starts sends no
+    // event until the focus moves.  Where more than one object says it has
+    // the focus, a password field among them wins: better a word not
+    // learned than a password learned.
+    void lookForFocusedField() {
+        AtspiAccessible* desktop = atspi_get_desktop(0);
+        if (!desktop) return;
+        GError* error = nullptr;
+        const gint apps = atspi_accessible_get_child_count(desktop, &error);
+        g_clear_error(&error);
+        AtspiStateSet* focused = atspi_state_set_new(nullptr);
+        atspi_state_set_add(focused, ATSPI_STATE_FOCUSED);
+        AtspiMatchRule* rule = atspi_match_rule_new(
+            focused, ATSPI_Collection_MATCH_ALL, nullptr, ATSPI_Collection_MATCH_NONE, nullptr,
+            ATSPI_Collection_MATCH_NONE, nullptr, ATSPI_Collection_MATCH_NONE, FALSE);
+        FieldKind found = FieldKind::Unknown;
+        AtspiAccessible* secret = nullptr;
+        for (gint i = 0; i < apps && found != FieldKind::Secret; ++i) {
+            AtspiAccessible* app = atspi_accessible_get_child_at_index(desktop, i, &error);
+            g_clear_error(&error);
+            if (!app) continue;
+            const guint pid = atspi_accessible_get_process_id(app, &error);
+            AtspiCollection* collection = nullptr;
+            if (!error && pid != static_cast<guint>(::getpid()))
+                collection = atspi_accessible_get_collection_iface(app);
+            g_clear_error(&error);
+            GArray* matches =
+                collection ? atspi_collection_get_matches(
+                                 collection, rule, ATSPI_Collection_SORT_ORDER_CANONICAL, 4, TRUE, &error)
+                           : nullptr;
+            g_clear_error(&error);
+            for (guint k = 0; matches && k < matches->len; ++k) {
+                AtspiAccessible* object = g_array_index(matches, AtspiAccessible*, k);
+                const AtspiRole role = atspi_accessible_get_role(object, &error);
+                if (error) {
+                    g_clear_error(&error);
+                } else if (role == ATSPI_ROLE_PASSWORD_TEXT) {
+                    found = FieldKind::Secret;
+                    if (!secret) secret = ATSPI_ACCESSIBLE(g_object_ref(object));
+                } else if (found == FieldKind::Unknown) {
+                    found = FieldKind::Ordinary;
+                }
+                g_object_unref(object);
+            }
+            if (matches) g_array_free(matches, TRUE);
+            if (collection) g_object_unref(collection);
+            g_object_unref(app);
+        }
+        g_object_unref(rule);
+        g_object_unref(focused);
+        g_object_unref(desktop);
+        // An event may have come while the applications answered.
+        if (!focusSeen && found != FieldKind::Unknown) {
+            g_clear_object(&secretField);
+            secretField = secret;
+            secret = nullptr;
+            report(found);
+        }
+        g_clear_object(&secret);
     }
 
     void stopListening() {
+        if (firstLook) {
+            g_source_remove(firstLook);
+            firstLook = 0;
+        }
         if (listener) {
             for (const char* type : kFocusEvents) atspi_event_listener_deregister(listener, type, nullptr);
             g_object_unref(listener);
@@ -221,6 +300,7 @@ struct AtspiFocusInfo::State {
             g_clear_error(&error);
         else if (pid == static_cast<guint>(::getpid()))
             return;
+        focusSeen = true;
         const bool gained = std::strncmp(event.type, "focus:", 6) == 0 || event.detail1 != 0;
         if (!gained) {
             // The secret field lost the focus and nothing says where it went.
