@@ -158,6 +158,10 @@ struct AtspiFocusInfo::State {
                 return;
             }
             atspiStarted = true;
+            // An application that does not answer holds the keyboard for at
+            // most this long per question, also just after it started
+            // (libatspi would wait up to 15 s for a new one).
+            atspi_set_timeout(800, 0);
         }
         if (!handler) {
             phase = Phase::Idle;
