@@ -13,6 +13,15 @@ export XDG_DATA_HOME="$E2E_TMP/data"
 export XDG_RUNTIME_DIR="$E2E_TMP/run"
 mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
 DATA_DIR="$XDG_DATA_HOME/Klavo"
+# The machine's xdg-open would show the quick help page of a first start in
+# whatever it has for HTML (a terminal with an editor, where a desktop file
+# cache names one), and that window takes the focus from the target
+# application.  The tests' own only notes what it was given; a test about
+# opening pages puts its own recording one before it.
+mkdir -p "$E2E_TMP/stub-bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$*" >> "%s/xdg-open.log"\n' "$E2E_TMP" > "$E2E_TMP/stub-bin/xdg-open"
+chmod +x "$E2E_TMP/stub-bin/xdg-open"
+export PATH="$E2E_TMP/stub-bin:$PATH"
 TITLE="Klavo 1.5.8.3"
 
 e2e_setup() {
