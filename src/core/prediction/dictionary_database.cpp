@@ -1,6 +1,9 @@
 #include "core/prediction/dictionary_database.h"
 
 #include <sqlite3.h>
+#include <wx/filename.h>
+
+#include <algorithm>
 
 namespace {
 const wxString emptyText;
@@ -41,8 +44,123 @@ bool DictionaryDatabase::open(const wxString& path) {
     return true;
 }
 
+CachedStatement::~CachedStatement() {
+    if (st_) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+    }
+}
+
+CachedStatement& CachedStatement::bind(int index, int value) {
+    if (st_ && sqlite3_bind_int(st_, index, value) != SQLITE_OK) ok_ = false;
+    return *this;
+}
+
+CachedStatement& CachedStatement::bind(int index, const std::string& utf8) {
+    if (st_ && sqlite3_bind_text(st_, index, utf8.data(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT) !=
+                   SQLITE_OK)
+        ok_ = false;
+    return *this;
+}
+
+bool CachedStatement::step() {
+    if (!st_ || !ok_) {
+        ok_ = false;
+        return false;
+    }
+    const int rc = sqlite3_step(st_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE) ok_ = false;
+    return false;
+}
+
+bool CachedStatement::run() {
+    step();
+    return ok_;
+}
+
+int CachedStatement::integer(int column) const { return st_ ? sqlite3_column_int(st_, column) : 0; }
+
+long long CachedStatement::integer64(int column) const { return st_ ? sqlite3_column_int64(st_, column) : 0; }
+
+std::string CachedStatement::text(int column) const {
+    if (!st_) return std::string();
+    const char* t = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
+    return t ? std::string(t, static_cast<size_t>(sqlite3_column_bytes(st_, column))) : std::string();
+}
+
+CachedStatement DictionaryDatabase::cached(const char* sql) {
+    sqlite3* h = handle();
+    if (!h) return CachedStatement(nullptr);
+    for (const auto& c : cached_)
+        if (c.first == sql) return CachedStatement(c.second);
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v3(h, sql, -1, SQLITE_PREPARE_PERSISTENT, &st, nullptr) != SQLITE_OK) {
+        lastError_ = wxString::FromUTF8(sqlite3_errmsg(h));
+        lastErrorCode_ = sqlite3_errcode(h);
+        sqlite3_finalize(st);
+        return CachedStatement(nullptr);
+    }
+    cached_.emplace_back(sql, st);
+    return CachedStatement(st);
+}
+
+void DictionaryDatabase::finalizeCached() {
+    for (auto& c : cached_) sqlite3_finalize(c.second);
+    cached_.clear();
+}
+
+namespace {
+// The first column of the first row of a pragma as text.
+std::string pragmaText(sqlite3* h, const char* sql) {
+    sqlite3_stmt* st = nullptr;
+    std::string value;
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+        const unsigned char* t = sqlite3_column_text(st, 0);
+        if (t) value = reinterpret_cast<const char*>(t);
+    }
+    sqlite3_finalize(st);
+    return value;
+}
+}  // namespace
+
+bool DictionaryDatabase::useWriteAheadLog() {
+    sqlite3* h = handle();
+    if (!h || sqlite3_db_readonly(h, "main") == 1) return false;
+    if (pragmaText(h, "PRAGMA journal_mode=WAL") != "wal") return false;
+    sqlite3_exec(h, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    return true;
+}
+
+bool DictionaryDatabase::writeAheadLog() {
+    sqlite3* h = handle();
+    return h && pragmaText(h, "PRAGMA journal_mode") == "wal";
+}
+
+void DictionaryDatabase::sizeCacheFor(const wxString& path, long long maxBytes) {
+    sqlite3* h = handle();
+    if (!h) return;
+    const wxULongLong size = wxFileName::GetSize(path);
+    if (size == wxInvalidSize) return;
+    const long long wanted = std::min<long long>(static_cast<long long>(size.GetValue()) * 5 / 4, maxBytes);
+    const long long kib = std::max<long long>(wanted / 1024, 2000);  // SQLite's default is 2000 KiB
+    const std::string sql = "PRAGMA cache_size=-" + std::to_string(kib);
+    sqlite3_exec(h, sql.c_str(), nullptr, nullptr, nullptr);
+}
+
 void DictionaryDatabase::close() {
     if (!db_) return;
+    finalizeCached();
+    if (sqlite3* h = db_->rawHandle()) {
+        // A write-ahead log is folded back and the file returned to rollback
+        // journaling.  When another connection still reads the file this
+        // fails harmlessly: SQLite folds the log back when the last
+        // connection closes.
+        if (sqlite3_get_autocommit(h) && pragmaText(h, "PRAGMA journal_mode") == "wal") {
+            sqlite3_exec(h, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+            pragmaText(h, "PRAGMA journal_mode=DELETE");
+        }
+    }
     try {
         db_->Close();
     } catch (const wxSQLite3Exception& e) {

@@ -15,9 +15,11 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // The complete result of a statement as texts.
 class ResultTable {
@@ -70,6 +72,35 @@ public:
     sqlite3* rawHandle() { return static_cast<sqlite3*>(GetDatabaseHandle()); }
 };
 
+// A statement of the connection's cache, bound and stepped in place; it is
+// reset (its bindings cleared) when this goes out of scope.  A statement
+// that could not be prepared steps to nothing.
+class CachedStatement {
+public:
+    explicit CachedStatement(sqlite3_stmt* statement) : st_(statement) {}
+    ~CachedStatement();
+    CachedStatement(const CachedStatement&) = delete;
+    CachedStatement& operator=(const CachedStatement&) = delete;
+    CachedStatement(CachedStatement&& o) noexcept : st_(o.st_) { o.st_ = nullptr; }
+
+    bool valid() const { return st_ != nullptr; }
+    CachedStatement& bind(int index, int value);
+    CachedStatement& bind(int index, const std::string& utf8);
+    // Next row: true while there is one.  After the last row (or an error)
+    // false; ok() tells which.
+    bool step();
+    // Runs a statement that returns no rows; true when it worked.
+    bool run();
+    bool ok() const { return ok_; }
+    int integer(int column) const;
+    long long integer64(int column) const;
+    std::string text(int column) const;
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    bool ok_ = true;
+};
+
 class DictionaryDatabase {
 public:
     DictionaryDatabase();
@@ -105,6 +136,24 @@ public:
     // "SELECT count(name) FROM sqlite_master WHERE ((type='table') and (name='%s'))"
     bool tableExists(const wxString& name);
 
+    // The statement of sql prepared once per connection and handed out
+    // reset, ready to be bound.  sql is a constant (cached by its address):
+    // typed text is only ever bound, never part of it.
+    CachedStatement cached(const char* sql);
+
+    // Write-ahead logging with synchronous=NORMAL: a commit appends to the
+    // -wal file without waiting for the disk, and a killed process loses
+    // nothing committed.  close() folds the log back into the file and
+    // returns it to rollback journaling, so a closed dictionary is one file
+    // in the format older readers know.  False when the connection could not
+    // switch (a read-only file); it then keeps its rollback journal.
+    bool useWriteAheadLog();
+    // Whether the connection writes through a write-ahead log.
+    bool writeAheadLog();
+    // Sizes the page cache for the file at path: its size plus a quarter,
+    // at least SQLite's default and at most maxBytes.
+    void sizeCacheFor(const wxString& path, long long maxBytes = 64ll << 20);
+
     long long lastInsertRowId() const;
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int changes() const;
@@ -118,7 +167,10 @@ public:
     static constexpr int busyTimeoutMs = 1000;
 
 private:
+    void finalizeCached();
+
     std::unique_ptr<RawSQLite3Database> db_;
+    std::vector<std::pair<const char*, sqlite3_stmt*>> cached_;
     wxString lastError_;
     int lastErrorCode_ = 0;
 };

@@ -137,6 +137,7 @@ int DictionaryEditor::deleteWords(const std::vector<wxString>& words) {
         db.execute("ROLLBACK;");
         return -1;
     }
+    if (deleted > 0) prediction_.dictionaryEdited();
     return deleted;
 }
 
@@ -148,9 +149,11 @@ Correction DictionaryEditor::correctWord(const wxString& selected, const wxStrin
     if (s < 1) return Correction::Nothing;
     const long t = wordId(corrected);
     if (t == kLookupFailed) return Correction::Failed;
-    if (t < 1 || t == s)
-        return db.executef("UPDATE words SET word='%q' WHERE id=%d", corrected, s) ? Correction::Renamed
-                                                                                   : Correction::Failed;
+    if (t < 1 || t == s) {
+        if (!db.executef("UPDATE words SET word='%q' WHERE id=%d", corrected, s)) return Correction::Failed;
+        prediction_.dictionaryEdited();
+        return Correction::Renamed;
+    }
     // The statements stand or fall together.
     if (!db.execute("BEGIN;")) return Correction::Failed;
     // For one side of the links ("left" or "right"; the other side is
@@ -183,5 +186,6 @@ Correction DictionaryEditor::correctWord(const wxString& selected, const wxStrin
         db.execute("ROLLBACK;");
         return Correction::Failed;
     }
+    prediction_.dictionaryEdited();
     return Correction::Merged;
 }

@@ -16,6 +16,7 @@
 #include "core/config/config_store.h"
 #include "core/prediction/dictionary_builder.h"
 #include "core/prediction/dictionary_ui.h"
+#include "core/prediction/word_lookup.h"
 #include "core/prediction/word_rules.h"
 #include "core/text/text_manager.h"
 
@@ -93,7 +94,10 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
     setDictionaryLanguage(storedLanguage);
 }
 
-WordPrediction::~WordPrediction() { db_.close(); }
+WordPrediction::~WordPrediction() {
+    closeLookups();
+    db_.close();
+}
 
 bool WordPrediction::WriteConfig(wxConfigBase* config) {
     if (!config) return false;
@@ -152,6 +156,10 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
     proposals_.clear();
     if (!dictionaryReady()) return proposals_;
     const int n = count <= 0 ? defaultProposalCount_ : count;
+    if (lookupProposals(prefix, n)) {
+        if (sortMode_ == 1) std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
+        return proposals_;
+    }
     const wxString pattern = likeLiteral(prefix);
 
     if (previousWordId_ != -1 && !previousWord_.empty()) {
@@ -160,12 +168,12 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
                 ? db_.queryf(
                       "SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
                       "links.left_id=%d AND links.right_id=words.id ORDER BY %s LIMIT %d",
-                      successorSet(), previousWordId_, successorOrder(selectionMode_), n)
+                      getSuccessorIds(), previousWordId_, successorOrder(selectionMode_), n)
                 : db_.queryf(
                       "SELECT words.word,words.score FROM words,links WHERE words.id IN (%s) AND "
                       "links.left_id=%d AND links.right_id=words.id AND word LIKE '%q%%' ESCAPE '\\' AND "
                       "word NOT LIKE '%q' ESCAPE '\\' ORDER BY %s LIMIT %d",
-                      successorSet(), previousWordId_, pattern, pattern, successorOrder(selectionMode_), n);
+                      getSuccessorIds(), previousWordId_, pattern, pattern, successorOrder(selectionMode_), n);
         for (int r = 0; r < t.rowCount(); ++r) proposals_.push_back(t.text(r, 0));
     }
 
@@ -174,7 +182,7 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
             "SELECT word FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\' "
             "AND id "
             "NOT IN (%s) ORDER BY %s LIMIT 20",
-            pattern, pattern, successorSet(), wordOrder(selectionMode_));
+            pattern, pattern, getSuccessorIds(), wordOrder(selectionMode_));
         for (int r = 0; r < t.rowCount() && static_cast<int>(proposals_.size()) < n; ++r) {
             const wxString& w = t.text(r, 0);
             const bool known = std::any_of(proposals_.begin(), proposals_.end(),
@@ -199,23 +207,8 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
         const wxUniChar::value_type c = toLowerSimple(ch).GetValue();
         charCounts_[c] += n;
     };
-    if (fastPaths()) {
-        // The same words as below, counted by SQLite: one row per distinct
-        // next character instead of one per word.
-        ResultTable t;
-        if (!prefix.empty())
-            t = db_.queryf(
-                "SELECT substr(word, %d, 1), count(*) FROM words WHERE word LIKE '%q%%' ESCAPE '\\' AND word "
-                "NOT "
-                "LIKE '%q' ESCAPE '\\' GROUP BY 1",
-                static_cast<int>(pos + 1), pattern, pattern);
-        else if (previousWordId_ != -1)
-            t = db_.queryf(
-                "SELECT substr(words.word, 1, 1), count(*) FROM words,links WHERE words.id IN (%s) AND "
-                "links.left_id=%d AND links.right_id=words.id GROUP BY 1",
-                successorSet(), previousWordId_);
-        for (int r = 0; r < t.rowCount(); ++r)
-            if (!t.text(r, 0).empty()) count(t.text(r, 0)[0], static_cast<int>(t.number(r, 1)));
+    if (lookupCharProposals(prefix)) {
+        for (const auto& e : lookups_->counts) charCounts_[e.first] += e.second;
     } else {
         ResultTable t;
         if (!prefix.empty())
@@ -227,7 +220,7 @@ const wxString& WordPrediction::getCharProposals(const wxString& prefix) {
             t = db_.queryf(
                 "SELECT words.word FROM words,links WHERE words.id IN (%s) AND links.left_id=%d AND "
                 "links.right_id=words.id ORDER BY %s",
-                successorSet(), previousWordId_, successorOrder(selectionMode_));
+                getSuccessorIds(), previousWordId_, successorOrder(selectionMode_));
         for (int r = 0; r < t.rowCount(); ++r) {
             const wxString& w = t.text(r, 0);
             if (w.length() > pos) count(w[pos], 1);
@@ -273,6 +266,7 @@ void WordPrediction::learnWord(const wxString& word) {
     if (mode_ != PredictionLearning || !db_.isOpen() || word.empty()) return;
     if (!passesLearningFilter(word)) return;
     const int now = static_cast<int>(clock_ ? clock_() : localTimeNow());
+    if (lookupLearn(word, now)) return;
 
     db_.execute("BEGIN;");
     ResultTable found = db_.queryf("SELECT id FROM words WHERE word='%q'", word);
@@ -300,8 +294,11 @@ void WordPrediction::learnWord(const wxString& word) {
 void WordPrediction::updateSuccessors() {
     if (!dictionaryReady()) return;
     previousWordId_ = -1;
-    int secondId = -1;
+    secondId_ = -1;
     successorIds_.clear();
+    successorIdsStale_ = false;
+    if (lookupSuccessors()) return;
+    int secondId = -1;
 
     ResultTable exact = db_.queryf("SELECT id FROM words WHERE word='%q'", previousWord_);
     if (exact.rowCount() == 1) previousWordId_ = static_cast<int>(exact.number(0, 0));
@@ -323,18 +320,23 @@ void WordPrediction::updateSuccessors() {
         if (r > 0) successorIds_ += ",";
         successorIds_ += wxString::Format("%ld", succ.number(r, 0));
     }
-    if (successorTable_) {
-        // The same ids as the list, as a set.
-        if (!(db_.execute("DELETE FROM temp.klavo_successors") &&
-              db_.executef("INSERT OR IGNORE INTO temp.klavo_successors SELECT right_id FROM links WHERE "
-                           "left_id=%d OR left_id=%d",
-                           previousWordId_, secondId)))
-            successorTable_ = false;
-    }
+    secondId_ = secondId;
 }
 
-wxString WordPrediction::successorSet() const {
-    return successorTable_ && fastPaths() ? wxString("SELECT id FROM temp.klavo_successors") : successorIds_;
+const wxString& WordPrediction::getSuccessorIds() const {
+    if (successorIdsStale_) {
+        // Kept as a set in memory; the list is only written out when asked.
+        successorIdsStale_ = false;
+        successorIds_.clear();
+        ResultTable succ = const_cast<DictionaryDatabase&>(db_).queryf(
+            "SELECT right_id FROM links WHERE left_id=%d OR left_id=%d ORDER BY score, usage_counter DESC",
+            previousWordId_, secondId_);
+        for (int r = 0; r < succ.rowCount(); ++r) {
+            if (r > 0) successorIds_ += ",";
+            successorIds_ += wxString::Format("%ld", succ.number(r, 0));
+        }
+    }
+    return successorIds_;
 }
 
 void WordPrediction::setPreviousWord(const wxString& word) {
@@ -361,8 +363,9 @@ void WordPrediction::resetContext() {
     previousWord_.clear();
     successorIds_.clear();
     previousWordId_ = -1;
-    if (successorTable_ && db_.isOpen() && !db_.execute("DELETE FROM temp.klavo_successors"))
-        successorTable_ = false;
+    secondId_ = -1;
+    successorIdsStale_ = false;
+    resetLookupContext();
 }
 
 // ---- languages ---------------------------------------------------------------------

@@ -24,6 +24,7 @@
 #include "core/prediction/word_rules.h"
 
 class DictionaryUi;
+struct PredictionLookups;
 
 enum PredictionMode {
     PredictionOff = 0,       // dictionary never opened (logon screen)
@@ -97,7 +98,8 @@ public:
     void resetContext();
     const wxString& getPreviousWord() const { return previousWord_; }
     int getPreviousWordId() const { return previousWordId_; }
-    const wxString& getSuccessorIds() const { return successorIds_; }
+    // The ids of the words that followed the previous word, joined by ",".
+    const wxString& getSuccessorIds() const;
 
     // ---- languages --------------------------------------------------------
     void setDictionaryLanguage(const wxString& code);
@@ -121,6 +123,11 @@ public:
     // removeDuplicateLinks and stores "/v1110fix" = 1 (whatever the mode).
     void repairLinksOnce(wxConfigBase* config);
 
+    // To be called after the dictionary's tables were changed through
+    // database() (the dictionary editor): the in-memory view of the words
+    // and the successors of the previous word are read again.
+    void dictionaryEdited();
+
     bool isOpen() const { return db_.isOpen(); }
     // The open connection, for the dictionary editor.
     DictionaryDatabase& database() { return db_; }
@@ -139,10 +146,15 @@ public:
     void setClock(std::function<long()> clock) { clock_ = std::move(clock); }
     static long localTimeNow();
 
-    // The faster forms of the dictionary work (on by default): an ordered
-    // index of the links of each word, created when a dictionary is opened,
-    // and character counting done by SQLite.  They give the same proposals
-    // as the plain statements; tests switch them off to compare.
+    // The faster forms of the dictionary work (on by default): the words
+    // in memory ordered by their case-folded spelling (word_lookup.h), the
+    // successors of the previous word kept between key presses, statements
+    // prepared once per connection, word and character proposals from one
+    // pass over the candidates, and an ordered index of the links of each
+    // word.  Off, every look-up runs the plain SQL statements of the
+    // dictionary format (LIKE folds A to Z only); tests and the benchmark
+    // switch them off to compare.  A dictionary opened with them off is
+    // served by the plain statements until it is opened again.
     static bool fastPaths();
     static void setFastPaths(bool on);
 
@@ -153,9 +165,16 @@ public:
 
 private:
     void updateSuccessors();
-    // What the queries put in "IN (...)" for the successors: the id list, or
-    // a select of the connection's successor table when it is kept.
-    wxString successorSet() const;
+    // The fast forms (word_prediction_lookup.cpp); each returns false when
+    // the plain statements must answer instead.
+    bool lookupsReady() const;
+    void openLookups();
+    void closeLookups();
+    bool lookupProposals(const wxString& prefix, int n);
+    bool lookupCharProposals(const wxString& prefix);
+    bool lookupLearn(const wxString& word, int now);
+    bool lookupSuccessors();
+    void resetLookupContext();
     bool dictionaryReady() const { return mode_ >= PredictionReadOnly && db_.isOpen(); }
     void endTransaction();
     bool convertSixColumnWords();
@@ -180,8 +199,10 @@ private:
     wxString language_;
     int languageIndex_ = -1;
     int previousWordId_ = -1;
-    wxString successorIds_;
-    bool successorTable_ = false;
+    mutable wxString successorIds_;
+    mutable bool successorIdsStale_ = false;
+    int secondId_ = -1;
+    std::unique_ptr<PredictionLookups> lookups_;
     wxString previousWord_;
     wxString dbPath_;
 

@@ -72,6 +72,7 @@ void WordPrediction::scanDictionaryLanguages() {
 }
 
 bool WordPrediction::openDatabase() {
+    closeLookups();
     db_.close();
     if (mode_ == PredictionOff) return true;
 
@@ -104,7 +105,13 @@ bool WordPrediction::openDatabase() {
         if (ui_) ui_->showMessage(tr("WORD_DB_COULD_NOT_OPEN"), kCaption);
         return false;
     }
+    // Learning appends to a write-ahead log instead of waiting for the disk
+    // at every word; the page cache holds the whole file where it is small
+    // enough.
+    db_.useWriteAheadLog();
+    db_.sizeCacheFor(dbPath_);
     if (prepareDatabase() < 1 && ui_) ui_->showMessage(tr("WORD_DB_EMPTY"), kCaption);
+    openLookups();
     return true;
 }
 
@@ -125,15 +132,6 @@ int WordPrediction::prepareDatabase() {
             "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used "
             "DESC, "
             "score DESC, right_id)");
-    // The successor ids of the previous word, kept in a table of the
-    // connection (never in the file) beside their list: after a frequent
-    // word the list holds tens of thousands of ids, which every query would
-    // otherwise parse again.
-    successorTable_ =
-        fastPaths() &&
-        db_.execute("CREATE TEMP TABLE IF NOT EXISTS klavo_successors (id INTEGER PRIMARY KEY)") &&
-        db_.execute("DELETE FROM temp.klavo_successors");
-
     const long words = db_.queryNumber("SELECT count(*) FROM words", 0);
     info(wxString::Format("words: %d", static_cast<int>(words)));
     const long links = db_.queryNumber("SELECT count(*) FROM links", 0);

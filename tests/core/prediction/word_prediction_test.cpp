@@ -132,14 +132,26 @@ TEST(Proposals, ARefreshCostsAtMostTwoQueries) {
     Folders f;
     writeDictionary(f.data("en"), "en", {{1, "the", 50, 10}, {2, "house", 2, 10}, {3, "horse", 1, 10}},
                     {{1, 3, 4, 10}});
+    // The plain statements: the successor query and the general one.
+    WordPrediction::setFastPaths(false);
+    {
+        WordPrediction wp(PredictionLearning);
+        wp.setPreviousWord("the");
+        StatementTrace trace(wp.database().handle());
+        EXPECT_EQ(utf8(wp.getProposals("h", 2)), (Words{"horse", "house"}));
+        EXPECT_EQ(trace.statements.size(), 2u);
+        trace.statements.clear();
+        wp.getProposals("h", 1);  // the successor fills the list
+        EXPECT_EQ(trace.statements.size(), 1u);
+    }
+    // The fast look-ups answer from memory, without a statement.
+    WordPrediction::setFastPaths(true);
     WordPrediction wp(PredictionLearning);
     wp.setPreviousWord("the");
     StatementTrace trace(wp.database().handle());
-    wp.getProposals("h", 2);
-    EXPECT_EQ(trace.statements.size(), 2u);
-    trace.statements.clear();
-    wp.getProposals("h", 1);  // the successor fills the list
-    EXPECT_EQ(trace.statements.size(), 1u);
+    EXPECT_EQ(utf8(wp.getProposals("h", 2)), (Words{"horse", "house"}));
+    wp.getCharProposals("h");
+    EXPECT_EQ(trace.statements.size(), 0u);
 }
 
 TEST(Proposals, SecondCapitalisationOfThePreviousWordAddsItsSuccessors) {

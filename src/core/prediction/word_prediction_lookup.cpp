@@ -1,0 +1,322 @@
+// The fast forms of the look-ups that run on every key press: proposals,
+// character proposals, learning and the successors of the previous word,
+// answered from the words in memory (word_lookup.h) and statements prepared
+// once per connection.  They give the rows of the plain statements in the
+// same order, with one deliberate difference: case is folded for every
+// letter as the dictionary's language folds it, where SQLite's LIKE folds A
+// to Z only.
+#include <algorithm>
+
+#include "core/prediction/word_lookup.h"
+#include "core/prediction/word_prediction.h"
+#include "core/prediction/word_rules.h"
+
+// After wxsqlite3.h, whose enumerations reuse some of SQLite's macro names.
+#include <sqlite3.h>
+
+namespace {
+
+// Proposal order of one row: negative when a comes before b, by the counts
+// of the selection mode (all descending).
+int compareCounts(int selectionMode, int usageA, int lastA, int scoreA, int usageB, int lastB, int scoreB) {
+    auto desc = [](int x, int y) { return x > y ? -1 : (x < y ? 1 : 0); };
+    int c;
+    if (selectionMode == SelectionLastUsed) {
+        if ((c = desc(lastA, lastB)) != 0) return c;
+        if ((c = desc(usageA, usageB)) != 0) return c;
+    } else {
+        if ((c = desc(usageA, usageB)) != 0) return c;
+        if ((c = desc(lastA, lastB)) != 0) return c;
+    }
+    return desc(scoreA, scoreB);
+}
+
+// The code point at index pos (counted in code points) of a UTF-8 text.
+bool codePointAt(const std::string& s, size_t pos, std::uint32_t& cp) {
+    size_t i = 0;
+    for (size_t n = 0; i < s.size() && n < pos; ++n) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        i += c < 0x80 ? 1 : (c < 0xE0 ? 2 : (c < 0xF0 ? 3 : 4));
+    }
+    if (i >= s.size()) return false;
+    const unsigned char c = static_cast<unsigned char>(s[i]);
+    int extra = c < 0x80 ? 0 : (c < 0xE0 ? 1 : (c < 0xF0 ? 2 : 3));
+    cp = extra == 0 ? c : (c & (0x3F >> extra));
+    for (int k = 1; k <= extra && i + k < s.size(); ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return true;
+}
+
+// Reads the links of the previous word (and the successors of its second
+// spelling) into memory.
+void loadSuccessors(DictionaryDatabase& db, PredictionLookups& l, int previousId, int secondId) {
+    l.links.clear();
+    l.linksByRight.clear();
+    l.successors.clear();
+    if (previousId == -1) return;
+    CachedStatement st = db.cached(
+        "SELECT rowid, left_id, right_id, usage_counter, last_used, score FROM links WHERE left_id=?1 OR "
+        "left_id=?2");
+    st.bind(1, previousId).bind(2, secondId);
+    while (st.step()) {
+        const int right = st.integer(2);
+        l.successors.insert(right);
+        if (st.integer(1) != previousId) continue;
+        l.linksByRight[right].push_back(static_cast<std::int32_t>(l.links.size()));
+        l.links.push_back({st.integer64(0), right, st.integer(3), st.integer(4), st.integer(5)});
+    }
+}
+
+std::string utf8(const wxString& s) {
+    const wxScopedCharBuffer b = s.utf8_str();
+    return std::string(b.data(), b.length());
+}
+
+}  // namespace
+
+bool WordPrediction::lookupsReady() const { return fastPaths() && lookups_ && lookups_->words.loaded(); }
+
+void WordPrediction::openLookups() {
+    lookups_.reset();
+    if (!fastPaths() || !db_.isOpen() || mode_ == PredictionOff) return;
+    auto lookups = std::make_unique<PredictionLookups>(language_);
+    if (lookups->words.load(db_)) lookups_ = std::move(lookups);
+}
+
+void WordPrediction::closeLookups() { lookups_.reset(); }
+
+void WordPrediction::resetLookupContext() {
+    if (!lookups_) return;
+    lookups_->links.clear();
+    lookups_->linksByRight.clear();
+    lookups_->successors.clear();
+}
+
+void WordPrediction::dictionaryEdited() {
+    if (!lookups_) return;
+    PredictionLookups& l = *lookups_;
+    l.countsValid = false;
+    if (!l.words.load(db_)) {
+        lookups_.reset();
+        return;
+    }
+    // The successors of the same previous word, as the table now has them.
+    loadSuccessors(db_, l, previousWordId_, secondId_);
+    successorIdsStale_ = previousWordId_ != -1;
+}
+
+bool WordPrediction::lookupSuccessors() {
+    if (!lookupsReady()) return false;
+    PredictionLookups& l = *lookups_;
+    resetLookupContext();
+    const std::string word = utf8(previousWord_);
+    {
+        // Exactly one word of this spelling (under the word collation).
+        CachedStatement st = db_.cached("SELECT id FROM words WHERE word=?1");
+        st.bind(1, word);
+        int rows = 0, id = -1;
+        while (st.step())
+            if (rows++ == 0) id = st.integer(0);
+        if (rows == 1) previousWordId_ = id;
+    }
+    // Words spelled the same but for their case: the one with the lowest id.
+    for (const WordEntry* e : l.words.sameFolded(l.words.folder().fold(word))) {
+        if (e->id == previousWordId_) continue;
+        if (previousWordId_ == -1)
+            previousWordId_ = e->id;
+        else
+            secondId_ = e->id;
+        break;
+    }
+    loadSuccessors(db_, l, previousWordId_, secondId_);
+    successorIdsStale_ = true;
+    return true;
+}
+
+bool WordPrediction::lookupProposals(const wxString& prefix, int n) {
+    if (!lookupsReady()) return false;
+    PredictionLookups& l = *lookups_;
+    const std::string folded = l.words.folder().fold(prefix);
+
+    if (previousWordId_ != -1 && !previousWord_.empty()) {
+        // The links of the previous word whose word continues the prefix,
+        // from whichever side is shorter: the links, or the prefix's words.
+        std::vector<std::int32_t> picked;
+        if (prefix.empty()) {
+            for (size_t i = 0; i < l.links.size(); ++i)
+                if (l.words.byId(l.links[i].right)) picked.push_back(static_cast<std::int32_t>(i));
+        } else if (l.words.rangeSize(folded) < l.links.size()) {
+            l.words.forEachCompletion(folded, [&](const WordEntry& e) {
+                auto it = l.linksByRight.find(e.id);
+                if (it != l.linksByRight.end())
+                    picked.insert(picked.end(), it->second.begin(), it->second.end());
+            });
+        } else {
+            for (size_t i = 0; i < l.links.size(); ++i) {
+                const WordEntry* e = l.words.byId(l.links[i].right);
+                if (e && e->folded.size() > folded.size() && e->folded.compare(0, folded.size(), folded) == 0)
+                    picked.push_back(static_cast<std::int32_t>(i));
+            }
+        }
+        const int mode = selectionMode_;
+        auto before = [&](std::int32_t a, std::int32_t b) {
+            const SuccessorLink& x = l.links[a];
+            const SuccessorLink& y = l.links[b];
+            if (mode == SelectionAlphabetical) {
+                const std::string& wx = l.words.byId(x.right)->word;
+                const std::string& wy = l.words.byId(y.right)->word;
+                const int c = compareWords(useCase_, wx.data(), static_cast<int>(wx.size()), wy.data(),
+                                           static_cast<int>(wy.size()));
+                if (c != 0) return c < 0;
+            }
+            const int c = compareCounts(mode, x.usage, x.lastUsed, x.score, y.usage, y.lastUsed, y.score);
+            if (c != 0) return c < 0;
+            return x.right != y.right ? x.right < y.right : x.rowid < y.rowid;
+        };
+        const size_t take = std::min(picked.size(), static_cast<size_t>(n));
+        std::partial_sort(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(take), picked.end(),
+                          before);
+        for (size_t i = 0; i < take; ++i)
+            proposals_.push_back(wxString::FromUTF8(l.words.byId(l.links[picked[i]].right)->word.c_str()));
+    }
+
+    if (prefix.empty()) return true;
+
+    // One pass over the words of the prefix: the next characters for the
+    // character proposals, and the candidates of the word proposals.
+    const bool wantWords = static_cast<int>(proposals_.size()) < n;
+    const size_t pos = prefix.length();
+    std::unordered_map<std::uint32_t, int> counts;
+    std::vector<const WordEntry*> candidates;
+    l.words.forEachCompletion(folded, [&](const WordEntry& e) {
+        std::uint32_t cp;
+        if (codePointAt(e.word, pos, cp)) ++counts[toLowerSimple(wxUniChar(cp)).GetValue()];
+        if (wantWords && !l.successors.count(e.id)) candidates.push_back(&e);
+    });
+    l.counts.assign(counts.begin(), counts.end());
+    l.countsPrefix = prefix;
+    l.countsValid = true;
+    if (!wantWords) return true;
+
+    const int mode = selectionMode_;
+    auto before = [&](const WordEntry* a, const WordEntry* b) {
+        if (mode == SelectionAlphabetical) {
+            const int c = compareWords(useCase_, a->word.data(), static_cast<int>(a->word.size()),
+                                       b->word.data(), static_cast<int>(b->word.size()));
+            if (c != 0) return c < 0;
+        }
+        const int c = compareCounts(mode, a->usage, a->lastUsed, a->score, b->usage, b->lastUsed, b->score);
+        return c != 0 ? c < 0 : a->id < b->id;
+    };
+    const size_t take = std::min<size_t>(candidates.size(), 20);
+    std::partial_sort(candidates.begin(), candidates.begin() + static_cast<std::ptrdiff_t>(take),
+                      candidates.end(), before);
+    for (size_t i = 0; i < take && static_cast<int>(proposals_.size()) < n; ++i) {
+        const wxString w = wxString::FromUTF8(candidates[i]->word.c_str());
+        const bool known = std::any_of(proposals_.begin(), proposals_.end(),
+                                       [&](const wxString& p) { return equalsNoCase(p, w); });
+        if (!known) proposals_.push_back(w);
+    }
+    return true;
+}
+
+bool WordPrediction::lookupCharProposals(const wxString& prefix) {
+    if (!lookupsReady()) return false;
+    PredictionLookups& l = *lookups_;
+    if (!prefix.empty()) {
+        if (l.countsValid && l.countsPrefix == prefix) return true;
+        const size_t pos = prefix.length();
+        std::unordered_map<std::uint32_t, int> counts;
+        l.words.forEachCompletion(l.words.folder().fold(prefix), [&](const WordEntry& e) {
+            std::uint32_t cp;
+            if (codePointAt(e.word, pos, cp)) ++counts[toLowerSimple(wxUniChar(cp)).GetValue()];
+        });
+        l.counts.assign(counts.begin(), counts.end());
+        l.countsPrefix = prefix;
+        l.countsValid = true;
+        return true;
+    }
+    // The first letters of the words that followed the previous word.
+    std::unordered_map<std::uint32_t, int> counts;
+    if (previousWordId_ != -1) {
+        for (const SuccessorLink& link : l.links) {
+            const WordEntry* e = l.words.byId(link.right);
+            std::uint32_t cp;
+            if (e && codePointAt(e->word, 0, cp)) ++counts[toLowerSimple(wxUniChar(cp)).GetValue()];
+        }
+    }
+    l.counts.assign(counts.begin(), counts.end());
+    l.countsValid = false;
+    return true;
+}
+
+bool WordPrediction::lookupLearn(const wxString& word, int now) {
+    if (!lookupsReady()) return false;
+    PredictionLookups& l = *lookups_;
+    const std::string text = utf8(word);
+
+    db_.cached("BEGIN;").run();
+    int id = -1;
+    bool inserted = false, updated = false, linkUpdated = false, linkInserted = false;
+    long long linkRow = 0;
+    {
+        CachedStatement st = db_.cached("SELECT id FROM words WHERE word=?1");
+        st.bind(1, text);
+        if (st.step()) id = st.integer(0);
+    }
+    if (id == -1) {
+        if (isLearnableWord(word)) {
+            CachedStatement st = db_.cached("INSERT INTO words VALUES(NULL, ?1, 0, ?2, 1)");
+            if (st.bind(1, text).bind(2, now).run()) {
+                id = static_cast<int>(db_.lastInsertRowId());
+                inserted = true;
+            }
+        }
+    } else {
+        CachedStatement st =
+            db_.cached("UPDATE words SET usage_counter=(usage_counter+1), last_used=?1 WHERE id=?2");
+        updated = st.bind(1, now).bind(2, id).run();
+    }
+    if (previousWordId_ != -1 && id != -1) {
+        bool changedNone = false;
+        {
+            CachedStatement st = db_.cached(
+                "UPDATE links SET usage_counter=(usage_counter+1), last_used=?1 WHERE left_id=?2 AND "
+                "right_id=?3");
+            linkUpdated = st.bind(1, now).bind(2, previousWordId_).bind(3, id).run();
+            changedNone = linkUpdated && db_.changes() == 0;
+        }
+        if (changedNone) {
+            linkUpdated = false;
+            CachedStatement st = db_.cached("INSERT INTO links VALUES(?1, ?2, 0, ?3, 1)");
+            linkInserted = st.bind(1, previousWordId_).bind(2, id).bind(3, now).run();
+            if (linkInserted) linkRow = db_.lastInsertRowId();
+        }
+    }
+    if (!db_.cached("END;").run()) {
+        // Not committed (locked, or the disk refuses): rolled back, and the
+        // words in memory stay as the file has them.
+        if (db_.handle() && !sqlite3_get_autocommit(db_.handle())) db_.cached("ROLLBACK;").run();
+        return true;
+    }
+
+    if (inserted)
+        l.words.add(id, text, 0, now, 1);
+    else if (updated)
+        l.words.used(id, now);
+    if (inserted || updated) l.countsValid = false;
+    if (linkUpdated) {
+        auto it = l.linksByRight.find(id);
+        if (it != l.linksByRight.end())
+            for (std::int32_t i : it->second) {
+                ++l.links[i].usage;
+                l.links[i].lastUsed = now;
+            }
+    } else if (linkInserted && l.successors.count(id)) {
+        // A link to a word that already followed the second spelling: the
+        // successor statements take it from now on.
+        l.linksByRight[id].push_back(static_cast<std::int32_t>(l.links.size()));
+        l.links.push_back({linkRow, id, 1, now, 0});
+    }
+    return true;
+}
