@@ -30,6 +30,17 @@ CaseFolder::~CaseFolder() {
 
 std::string CaseFolder::fold(const char* utf8, int length) const {
     if (length <= 0) return std::string();
+    // Letters A to Z fold to a to z in every language but Turkish and
+    // Azerbaijani (I); other ASCII characters stay.
+    bool ascii = true;
+    for (int i = 0; i < length && ascii; ++i)
+        ascii = static_cast<unsigned char>(utf8[i]) < 0x80 && (!turkic_ || (utf8[i] != 'I'));
+    if (ascii) {
+        std::string out(utf8, static_cast<size_t>(length));
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return out;
+    }
     std::string out(static_cast<size_t>(length) + 8, '\0');
     if (map_) {
         UErrorCode status = U_ZERO_ERROR;
@@ -68,10 +79,37 @@ bool WordLookup::less(std::int32_t a, std::int32_t b) const {
     return c != 0 ? c < 0 : x.id < y.id;
 }
 
+namespace {
+// The first eight bytes of a text as a number that orders as the bytes do
+// (a shorter text first: folded words hold no zero byte).
+std::uint64_t leadingKey(const std::string& s) {
+    std::uint64_t key = 0;
+    for (size_t i = 0; i < 8; ++i) key = (key << 8) | (i < s.size() ? static_cast<unsigned char>(s[i]) : 0u);
+    return key;
+}
+}  // namespace
+
+const std::int32_t* WordLookup::indexOf(int id) const {
+    if (id >= 0 && static_cast<size_t>(id) < denseIds_.size()) {
+        const std::int32_t& i = denseIds_[static_cast<size_t>(id)];
+        return i >= 0 ? &i : nullptr;
+    }
+    auto it = sparseIds_.find(id);
+    return it == sparseIds_.end() ? nullptr : &it->second;
+}
+
+void WordLookup::setIndex(int id, std::int32_t index) {
+    if (id >= 0 && static_cast<size_t>(id) < denseIds_.size())
+        denseIds_[static_cast<size_t>(id)] = index;
+    else
+        sparseIds_[id] = index;
+}
+
 bool WordLookup::load(DictionaryDatabase& db) {
     entries_.clear();
     order_.clear();
-    byId_.clear();
+    denseIds_.clear();
+    sparseIds_.clear();
     loaded_ = false;
     sqlite3* h = db.handle();
     if (!h) return false;
@@ -80,6 +118,7 @@ bool WordLookup::load(DictionaryDatabase& db) {
                            nullptr) != SQLITE_OK)
         return false;
     int rc;
+    int maxId = 0;
     while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
         WordEntry e;
         e.id = sqlite3_column_int(st, 0);
@@ -90,6 +129,7 @@ bool WordLookup::load(DictionaryDatabase& db) {
         e.lastUsed = sqlite3_column_int(st, 3);
         e.usage = sqlite3_column_int(st, 4);
         e.folded = folder_.fold(e.word);
+        maxId = std::max(maxId, e.id);
         entries_.push_back(std::move(e));
     }
     sqlite3_finalize(st);
@@ -97,20 +137,30 @@ bool WordLookup::load(DictionaryDatabase& db) {
         entries_.clear();
         return false;
     }
-    order_.resize(entries_.size());
-    byId_.reserve(entries_.size() * 2);
+    // Ids as SQLite assigns them are dense; room is left for learning.
+    if (static_cast<size_t>(maxId) <= entries_.size() * 2 + 1024)
+        denseIds_.assign(static_cast<size_t>(maxId) + entries_.size() / 4 + 1024, -1);
+    struct Keyed {
+        std::uint64_t key;
+        std::int32_t index;
+    };
+    std::vector<Keyed> keyed(entries_.size());
     for (size_t i = 0; i < entries_.size(); ++i) {
-        order_[i] = static_cast<std::int32_t>(i);
-        byId_[entries_[i].id] = static_cast<std::int32_t>(i);
+        keyed[i] = {leadingKey(entries_[i].folded), static_cast<std::int32_t>(i)};
+        setIndex(entries_[i].id, static_cast<std::int32_t>(i));
     }
-    std::sort(order_.begin(), order_.end(), [this](std::int32_t a, std::int32_t b) { return less(a, b); });
+    std::sort(keyed.begin(), keyed.end(), [this](const Keyed& a, const Keyed& b) {
+        return a.key != b.key ? a.key < b.key : less(a.index, b.index);
+    });
+    order_.resize(keyed.size());
+    for (size_t i = 0; i < keyed.size(); ++i) order_[i] = keyed[i].index;
     loaded_ = true;
     return true;
 }
 
 const WordEntry* WordLookup::byId(int id) const {
-    auto it = byId_.find(id);
-    return it == byId_.end() ? nullptr : &entries_[it->second];
+    const std::int32_t* i = indexOf(id);
+    return i ? &entries_[static_cast<size_t>(*i)] : nullptr;
 }
 
 size_t WordLookup::lowerBound(const std::string& folded) const {
@@ -137,7 +187,7 @@ std::vector<const WordEntry*> WordLookup::sameFolded(const std::string& folded) 
 }
 
 void WordLookup::add(int id, const std::string& word, int score, int lastUsed, int usage) {
-    if (!loaded_ || byId_.count(id)) return;
+    if (!loaded_ || indexOf(id)) return;
     WordEntry e;
     e.id = id;
     e.word = word;
@@ -147,16 +197,16 @@ void WordLookup::add(int id, const std::string& word, int score, int lastUsed, i
     e.folded = folder_.fold(word);
     entries_.push_back(std::move(e));
     const auto index = static_cast<std::int32_t>(entries_.size() - 1);
-    byId_[id] = index;
+    setIndex(id, index);
     order_.insert(std::upper_bound(order_.begin(), order_.end(), index,
                                    [this](std::int32_t a, std::int32_t b) { return less(a, b); }),
                   index);
 }
 
 void WordLookup::used(int id, int lastUsed) {
-    auto it = byId_.find(id);
-    if (it == byId_.end()) return;
-    WordEntry& e = entries_[it->second];
+    const std::int32_t* i = indexOf(id);
+    if (!i) return;
+    WordEntry& e = entries_[static_cast<size_t>(*i)];
     ++e.usage;
     e.lastUsed = lastUsed;
 }

@@ -15,6 +15,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -39,6 +40,7 @@ public:
 
 private:
     UCaseMap* map_ = nullptr;
+    bool turkic_ = false;
 };
 
 struct WordEntry {
@@ -90,11 +92,16 @@ public:
 private:
     size_t lowerBound(const std::string& folded) const;
     bool less(std::int32_t a, std::int32_t b) const;
+    const std::int32_t* indexOf(int id) const;
+    void setIndex(int id, std::int32_t index);
 
     CaseFolder folder_;
     std::vector<WordEntry> entries_;
     std::vector<std::int32_t> order_;  // indexes of entries_ by (folded, id)
-    std::unordered_map<int, std::int32_t> byId_;
+    // Index of entries_ by id: a table while the ids are dense (as SQLite
+    // gives them), a hash map beyond.
+    std::vector<std::int32_t> denseIds_;
+    std::unordered_map<int, std::int32_t> sparseIds_;
     bool loaded_ = false;
 };
 
@@ -107,11 +114,10 @@ struct SuccessorLink {
     int score = 0;
 };
 
-// What the word prediction keeps in memory for its look-ups.
-struct PredictionLookups {
-    explicit PredictionLookups(const wxString& language) : words(language) {}
-
-    WordLookup words;
+// The links of one previous word in memory.
+struct SuccessorData {
+    int previousId = -1;
+    int secondId = -1;
     // The links whose left word is the previous word, in table order.
     std::vector<SuccessorLink> links;
     // Index of `links` by right id.
@@ -119,6 +125,20 @@ struct PredictionLookups {
     // The right ids of the links of the previous word and of its second
     // spelling: what the word proposals leave to the successors.
     std::unordered_set<int> successors;
+};
+
+// What the word prediction keeps in memory for its look-ups.
+struct PredictionLookups {
+    explicit PredictionLookups(const wxString& language)
+        : words(language), current(std::make_shared<SuccessorData>()) {}
+
+    WordLookup words;
+    // The successors of the previous word (empty without one), and those of
+    // the last previous words, most recent first: frequent words, whose
+    // links are many, come back often.
+    std::shared_ptr<SuccessorData> current;
+    std::vector<std::shared_ptr<SuccessorData>> recent;
+    static constexpr size_t kRecent = 8;
 
     // The next-character counts of the last prefix whose words were
     // scanned, for the character proposals of the same prefix.

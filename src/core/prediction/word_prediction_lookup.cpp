@@ -47,24 +47,37 @@ bool codePointAt(const std::string& s, size_t pos, std::uint32_t& cp) {
     return true;
 }
 
-// Reads the links of the previous word (and the successors of its second
-// spelling) into memory.
+// Makes the successors of previousId (and of its second spelling) current:
+// from the recent ones, or read from the links table.
 void loadSuccessors(DictionaryDatabase& db, PredictionLookups& l, int previousId, int secondId) {
-    l.links.clear();
-    l.linksByRight.clear();
-    l.successors.clear();
-    if (previousId == -1) return;
+    if (previousId == -1) {
+        l.current = std::make_shared<SuccessorData>();
+        return;
+    }
+    for (auto it = l.recent.begin(); it != l.recent.end(); ++it) {
+        if ((*it)->previousId != previousId || (*it)->secondId != secondId) continue;
+        l.current = *it;
+        l.recent.erase(it);
+        l.recent.insert(l.recent.begin(), l.current);
+        return;
+    }
+    auto d = std::make_shared<SuccessorData>();
+    d->previousId = previousId;
+    d->secondId = secondId;
     CachedStatement st = db.cached(
         "SELECT rowid, left_id, right_id, usage_counter, last_used, score FROM links WHERE left_id=?1 OR "
         "left_id=?2");
     st.bind(1, previousId).bind(2, secondId);
     while (st.step()) {
         const int right = st.integer(2);
-        l.successors.insert(right);
+        d->successors.insert(right);
         if (st.integer(1) != previousId) continue;
-        l.linksByRight[right].push_back(static_cast<std::int32_t>(l.links.size()));
-        l.links.push_back({st.integer64(0), right, st.integer(3), st.integer(4), st.integer(5)});
+        d->linksByRight[right].push_back(static_cast<std::int32_t>(d->links.size()));
+        d->links.push_back({st.integer64(0), right, st.integer(3), st.integer(4), st.integer(5)});
     }
+    l.current = d;
+    l.recent.insert(l.recent.begin(), d);
+    if (l.recent.size() > PredictionLookups::kRecent) l.recent.pop_back();
 }
 
 std::string utf8(const wxString& s) {
@@ -86,10 +99,7 @@ void WordPrediction::openLookups() {
 void WordPrediction::closeLookups() { lookups_.reset(); }
 
 void WordPrediction::resetLookupContext() {
-    if (!lookups_) return;
-    lookups_->links.clear();
-    lookups_->linksByRight.clear();
-    lookups_->successors.clear();
+    if (lookups_) lookups_->current = std::make_shared<SuccessorData>();
 }
 
 void WordPrediction::dictionaryEdited() {
@@ -101,6 +111,7 @@ void WordPrediction::dictionaryEdited() {
         return;
     }
     // The successors of the same previous word, as the table now has them.
+    l.recent.clear();
     loadSuccessors(db_, l, previousWordId_, secondId_);
     successorIdsStale_ = previousWordId_ != -1;
 }
@@ -108,7 +119,6 @@ void WordPrediction::dictionaryEdited() {
 bool WordPrediction::lookupSuccessors() {
     if (!lookupsReady()) return false;
     PredictionLookups& l = *lookups_;
-    resetLookupContext();
     const std::string word = utf8(previousWord_);
     {
         // Exactly one word of this spelling (under the word collation).
@@ -143,25 +153,25 @@ bool WordPrediction::lookupProposals(const wxString& prefix, int n) {
         // from whichever side is shorter: the links, or the prefix's words.
         std::vector<std::int32_t> picked;
         if (prefix.empty()) {
-            for (size_t i = 0; i < l.links.size(); ++i)
-                if (l.words.byId(l.links[i].right)) picked.push_back(static_cast<std::int32_t>(i));
-        } else if (l.words.rangeSize(folded) < l.links.size()) {
+            for (size_t i = 0; i < l.current->links.size(); ++i)
+                if (l.words.byId(l.current->links[i].right)) picked.push_back(static_cast<std::int32_t>(i));
+        } else if (l.words.rangeSize(folded) < l.current->links.size()) {
             l.words.forEachCompletion(folded, [&](const WordEntry& e) {
-                auto it = l.linksByRight.find(e.id);
-                if (it != l.linksByRight.end())
+                auto it = l.current->linksByRight.find(e.id);
+                if (it != l.current->linksByRight.end())
                     picked.insert(picked.end(), it->second.begin(), it->second.end());
             });
         } else {
-            for (size_t i = 0; i < l.links.size(); ++i) {
-                const WordEntry* e = l.words.byId(l.links[i].right);
+            for (size_t i = 0; i < l.current->links.size(); ++i) {
+                const WordEntry* e = l.words.byId(l.current->links[i].right);
                 if (e && e->folded.size() > folded.size() && e->folded.compare(0, folded.size(), folded) == 0)
                     picked.push_back(static_cast<std::int32_t>(i));
             }
         }
         const int mode = selectionMode_;
         auto before = [&](std::int32_t a, std::int32_t b) {
-            const SuccessorLink& x = l.links[a];
-            const SuccessorLink& y = l.links[b];
+            const SuccessorLink& x = l.current->links[a];
+            const SuccessorLink& y = l.current->links[b];
             if (mode == SelectionAlphabetical) {
                 const std::string& wx = l.words.byId(x.right)->word;
                 const std::string& wy = l.words.byId(y.right)->word;
@@ -177,7 +187,8 @@ bool WordPrediction::lookupProposals(const wxString& prefix, int n) {
         std::partial_sort(picked.begin(), picked.begin() + static_cast<std::ptrdiff_t>(take), picked.end(),
                           before);
         for (size_t i = 0; i < take; ++i)
-            proposals_.push_back(wxString::FromUTF8(l.words.byId(l.links[picked[i]].right)->word.c_str()));
+            proposals_.push_back(
+                wxString::FromUTF8(l.words.byId(l.current->links[picked[i]].right)->word.c_str()));
     }
 
     if (prefix.empty()) return true;
@@ -191,7 +202,7 @@ bool WordPrediction::lookupProposals(const wxString& prefix, int n) {
     l.words.forEachCompletion(folded, [&](const WordEntry& e) {
         std::uint32_t cp;
         if (codePointAt(e.word, pos, cp)) ++counts[toLowerSimple(wxUniChar(cp)).GetValue()];
-        if (wantWords && !l.successors.count(e.id)) candidates.push_back(&e);
+        if (wantWords && !l.current->successors.count(e.id)) candidates.push_back(&e);
     });
     l.counts.assign(counts.begin(), counts.end());
     l.countsPrefix = prefix;
@@ -239,7 +250,7 @@ bool WordPrediction::lookupCharProposals(const wxString& prefix) {
     // The first letters of the words that followed the previous word.
     std::unordered_map<std::uint32_t, int> counts;
     if (previousWordId_ != -1) {
-        for (const SuccessorLink& link : l.links) {
+        for (const SuccessorLink& link : l.current->links) {
             const WordEntry* e = l.words.byId(link.right);
             std::uint32_t cp;
             if (e && codePointAt(e->word, 0, cp)) ++counts[toLowerSimple(wxUniChar(cp)).GetValue()];
@@ -305,18 +316,31 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
     else if (updated)
         l.words.used(id, now);
     if (inserted || updated) l.countsValid = false;
+    if (linkUpdated || linkInserted) {
+        // Successors read before for this word, or for a word whose second
+        // spelling it is, are read again when they come back.
+        const int left = previousWordId_;
+        l.recent.erase(std::remove_if(l.recent.begin(), l.recent.end(),
+                                      [&](const std::shared_ptr<SuccessorData>& d) {
+                                          // A new link joins the successors at their next reading,
+                                          // not those of the context that is current now.
+                                          return (d != l.current || linkInserted) &&
+                                                 (d->previousId == left || d->secondId == left);
+                                      }),
+                       l.recent.end());
+    }
     if (linkUpdated) {
-        auto it = l.linksByRight.find(id);
-        if (it != l.linksByRight.end())
+        auto it = l.current->linksByRight.find(id);
+        if (it != l.current->linksByRight.end())
             for (std::int32_t i : it->second) {
-                ++l.links[i].usage;
-                l.links[i].lastUsed = now;
+                ++l.current->links[i].usage;
+                l.current->links[i].lastUsed = now;
             }
-    } else if (linkInserted && l.successors.count(id)) {
+    } else if (linkInserted && l.current->successors.count(id)) {
         // A link to a word that already followed the second spelling: the
         // successor statements take it from now on.
-        l.linksByRight[id].push_back(static_cast<std::int32_t>(l.links.size()));
-        l.links.push_back({linkRow, id, 1, now, 0});
+        l.current->linksByRight[id].push_back(static_cast<std::int32_t>(l.current->links.size()));
+        l.current->links.push_back({linkRow, id, 1, now, 0});
     }
     return true;
 }
