@@ -80,6 +80,11 @@ bool dictionaryFileIsSound(const wxString& path) {
     return passesQuickCheck(c.db);
 }
 
+void removeWriteAheadLog(const wxString& path) {
+    for (const char* side : {"-wal", "-shm"})
+        if (wxFileExists(path + side)) wxRemoveFile(path + side);
+}
+
 bool copyDictionaryFile(const wxString& source, const wxString& target) {
     wxLogNull quiet;
     if (!wxFileName::FileExists(source)) return false;
@@ -96,6 +101,7 @@ bool copyDictionaryFile(const wxString& source, const wxString& target) {
             }
             done = done && passesQuickCheck(to.db);
         }
+        if (done) removeWriteAheadLog(target);
         return done;  // both connections close here, before the rename
     });
     if (!copied) return false;

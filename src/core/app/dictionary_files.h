@@ -13,8 +13,16 @@
 bool dictionaryFileIsSound(const wxString& path);
 
 // Copies the dictionary at source to target with SQLite's online backup (a
-// consistent copy even while another connection holds the file), into a
-// temporary file beside target that is checked and then renamed over
-// target; target gets the source's modification time.  False, with target
-// untouched, when the source cannot be read or the copy fails the check.
+// consistent copy even while another connection holds the file, with what
+// a write-ahead log beside it holds), into a temporary file beside target
+// that is checked and then renamed over target; target gets the source's
+// modification time.  A write-ahead log or its index left beside target
+// belongs to the file replaced and is removed first, so it is never played
+// into the copy.  False, with target untouched, when the source cannot be
+// read or the copy fails the check.
 bool copyDictionaryFile(const wxString& source, const wxString& target);
+
+// Removes the write-ahead log ("-wal") and its index ("-shm") beside the
+// dictionary at path: to be called just before another file is put in its
+// place.
+void removeWriteAheadLog(const wxString& path);

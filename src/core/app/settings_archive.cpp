@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/app/data_files.h"
+#include "core/app/dictionary_files.h"
 #include "core/text/text_manager.h"
 
 namespace {
@@ -30,6 +31,12 @@ std::vector<wxString> listFiles(const wxString& folder, const wxString& pattern)
 bool isDataFileName(const wxString& name) {
     for (const FileCopyRule& rule : dataFileRules())
         if (wxMatchWild(rule.pattern, name, false)) return true;
+    return false;
+}
+
+bool isDictionaryName(const wxString& name) {
+    for (const FileCopyRule& rule : dataFileRules())
+        if (rule.database && wxMatchWild(rule.pattern, name, false)) return true;
     return false;
 }
 
@@ -66,7 +73,22 @@ bool backupToArchive(const wxString& dataDir, const wxString& path) {
         for (const FileCopyRule& rule : dataFileRules()) {
             for (const wxString& name : listFiles(folder, rule.pattern)) {
                 const wxString source = folder + name;
-                wxFileInputStream in(source);
+                // A dictionary with a write-ahead log beside it (its
+                // program was killed, or still runs) is read through SQLite
+                // into a snapshot: the file alone misses what the log holds.
+                const bool throughSqlite = rule.database && wxFileExists(source + "-wal");
+                const wxString snapshot = partial + ".db";
+                if (throughSqlite && !copyDictionaryFile(source, snapshot)) {
+                    ok = false;
+                    continue;
+                }
+                struct RemoveSnapshot {
+                    wxString path;
+                    ~RemoveSnapshot() {
+                        if (!path.empty()) wxRemoveFile(path);
+                    }
+                } removeSnapshot{throughSqlite ? snapshot : wxString()};
+                wxFileInputStream in(throughSqlite ? snapshot : source);
                 if (!in.IsOk()) {
                     ok = false;
                     continue;
@@ -108,7 +130,11 @@ int restoreFromArchive(const wxString& dataDir, const wxString& path) {
                 copied = out.IsOk() && copyStream(zip, out) && out.Close();
             }
             // The entry's checksum is checked when it has been read to its end.
-            return copied && zip.CloseEntry() && zip.GetLastError() <= wxSTREAM_EOF;
+            if (!(copied && zip.CloseEntry() && zip.GetLastError() <= wxSTREAM_EOF)) return false;
+            // A write-ahead log of the dictionary replaced would be played
+            // into the restored one.
+            if (isDictionaryName(name)) removeWriteAheadLog(target);
+            return true;
         });
         if (ok) ++restored;
     }
