@@ -105,13 +105,14 @@ void WordLookup::setIndex(int id, std::int32_t index) {
         sparseIds_[id] = index;
 }
 
-bool WordLookup::load(DictionaryDatabase& db) {
+bool WordLookup::load(DictionaryDatabase& db) { return load(db.handle()); }
+
+bool WordLookup::load(sqlite3* h) {
     entries_.clear();
     order_.clear();
     denseIds_.clear();
     sparseIds_.clear();
     loaded_ = false;
-    sqlite3* h = db.handle();
     if (!h) return false;
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(h, "SELECT id, word, score, last_used, usage_counter FROM words", -1, &st,

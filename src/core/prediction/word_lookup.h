@@ -23,6 +23,7 @@
 
 class DictionaryDatabase;
 struct UCaseMap;
+struct sqlite3;
 
 // Case folding of a dictionary language, UTF-8 in and out.
 class CaseFolder {
@@ -57,8 +58,9 @@ public:
     explicit WordLookup(const wxString& language);
 
     // Reads every word of the table; false (and empty) when the table could
-    // not be read.
+    // not be read.  The connection may be one of another thread.
     bool load(DictionaryDatabase& db);
+    bool load(sqlite3* connection);
     bool loaded() const { return loaded_; }
     size_t size() const { return order_.size(); }
 

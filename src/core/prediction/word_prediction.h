@@ -13,6 +13,7 @@
 #include <wx/string.h>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -202,7 +203,10 @@ private:
     mutable wxString successorIds_;
     mutable bool successorIdsStale_ = false;
     int secondId_ = -1;
-    std::unique_ptr<PredictionLookups> lookups_;
+    // Read on a thread of their own while the dictionary opens; the first
+    // look-up takes them over (waiting for them when they are not ready).
+    mutable std::unique_ptr<PredictionLookups> lookups_;
+    mutable std::future<std::unique_ptr<PredictionLookups>> pendingLookups_;
     wxString previousWord_;
     wxString dbPath_;
 

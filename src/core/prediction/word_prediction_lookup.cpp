@@ -6,6 +6,7 @@
 // letter as the dictionary's language folds it, where SQLite's LIKE folds A
 // to Z only.
 #include <algorithm>
+#include <cstring>
 
 #include "core/prediction/word_lookup.h"
 #include "core/prediction/word_prediction.h"
@@ -87,23 +88,55 @@ std::string utf8(const wxString& s) {
 
 }  // namespace
 
-bool WordPrediction::lookupsReady() const { return fastPaths() && lookups_ && lookups_->words.loaded(); }
-
-void WordPrediction::openLookups() {
-    lookups_.reset();
-    if (!fastPaths() || !db_.isOpen() || mode_ == PredictionOff) return;
-    auto lookups = std::make_unique<PredictionLookups>(language_);
-    if (lookups->words.load(db_)) lookups_ = std::move(lookups);
+bool WordPrediction::lookupsReady() const {
+    if (!fastPaths()) return false;
+    if (pendingLookups_.valid()) lookups_ = pendingLookups_.get();
+    return lookups_ && lookups_->words.loaded();
 }
 
-void WordPrediction::closeLookups() { lookups_.reset(); }
+void WordPrediction::openLookups() {
+    closeLookups();
+    if (!fastPaths() || !db_.isOpen() || mode_ == PredictionOff) return;
+    // Reading and ordering every word takes longer than opening the file:
+    // it is done on a read-only connection of its own, beside the start of
+    // the keyboard.  Nothing writes words before the first look-up takes
+    // the result over (learning and the dictionary editor wait for it).
+    const std::string path(dbPath_.utf8_str());
+    const wxString language = language_.Clone();
+    pendingLookups_ =
+        std::async(std::launch::async, [path, language]() -> std::unique_ptr<PredictionLookups> {
+            sqlite3* h = nullptr;
+            std::unique_ptr<PredictionLookups> lookups;
+            if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+                // The schema names the word collation; a plain read of the
+                // table never compares, so any order stands in for it.
+                sqlite3_collation_needed(h, nullptr, [](void*, sqlite3* db, int encoding, const char* name) {
+                    sqlite3_create_collation(
+                        db, name, encoding, nullptr, [](void*, int n1, const void* a, int n2, const void* b) {
+                            const int c = std::memcmp(a, b, static_cast<size_t>(std::min(n1, n2)));
+                            return c != 0 ? c : n1 - n2;
+                        });
+                });
+                sqlite3_busy_timeout(h, DictionaryDatabase::busyTimeoutMs);
+                lookups = std::make_unique<PredictionLookups>(language);
+                if (!lookups->words.load(h)) lookups.reset();
+            }
+            sqlite3_close(h);
+            return lookups;
+        });
+}
+
+void WordPrediction::closeLookups() {
+    if (pendingLookups_.valid()) pendingLookups_.get();
+    lookups_.reset();
+}
 
 void WordPrediction::resetLookupContext() {
     if (lookups_) lookups_->current = std::make_shared<SuccessorData>();
 }
 
 void WordPrediction::dictionaryEdited() {
-    if (!lookups_) return;
+    if (!lookupsReady()) return;
     PredictionLookups& l = *lookups_;
     l.countsValid = false;
     if (!l.words.load(db_)) {
