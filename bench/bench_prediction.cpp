@@ -3,10 +3,15 @@
 // the keyboard's word logic; every key refreshes the proposal keys and the
 // character proposal keys, and every finished word is learned.
 //
+// The same run is made twice on two copies of the dictionary: with the
+// plain SQL statements of the dictionary format (the reference) and with
+// the fast look-ups (WordPrediction::fastPaths()), and the ratios printed.
+//
 //   bench_prediction [text file] [characters]
 //
-// Prints the median and the 99th percentile of each operation.
+// Prints the median, the 90th and the 99th percentile of each operation.
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/init.h>
 
@@ -42,16 +47,18 @@ struct Series {
     void add(Clock::time_point start) {
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
     }
+    double at(double q) {
+        if (ms.empty()) return 0;
+        std::sort(ms.begin(), ms.end());
+        return ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * q))];
+    }
     void print() {
         if (ms.empty()) {
-            std::printf("%-34s no samples\n", name);
+            std::printf("%-36s no samples\n", name);
             return;
         }
-        std::sort(ms.begin(), ms.end());
-        const double median = ms[ms.size() / 2];
-        const double p99 = ms[std::min(ms.size() - 1, static_cast<size_t>(ms.size() * 0.99))];
-        std::printf("%-34s n=%6zu  median %8.3f ms  p99 %8.3f ms  max %8.3f ms\n", name, ms.size(), median,
-                    p99, ms.back());
+        std::printf("%-36s n=%6zu  median %8.3f  p90 %8.3f  p99 %8.3f  max %8.3f ms\n", name, ms.size(),
+                    at(0.5), at(0.9), at(0.99), at(1.0));
     }
 };
 
@@ -199,6 +206,80 @@ struct StatementProfile {
     }
 };
 
+// One run of the text over the dictionary in folder.
+struct Run {
+    Series open{"open dictionary"};
+    Series refresh{"refresh per letter (words + chars)"};
+    Series refreshWords{"refresh per letter (words only)"};
+    Series wordEnd{"word end key (learn, context, refresh)"};
+    Series completed{"wordCompleted (learn + context)"};
+    Series learn{"learnWord"};
+    StatementProfile profile;
+    size_t shown = 0;
+
+    void print() {
+        open.print();
+        refresh.print();
+        refreshWords.print();
+        wordEnd.print();
+        completed.print();
+        learn.print();
+    }
+};
+
+void typeText(const wxString& folder, const wxString& text, size_t typed, bool fast, Run& run, bool profile) {
+    appState().appDir = folder;
+    appState().dataDir = folder;
+    WordPrediction::setFastPaths(fast);
+    auto s = Clock::now();
+    WordPrediction wp(PredictionLearning);
+    run.open.add(s);
+    SilentKeyboard kb;
+    WordLogic logic(wp, kb);
+    if (profile)
+        sqlite3_trace_v2(wp.database().handle(), SQLITE_TRACE_PROFILE, &StatementProfile::hook, &run.profile);
+
+    const wxString chars = text.Left(typed);
+    for (wxUniChar c : chars) {
+        if (c == '\r') continue;
+        CharacterKey key;
+        key.label = (c == '\n') ? wxString("\r") : wxString(c);
+        key.code = (c == ' ') ? vk::Space : (c == '\n') ? vk::Return : 0;
+        if (c >= 'a' && c <= 'z') key.code = static_cast<int>(c.GetValue()) - 'a' + 'A';
+        const bool letter = wxIsalpha(c);
+        const bool boundary = !logic.currentWord().empty() && (c == ' ' || c == '\n');
+        auto k = Clock::now();
+        logic.beforeCharacterKey(key);
+        logic.afterCharacterKey(key);
+        if (boundary) run.wordEnd.add(k);
+        if (!letter) continue;
+
+        // The refresh alone, on the state the key left: what a letter key
+        // costs beside typing it.
+        auto r = Clock::now();
+        wp.getProposals(logic.currentWord(), 6);
+        run.refreshWords.add(r);
+        wp.getCharProposals(logic.currentWord());
+        run.refresh.add(r);
+    }
+
+    // Learning on its own: words of the text, with and without context.
+    const char* sample[] = {"house", "morning", "keyboard", "prediction", "the", "of", "quickly", "Klavo"};
+    for (int i = 0; i < 400; ++i) {
+        const wxString w = sample[i % 8];
+        auto l = Clock::now();
+        wp.learnWord(w);
+        run.learn.add(l);
+        auto m = Clock::now();
+        wp.wordCompleted(sample[(i * 3) % 8]);
+        run.completed.add(m);
+    }
+    if (profile) sqlite3_trace_v2(wp.database().handle(), 0, nullptr, nullptr);
+    run.shown = kb.shown;
+}
+
+bool copyFile(const wxString& from, const wxString& to) { return wxCopyFile(from, to, true); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -222,79 +303,57 @@ int main(int argc, char** argv) {
     char tmpl[] = "/tmp/klavo-bench-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (!dir) return 1;
-    const wxString folder = wxString::FromUTF8(dir) + "/";
-    appState().appDir = folder;
-    appState().dataDir = folder;
+    const wxString root = wxString::FromUTF8(dir) + "/";
+    const wxString plainDir = root + "plain/", fastDir = root + "fast/";
+    wxFileName::Mkdir(plainDir);
+    wxFileName::Mkdir(fastDir);
     setSystemLocaleOverride("en_US");
 
     std::printf("text: %s, %zu characters typed\n", static_cast<const char*>(source.utf8_str()),
                 std::min(typed, text.length()));
     auto t0 = Clock::now();
-    if (!generateDictionary(folder + "klavo-en.db3", text, 100000, 500000)) {
+    if (!generateDictionary(plainDir + "klavo-en.db3", text, 100000, 500000) ||
+        !copyFile(plainDir + "klavo-en.db3", fastDir + "klavo-en.db3")) {
         std::fprintf(stderr, "could not generate the dictionary\n");
         return 1;
     }
     std::printf("dictionary generated in %.1f s\n", std::chrono::duration<double>(Clock::now() - t0).count());
 
-    Series open("open dictionary"), refresh("refresh proposals + char keys"), proposals("getProposals"),
-        chars("getCharProposals"), press("key press (word logic, learning)"), learn("learnWord");
-    {
-        auto s = Clock::now();
-        WordPrediction wp(PredictionLearning);
-        open.add(s);
-        SilentKeyboard kb;
-        WordLogic logic(wp, kb);
-        StatementProfile profile;
-        sqlite3_trace_v2(wp.database().handle(), SQLITE_TRACE_PROFILE, &StatementProfile::hook, &profile);
-
-        const wxString run = text.Left(typed);
-        for (wxUniChar c : run) {
-            if (c == '\r') continue;
-            CharacterKey key;
-            key.label = (c == '\n') ? wxString("\r") : wxString(c);
-            key.code = (c == ' ') ? vk::Space : (c == '\n') ? vk::Return : 0;
-            if (c >= 'a' && c <= 'z') key.code = static_cast<int>(c.GetValue()) - 'a' + 'A';
-            auto k = Clock::now();
-            logic.beforeCharacterKey(key);
-            logic.afterCharacterKey(key);
-            press.add(k);
-
-            // The refresh alone, on the state the key left.
-            auto r = Clock::now();
-            auto p = Clock::now();
-            wp.getProposals(logic.currentWord(), 6);
-            proposals.add(p);
-            auto q = Clock::now();
-            wp.getCharProposals(logic.currentWord());
-            chars.add(q);
-            refresh.add(r);
-        }
-
-        // learnWord on its own: words of the text, with and without context.
-        std::vector<wxString> sample;
-        for (const auto& w : {"house", "morning", "keyboard", "prediction", "the", "of", "quickly", "Klavo"})
-            sample.push_back(w);
-        for (int i = 0; i < 200; ++i) {
-            const wxString& w = sample[i % sample.size()];
-            auto l = Clock::now();
-            wp.learnWord(w);
-            learn.add(l);
-            if (i % 2) wp.setPreviousWord(w);
-        }
-        sqlite3_trace_v2(wp.database().handle(), 0, nullptr, nullptr);
-        std::printf("keys filled: %zu\n", kb.shown);
-        profile.print();
+    Run plain, fast;
+    typeText(plainDir, text, typed, false, plain, true);
+    typeText(fastDir, text, typed, true, fast, true);
+    // Opening again: the start of a later session, on a file that was
+    // checked before.
+    for (int i = 0; i < 5; ++i) {
+        Run again;
+        typeText(plainDir, text, 0, false, again, false);
+        plain.open.ms.push_back(again.open.ms.front());
+        typeText(fastDir, text, 0, true, again, false);
+        fast.open.ms.push_back(again.open.ms.back());
     }
-    open.print();
-    press.print();
-    refresh.print();
-    proposals.print();
-    chars.print();
-    learn.print();
+    WordPrediction::setFastPaths(true);
+
+    std::printf("\n== plain statements (reference) ==\n");
+    plain.profile.print();
+    plain.print();
+    std::printf("\n== fast look-ups ==\n");
+    fast.profile.print();
+    fast.print();
+    std::printf("keys filled: plain %zu, fast %zu\n", plain.shown, fast.shown);
+
+    std::printf("\n== plain / fast (median, p99) ==\n");
+    Series* p[] = {&plain.open,    &plain.refresh,   &plain.refreshWords,
+                   &plain.wordEnd, &plain.completed, &plain.learn};
+    Series* f[] = {&fast.open,    &fast.refresh,   &fast.refreshWords,
+                   &fast.wordEnd, &fast.completed, &fast.learn};
+    for (int i = 0; i < 6; ++i) {
+        const double fm = std::max(f[i]->at(0.5), 1e-6), f99 = std::max(f[i]->at(0.99), 1e-6);
+        std::printf("%-36s %8.1fx  %8.1fx\n", p[i]->name, p[i]->at(0.5) / fm, p[i]->at(0.99) / f99);
+    }
 
     if (std::getenv("KLAVO_BENCH_KEEP"))
-        std::printf("dictionary kept in %s\n", static_cast<const char*>(folder.utf8_str()));
+        std::printf("dictionaries kept in %s\n", static_cast<const char*>(root.utf8_str()));
     else
-        wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
+        wxFileName::Rmdir(root, wxPATH_RMDIR_RECURSIVE);
     return 0;
 }
