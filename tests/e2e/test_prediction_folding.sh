@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Word prediction on the German dictionary: a capital beyond A to Z (Shift,
-# then Ü) clicked on the keyboard is completed with the small words it
-# begins ("über"); the chosen word is learned at once and survives a
+# then Ö) clicked on the keyboard is completed with the small words it
+# begins ("öffentlich"); the chosen word is learned at once and survives a
 # SIGKILL of the keyboard (it is in the write-ahead log beside the
 # dictionary); after a normal end the dictionary is one file again, in the
 # rollback-journal mode that older readers of the format know.
@@ -10,8 +10,8 @@ e2e_setup
 setxkbmap de
 
 DB="$DATA_DIR/klavo-de.db3"
-UE=$'\xc3\xbc'   # ü
-UE_CAP=$'\xc3\x9c'  # Ü
+OE=$'\xc3\xb6'      # ö
+OE_CAP=$'\xc3\x96'  # Ö
 
 # The texts of the proposal keys, one per line, from the latest log line.
 proposals() {
@@ -42,15 +42,18 @@ start_sink
 run_keyboard
 check "the German starter dictionary is in the data folder" test -s "$DB"
 
-# Shift, then Ü: the word being typed is "Ü".
+# Shift, then the key right of L (Ö on a German keymap): the word being
+# typed is "Ö".  LIKE folded A to Z only and found no word that begins
+# with a small ö for it.
 click_key 0xA0 && click_key 0xBA
-place=$(wait_proposal "${UE}ber")
-check "Ü (Shift, ü) is completed with über" test -n "$place"
-check "every proposal for Ü begins with ü or Ü" \
-    test -z "$(proposals | grep -v "^[${UE}${UE_CAP}]")"
-before=$(usage_of "${UE}ber")
+wait_proposal "${OE}ffentlich" > /dev/null
+word=$(proposals | grep "^${OE}" | head -n1)
+check "Ö (Shift, ö) is completed with small ö words" test -n "$word"
+check "every proposal for Ö begins with ö or Ö" test -z "$(proposals | grep -v "^[${OE}${OE_CAP}]")"
+place=$(wait_proposal "$word")
+before=$(usage_of "$word")
 click_key 0x401 "${place:-1}"
-check "the proposal types the rest of the word after the typed capital" wait_text "${UE_CAP}ber "
+check "the proposal types the rest of the word after the typed capital" wait_text "${OE_CAP}${word:1} "
 check "the focus stayed on the target" focus_on_sink
 
 # Killed: the word learned by the proposal is kept.
@@ -58,14 +61,14 @@ sleep 0.3
 kill -9 "$KLAVO_PID"
 wait_exit "$KLAVO_PID" 5
 check "a write-ahead log is left by the killed keyboard" test -s "$DB-wal"
-check "the word learned before the kill is counted" test "$(usage_of "${UE}ber")" -gt "${before:-0}"
+check "the word learned before the kill is counted" test "$(usage_of "$word")" -gt "${before:-0}"
 check "the dictionary passes its check after the kill" db_sound "$DB"
 
 # A normal start and end folds the log back.
 start_sink
 run_keyboard
 click_key 0xA0 && click_key 0xBA
-check "after the restart Ü still proposes über" wait_proposal "${UE}ber"
+check "after the restart Ö still proposes $word" wait_proposal "$word"
 close_window "$TITLE"
 wait_exit "$KLAVO_PID" 20
 check "no write-ahead log is left after a normal end" test ! -e "$DB-wal"
