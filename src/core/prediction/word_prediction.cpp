@@ -73,6 +73,7 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
         selectionMode_ = clampSelection(readNumber(config, "/prediction_mode", 0));
         const long sort = readNumber(config, "/prediction_sort", 0);
         sortMode_ = (sort == 1) ? 1 : 0;
+        better_.setEnabled(readNumber(config, "/prediction_better", 0) == 1);
         storedLanguage = readText(config, "/dblanguage", wxString());
         if (storedLanguage == "0")
             storedLanguage = "en";
@@ -108,6 +109,7 @@ bool WordPrediction::WriteConfig(wxConfigBase* config) {
     }
     bool ok = config->Write("/prediction_mode", static_cast<long>(selectionMode_));
     ok = config->Write("/prediction_sort", static_cast<long>(sortMode_)) && ok;
+    ok = config->Write("/prediction_better", better_.enabled() ? 1L : 0L) && ok;
     ok = config->Write("/dblanguage", language_) && ok;
     ok = config->Write("/fastswitchlanguages", fast) && ok;
     ok = config->Write("/prediction_skip_password_fields", skipPasswordFields_ ? 1L : 0L) && ok;
@@ -150,12 +152,23 @@ void WordPrediction::setMode(int mode) {
 void WordPrediction::setSelectionMode(int m) { selectionMode_ = clampSelection(m); }
 void WordPrediction::setSortMode(int m) { sortMode_ = (m == 1) ? 1 : 0; }
 
+void WordPrediction::setBetterProposals(bool on) {
+    if (on == better_.enabled()) return;
+    better_.setEnabled(on);
+    resetContext();
+}
+
 // ---- proposals -------------------------------------------------------------------
 
 const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix, int count) {
     proposals_.clear();
     if (!dictionaryReady()) return proposals_;
     const int n = count <= 0 ? defaultProposalCount_ : count;
+    if (better_.enabled()) {
+        better_.propose(db_, prefix, likeLiteral(prefix), n, proposals_);
+        if (sortMode_ == 1) std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
+        return proposals_;
+    }
     if (lookupProposals(prefix, n)) {
         if (sortMode_ == 1) std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
         return proposals_;
@@ -286,6 +299,7 @@ void WordPrediction::learnWord(const wxString& word) {
         if (updated && db_.changes() == 0)
             db_.executef("INSERT INTO links VALUES(%d, %d, 0, %d, 1)", previousWordId_, id, now);
     }
+    if (better_.enabled()) better_.learned(db_, id, now);
     endTransaction();
 }
 
@@ -343,6 +357,7 @@ void WordPrediction::setPreviousWord(const wxString& word) {
     if (mode_ == PredictionOff || !db_.isOpen()) return;
     previousWord_ = word;
     updateSuccessors();
+    if (better_.enabled()) better_.wordEnded(previousWordId_);
 }
 
 void WordPrediction::wordCompleted(const wxString& word) {
@@ -350,6 +365,7 @@ void WordPrediction::wordCompleted(const wxString& word) {
     learnWord(word);
     previousWord_ = word;
     updateSuccessors();
+    if (better_.enabled()) better_.wordEnded(previousWordId_);
 }
 
 wxString WordPrediction::takePreviousWord() {
@@ -366,6 +382,7 @@ void WordPrediction::resetContext() {
     secondId_ = -1;
     successorIdsStale_ = false;
     resetLookupContext();
+    better_.clearContext();
 }
 
 // ---- languages ---------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/config/config_store.h"
+#include "core/prediction/better_proposals.h"
 #include "core/prediction/collation.h"
 #include "core/prediction/dictionary_database.h"
 #include "core/prediction/word_rules.h"
@@ -60,8 +61,8 @@ public:
     explicit WordPrediction(int mode, DictionaryUi* ui = nullptr);
     ~WordPrediction() override;
 
-    // "/prediction_mode", "/prediction_sort", "/dblanguage", "/fastswitchlanguages",
-    // "/prediction_skip_password_fields".
+    // "/prediction_mode", "/prediction_sort", "/prediction_better", "/dblanguage",
+    // "/fastswitchlanguages", "/prediction_skip_password_fields".
     bool WriteConfig(wxConfigBase* config) override;
 
     // ---- modes ------------------------------------------------------------
@@ -78,6 +79,11 @@ public:
     // word logic asks; the engine only keeps and stores the choice.
     bool skipsPasswordFields() const { return skipPasswordFields_; }
     void setSkipPasswordFields(bool on) { skipPasswordFields_ = on; }
+    // The better proposals ("/prediction_better", off by default; see
+    // better_proposals.h).  Switching forgets the context.
+    bool betterProposals() const { return better_.enabled(); }
+    void setBetterProposals(bool on);
+    const BetterProposals& better() const { return better_; }
 
     // ---- proposals and learning ------------------------------------------
     // Words completing prefix (or following the previous word when prefix is
@@ -197,6 +203,7 @@ private:
     int selectionMode_ = 0;
     int sortMode_ = 0;
     bool skipPasswordFields_ = true;
+    BetterProposals better_;
     wxString language_;
     int languageIndex_ = -1;
     int previousWordId_ = -1;

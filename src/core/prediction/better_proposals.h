@@ -1,0 +1,91 @@
+// The "better proposals" of word prediction ("/prediction_better", off by
+// default): another choice and order of the proposals, over the same
+// dictionary.
+//
+// - Each candidate word gets a probability from its own use, the use of the
+//   pair it forms with the previous word and the use of the triple it forms
+//   with the two words before, blended by absolute discounting: a pair or a
+//   triple seen once counts for little against a word used a thousand times,
+//   and the free keys are filled with frequent words where the words that
+//   followed the previous word run out (also before the first letter).
+// - Words shown for the current word and passed over (the user typed another
+//   letter instead) are not offered again while the word grows; Backspace or
+//   a new word forgets them.
+// - Words used lately (the last kRecentWords learned in this session) weigh
+//   more: what a text is about comes back in it.
+// - Word triples are learned into the table "triples" of the dictionary file,
+//   created when the mode is first used.  Older versions of the program do
+//   not look at it; its rows of deleted words are removed when it is opened.
+//
+// The object is owned by WordPrediction, which calls it only while the mode
+// is on: it learns triples inside WordPrediction's learning transaction and
+// follows the context through wordEnded and clearContext.
+#pragma once
+
+#include <wx/string.h>
+
+#include <deque>
+#include <map>
+#include <set>
+#include <vector>
+
+#include "core/prediction/dictionary_database.h"
+
+struct sqlite3;
+
+class BetterProposals {
+public:
+    bool enabled() const { return enabled_; }
+    // Switching forgets the context and the passed-over words.
+    void setEnabled(bool on);
+
+    // A word ended and became the context: its id in words, -1 when it is not
+    // in the dictionary.  The word before it becomes the first of the triple.
+    void wordEnded(int id);
+    void clearContext();
+    int previousId() const { return previousId_; }
+    int firstId() const { return firstId_; }
+
+    // The word with this id was used after the context (inside the learning
+    // transaction): the triple of the two context words and it is counted.
+    void learned(DictionaryDatabase& db, int id, int now);
+
+    // At most count words for the typed prefix (pattern: the prefix escaped
+    // for LIKE ... ESCAPE '\'), best first, into out.
+    void propose(DictionaryDatabase& db, const wxString& prefix, const wxString& pattern, int count,
+                 std::vector<wxString>& out);
+
+    // The words the user passed over for the current word, in lower case.
+    const std::set<wxString>& passedOver() const { return passedOver_; }
+
+    // The weight kept back from every seen pair or triple count for the
+    // words that were not seen after the context.
+    static constexpr double kDiscount = 0.75;
+    // How many of the latest words count as recent, and the share of the
+    // probability that their recent use decides.
+    static constexpr size_t kRecentWords = 300;
+    static constexpr double kRecentWeight = 0.1;
+
+private:
+    // Creates the triple table on a connection first used (and removes its
+    // rows of deleted words); false when it cannot be had.
+    bool prepare(DictionaryDatabase& db);
+    void forgetWord();
+
+    bool enabled_ = false;
+    sqlite3* prepared_ = nullptr;
+    bool tripleTable_ = false;
+    int previousId_ = -1;
+    int firstId_ = -1;
+
+    // What the last proposals were for, to know what the user passed over.
+    bool haveShown_ = false;
+    wxString shownPrefix_;
+    std::vector<wxString> shown_;
+    std::set<wxString> passedOver_;
+
+    // Total use of all words of the dictionary, -1 until it was counted.
+    long allUses_ = -1;
+    std::deque<long> recent_;
+    std::map<long, int> recentCounts_;
+};

@@ -1,0 +1,226 @@
+// The better proposals of WordPrediction ("/prediction_better"): each rule on
+// a small dictionary, and the plain proposals left as they are when the mode
+// is off.
+#include <gtest/gtest.h>
+#include <wx/filefn.h>
+
+#include <memory>
+
+#include "core/config/config_store.h"
+#include "core/prediction/word_prediction.h"
+#include "prediction_test_support.h"
+
+using namespace predtest;
+
+namespace {
+
+using Words = std::vector<std::string>;
+
+struct StepClock {
+    long now = 1000000;
+    long operator()() { return now += 10; }
+};
+
+std::unique_ptr<WordPrediction> better(const wxString& language, bool on = true) {
+    auto wp = std::make_unique<WordPrediction>(PredictionLearning);
+    wp->setClock(StepClock());
+    wp->setDictionaryLanguage(language);
+    wp->setBetterProposals(on);
+    return wp;
+}
+
+void learnAll(WordPrediction& wp, const Words& words) {
+    for (const std::string& w : words) wp.wordCompleted(wxString::FromUTF8(w));
+}
+
+// Where the words that followed the previous word run out, and before the
+// first letter of a sentence, the free keys show the most used words.
+TEST(BetterProposals, FreeKeysAreFilledWithFrequentWords) {
+    Folders f;
+    writeDictionary(
+        f.data("en"), "en",
+        {{1, "the", 100, 10}, {2, "of", 50, 10}, {3, "and", 40, 10}, {4, "cat", 5, 10}, {5, "sat", 3, 10}},
+        {{4, 5, 2, 10}});
+    struct Case {
+        const char* previous;
+        Words plain;
+        Words better;
+    } cases[] = {
+        {"", {}, {"the", "of", "and"}},
+        {"cat", {"sat"}, {"sat", "the", "of"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.previous);
+        auto wp = better("en", false);
+        for (bool on : {false, true}) {
+            wp->setBetterProposals(on);
+            if (*c.previous) wp->setPreviousWord(c.previous);
+            EXPECT_EQ(utf8(wp->getProposals("", 3)), on ? c.better : c.plain);
+        }
+    }
+}
+
+// A word used very often comes before words seen once each after the
+// previous word, when many different words followed it; a successor seen
+// often still comes first.
+TEST(BetterProposals, FrequentWordsOutrankRareSuccessors) {
+    Folders f;
+    std::vector<WordRow> words = {{1, "of", 50, 10}, {2, "the", 100, 10}, {3, "course", 1, 10}};
+    std::vector<LinkRow> links = {{1, 3, 6, 10}};
+    for (int i = 0; i < 8; ++i) {
+        words.push_back({10 + i, "rare" + std::to_string(i), 1, 10});
+        links.push_back({1, 10 + i, 1, 10});
+    }
+    writeDictionary(f.data("en"), "en", words, links);
+    auto wp = better("en", false);
+    wp->setPreviousWord("of");
+    const Words plain = utf8(wp->getProposals("", 3));
+    EXPECT_EQ(plain[0], "course");
+    EXPECT_EQ(plain[1].substr(0, 4), "rare");
+    wp->setBetterProposals(true);
+    wp->setPreviousWord("of");
+    EXPECT_EQ(utf8(wp->getProposals("", 2)), (Words{"course", "the"}));
+}
+
+// Words shown for the word being typed and passed over are not offered again
+// while it grows; a shorter prefix (Backspace) or a new word brings them back.
+TEST(BetterProposals, PassedOverWordsAreNotOfferedAgain) {
+    Folders f;
+    writeDictionary(f.data("en"), "en",
+                    {{1, "the", 100, 10},
+                     {2, "them", 50, 10},
+                     {3, "then", 40, 10},
+                     {4, "there", 30, 10},
+                     {5, "these", 20, 10},
+                     {6, "thin", 10, 10}});
+    auto wp = better("en");
+    struct Step {
+        const char* prefix;
+        Words shown;
+    } steps[] = {
+        {"t", {"the", "them"}},    {"t", {"the", "them"}},  // the same keys filled again: nothing passed over
+        {"th", {"then", "there"}}, {"the", {"these"}},      // the typed word itself is never proposed
+        {"th", {"the", "them"}},   {"thi", {"thin"}},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.prefix);
+        EXPECT_EQ(utf8(wp->getProposals(s.prefix, 2)), s.shown);
+    }
+    EXPECT_EQ(wp->better().passedOver().size(), 2u);
+    wp->setPreviousWord("thin");
+    EXPECT_TRUE(wp->better().passedOver().empty());
+    EXPECT_EQ(utf8(wp->getProposals("t", 2)), (Words{"the", "them"}));
+}
+
+// The two words before count: what followed them comes first, although the
+// previous word alone was followed more often by another word.  The triples
+// are learned into the dictionary file.
+TEST(BetterProposals, TheTwoWordsBeforeChooseTheProposal) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {});
+    {
+        auto wp = better("en");
+        learnAll(*wp, {"in", "the", "end", "in", "the", "end", "at", "the", "start", "at", "the", "start",
+                       "at", "the", "start", "by", "the", "start"});
+        for (bool on : {true, false}) {
+            SCOPED_TRACE(on);
+            wp->setBetterProposals(on);
+            wp->setPreviousWord("in");
+            wp->setPreviousWord("the");
+            EXPECT_EQ(utf8(wp->getProposals("", 1)), (Words{on ? "end" : "start"}));
+        }
+    }
+    RawDb db(f.data("en"));
+    EXPECT_EQ(
+        db.rows("SELECT a.word, b.word, c.word, t.usage_counter FROM triples t, words a, words b, words c "
+                "WHERE a.id=t.first_id AND b.id=t.left_id AND c.id=t.right_id AND b.word='the' ORDER BY "
+                "a.word"),
+        (std::vector<std::string>{"at|the|start|3", "by|the|start|1", "in|the|end|2"}));
+}
+
+// The table of triples exists only once the mode was used; rows of words
+// deleted meanwhile are removed when the dictionary is opened again.
+TEST(BetterProposals, TripleTableIsMadeWhenUsedAndLosesRowsOfDeletedWords) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {{1, "a1", 1, 10}, {2, "b2", 1, 10}, {3, "c3", 1, 10}});
+    {
+        auto wp = better("en", false);
+        learnAll(*wp, {"a1", "b2", "c3"});
+    }
+    EXPECT_FALSE(RawDb(f.data("en")).number("SELECT count(*) FROM sqlite_master WHERE name='triples'") > 0);
+    {
+        auto wp = better("en");
+        learnAll(*wp, {"a1", "b2", "c3"});
+    }
+    {
+        RawDb db(f.data("en"));
+        EXPECT_EQ(db.number("SELECT count(*) FROM triples"), 1);
+        db.exec("DELETE FROM words WHERE word='c3'");
+    }
+    {
+        auto wp = better("en");
+        wp->getProposals("a", 3);
+    }
+    EXPECT_EQ(RawDb(f.data("en")).number("SELECT count(*) FROM triples"), 0);
+}
+
+// Learning with the mode on changes words and links exactly as without it,
+// and switched off the proposals are the plain ones again.
+TEST(BetterProposals, PlainProposalsAndLearningStayTheSame) {
+    const Words text = {"the", "cat",  "sat", "on",  "the", "mat", "and",  "the", "cat", "ran", "to",   "the",
+                        "mat", "then", "the", "dog", "sat", "on",  "them", "the", "cat", "sat", "there"};
+    struct Ask {
+        const char* previous;
+        const char* prefix;
+    } asks[] = {{"", ""}, {"", "t"}, {"the", ""}, {"the", "c"}, {"sat", "o"}, {"on", "th"}, {"cat", ""}};
+    std::vector<std::vector<std::string>> dumps;
+    std::vector<std::vector<Words>> proposals;
+    for (bool on : {false, true}) {
+        Folders f;
+        writeDictionary(f.data("en"), "en", {{1, "there", 4, 10}, {2, "these", 2, 10}});
+        {
+            auto wp = better("en", on);
+            learnAll(*wp, text);
+            wp->setBetterProposals(false);
+            std::vector<Words> got;
+            for (const Ask& a : asks) {
+                wp->resetContext();
+                if (*a.previous) wp->setPreviousWord(a.previous);
+                got.push_back(utf8(wp->getProposals(a.prefix, 3)));
+                wp->getCharProposals(a.prefix);
+            }
+            proposals.push_back(got);
+        }
+        RawDb db(f.data("en"));
+        std::vector<std::string> dump =
+            db.rows("SELECT id, word, score, last_used, usage_counter FROM words");
+        for (const std::string& row : db.rows("SELECT * FROM links ORDER BY left_id, right_id"))
+            dump.push_back(row);
+        dumps.push_back(dump);
+    }
+    EXPECT_EQ(dumps[0], dumps[1]);
+    EXPECT_EQ(proposals[0], proposals[1]);
+}
+
+// "/prediction_better": off unless stored as exactly 1, written back with
+// the other keys of the prediction.
+TEST(BetterProposals, StoredInTheConfiguration) {
+    struct Case {
+        const char* stored;
+        bool on;
+    } cases[] = {{nullptr, false}, {"1", true}, {"0", false}, {"2", false}, {"yes", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored ? c.stored : "missing");
+        Folders f;
+        writeDictionary(f.data("en"), "en", {{1, "w1", 1, 1}});
+        ConfigStore store("Klavo", "Norvex", f.dataDir + "Klavo.ini");
+        if (c.stored) store.config()->Write("/prediction_better", c.stored);
+        WordPrediction wp(PredictionLearning);
+        EXPECT_EQ(wp.betterProposals(), c.on);
+        wp.setBetterProposals(!c.on);
+        ASSERT_TRUE(wp.writeNow());
+        EXPECT_EQ(readNumber(store.config(), "/prediction_better", -1), c.on ? 0 : 1);
+    }
+}
+
+}  // namespace
