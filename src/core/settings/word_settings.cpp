@@ -73,6 +73,18 @@ int setPasswordFieldsSkipped(KeyboardWords& words, bool on) {
     return passwordFieldsSkipped(words);
 }
 
+int betterProposals(KeyboardWords& words) {
+    return words.prediction() ? (words.prediction()->betterProposals() ? 1 : 0) : -1;
+}
+
+int setBetterProposals(KeyboardWords& words, bool on) {
+    WordPrediction* prediction = words.prediction();
+    if (!prediction) return -1;
+    prediction->setBetterProposals(on);
+    refillProposals(words);
+    return betterProposals(words);
+}
+
 MacroEditResult applyMacro(KeyboardWords& words, int index, const MacroKey& macro) {
     MacroKeyList* macros = words.macros();
     if (!macros) return MacroEditResult::NoSuchMacro;

@@ -38,6 +38,12 @@ int proposalSorting(KeyboardWords& words);
 // mode stored, -1 without a prediction.
 int setProposalSelection(KeyboardWords& words, int mode);
 int setProposalSorting(KeyboardWords& words, int mode);
+// The better proposals of the running prediction: 1 on, 0 off, -1 without
+// one.  Switching stores the choice in the prediction (which writes
+// "/prediction_better" to Klavo.ini), starts the context afresh and fills
+// the proposal keys again; it returns the state stored.
+int betterProposals(KeyboardWords& words);
+int setBetterProposals(KeyboardWords& words, bool on);
 
 // Whether words typed into password fields are neither learned nor proposed
 // (stored with the running prediction in Klavo.ini); -1 without a

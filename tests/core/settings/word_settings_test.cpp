@@ -126,6 +126,29 @@ TEST_F(WordSettingsOnKeyboard, SelectionAndSortingRefillTheProposalKeysAtOnce) {
     EXPECT_EQ(store_->config()->Read("/prediction_sort", -1L), 1);
 }
 
+// The better proposals fill the keys at once (before the first letter the
+// most used words), switch back to the plain ones, and are written to
+// Klavo.ini by the prediction.
+TEST_F(WordSettingsOnKeyboard, BetterProposalsRefillTheKeysAndAreStored) {
+    start();
+    EXPECT_EQ(betterProposals(words()), 0);
+    EXPECT_EQ(shownProposals(), (Words{}));
+    const struct {
+        bool on;
+        Words shown;
+    } cases[] = {{true, {"haus", "hand", "hat"}}, {false, {}}, {true, {"haus", "hand", "hat"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.on);
+        EXPECT_EQ(setBetterProposals(words(), c.on), c.on ? 1 : 0);
+        EXPECT_EQ(betterProposals(words()), c.on ? 1 : 0);
+        EXPECT_EQ(shownProposals(), c.shown);
+    }
+    running_.reset();
+    EXPECT_EQ(store_->config()->Read("/prediction_better", -1L), 1);
+    start("prediction_better=1\n");
+    EXPECT_EQ(betterProposals(words()), 1);
+}
+
 TEST_F(WordSettingsOnKeyboard, WordOptionsHoldFromTheNextPress) {
     start();
     const struct {

@@ -232,6 +232,7 @@ const char* const kLookedUpKeys[] = {
     "WP_AUTOCAPITALIZE",
     "WP_AUTOSPACE",
     "WP_AUTOSPACE_REMOVE",
+    "WP_BETTER",
     "WP_BOTTOM",
     "WP_CONVERTDB",
     "WP_FREQUENCY",

@@ -22,6 +22,7 @@ enum : int {
     kIdAutoCapitalize = 1306,
     kIdObeyCapitals = 1307,
     kIdSkipPasswords = 1310,
+    kIdBetter = 1308,
 };
 
 wxArrayString translated(std::initializer_list<const char*> keys) {
@@ -76,6 +77,13 @@ settingsWordpredictionPanel::settingsWordpredictionPanel(wxWindow* parent, mainF
         updatePage();
         this->frame().refreshAll();
     });
+    better_ = new wxCheckBox(this, kIdBetter, tr("WP_BETTER"));
+    rows->Add(better_, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    better_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& event) {
+        if (KeyboardWords* words = this->frame().words()) setBetterProposals(*words, event.IsChecked());
+        this->frame().refreshAll();
+        updatePage();
+    });
     SetSizer(rows);
 
     selection_->Bind(wxEVT_RADIOBOX, [this](wxCommandEvent& event) {
@@ -101,6 +109,9 @@ void settingsWordpredictionPanel::updatePage() {
     const int skipped = words ? passwordFieldsSkipped(*words) : -1;
     skipPasswords_->Enable(skipped >= 0);
     skipPasswords_->SetValue(skipped == 1);
+    const int better = words ? betterProposals(*words) : -1;
+    better_->Enable(better >= 0);
+    better_->SetValue(better == 1);
     const GlobalKeyboardSettings& settings = board().globals();
     for (const OptionBox& o : options_) {
         o.box->SetValue(wordOption(settings, o.option));

@@ -1,9 +1,9 @@
 // The Word prediction page of the settings window: how proposals are chosen
 // and sorted, and the keyboard's word options (the space after a proposal,
 // punctuation replacing it, the capital at a sentence start, capitalised
-// proposals replacing the typed prefix), and whether password fields are
-// skipped.  Every control acts on the running
-// word prediction at once; the rules live in core/settings/word_settings.h.
+// proposals replacing the typed prefix), the better proposals, and whether
+// password fields are skipped.  Every control acts on the running word
+// prediction at once; the rules live in core/settings/word_settings.h.
 #pragma once
 
 #include "core/settings/word_settings.h"
@@ -30,4 +30,5 @@ private:
     wxRadioBox* sorting_ = nullptr;
     OptionBox options_[4] = {};
     wxCheckBox* skipPasswords_ = nullptr;
+    wxCheckBox* better_ = nullptr;
 };
