@@ -109,6 +109,18 @@ wxString withSeparator(const wxString& folder) {
     return f;
 }
 
+wxString programFolder(const wxString& programPath) {
+    const wxFileName exe(programPath);
+    wxFileName shared(exe.GetPath(), "");
+    if (shared.GetDirCount() > 0 && shared.GetDirs().Last() == "bin") {
+        shared.RemoveLastDir();
+        shared.AppendDir("share");
+        shared.AppendDir("klavo");
+        if (wxDirExists(shared.GetPath())) return withSeparator(shared.GetPath());
+    }
+    return withSeparator(exe.GetPath());
+}
+
 std::vector<wxString> copyMatchingFiles(const std::vector<FileCopyRule>& rules, const wxString& source,
                                         const wxString& target, bool skipDateTest, bool moveFiles) {
     std::vector<wxString> failed;

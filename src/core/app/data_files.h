@@ -42,6 +42,12 @@ bool isPortable(const wxString& appDir);
 // Folder path with exactly one trailing separator.
 wxString withSeparator(const wxString& folder);
 
+// The program folder, which holds the shipped files (dictionaries, styles,
+// manual pages): <prefix>/share/klavo/ for a program installed as
+// <prefix>/bin/klavo when that folder exists, else the folder of the
+// executable (the build tree, a portable copy).  With trailing separator.
+wxString programFolder(const wxString& programPath);
+
 struct DataFolderChoice {
     wxString dataDir;  // with trailing separator
     bool portable = false;

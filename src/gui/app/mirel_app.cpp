@@ -42,21 +42,6 @@ std::unique_ptr<SVManager> g_svManager;
 long g_questionIconStyle = wxICON_QUESTION;
 int g_handOverExitStatus = -1;
 
-// The program folder: the folder of the executable, or <prefix>/share/klavo
-// when the executable is installed in <prefix>/bin.
-wxString programFolder(const wxString& programPath) {
-    wxFileName exe(programPath);
-    wxString dir = withSeparator(exe.GetPath());
-    wxFileName shared(exe.GetPath(), "");
-    if (shared.GetDirCount() > 0 && shared.GetDirs().Last() == "bin") {
-        shared.RemoveLastDir();
-        shared.AppendDir("share");
-        shared.AppendDir("klavo");
-        if (wxDirExists(shared.GetPath())) return withSeparator(shared.GetPath());
-    }
-    return dir;
-}
-
 klavo::platform::Rect rectOf(const wxWindow* w) {
     const wxRect r = w->GetRect();
     return {r.x, r.y, r.width, r.height};
@@ -104,6 +89,7 @@ bool mirelApp::OnInit() {
         g_debugLog->enable(true);
         wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
     }
+    g_debugLog->log("mirelApp: program folder " + s.appDir);
     // 10: the data folder.
     DataFolderChoice folder = chooseDataFolder(
         s.appDir, userDir, s.onLogonScreen, logonDataDir(get().system()), get().system().commonConfigDir());

@@ -8,6 +8,7 @@
 #include <wx/filename.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "core/app/data_files.h"
 #include "core/app/dictionary_files.h"
@@ -234,6 +235,42 @@ static bool portableAsUnprivileged(const wxString& appDir) {
     waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 1;
 }
+
+// Where the shipped files are looked up, for the program at a path below a
+// temporary root in which the listed folders exist.
+struct ProgramFolderCase {
+    const char* name;
+    const char* program;
+    std::vector<const char*> folders;
+    const char* expected;  // relative to the root, with separator
+};
+
+class ProgramFolder : public ::testing::TestWithParam<ProgramFolderCase> {};
+
+TEST_P(ProgramFolder, FindsTheShippedFiles) {
+    const ProgramFolderCase& c = GetParam();
+    TempDir t;
+    for (const char* folder : c.folders) t.mkdir(folder);
+    EXPECT_EQ(programFolder(t.path() + c.program), t.path() + c.expected);
+}
+
+const ProgramFolderCase kProgramFolders[] = {
+    // The build tree: the shipped files are copied beside the program.
+    {"BuildTree", "build/klavo", {"build/styles"}, "build/"},
+    // The package: /usr/bin/klavo and /usr/share/klavo.
+    {"InstalledInUsr", "usr/bin/klavo", {"usr/bin", "usr/share/klavo/styles"}, "usr/share/klavo/"},
+    {"InstalledInLocal",
+     "usr/local/bin/klavo",
+     {"usr/local/bin", "usr/local/share/klavo"},
+     "usr/local/share/klavo/"},
+    // A bin folder without the shared folder beside it is taken as it is.
+    {"BinWithoutShare", "opt/bin/klavo", {"opt/bin", "opt/share"}, "opt/bin/"},
+    // Only a folder named exactly "bin" is an installation's.
+    {"FolderEndingInBin", "cabin/klavo", {"cabin", "share/klavo"}, "cabin/"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Layouts, ProgramFolder, ::testing::ValuesIn(kProgramFolders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Portable, MarkerThatCanBeWrittenCounts) {
     TempDir t;
