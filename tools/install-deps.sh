@@ -16,4 +16,5 @@ $SUDO apt-get install -y --no-install-recommends \
   sqlite3 python3 \
   dasher-data \
   python3-pyatspi at-spi2-core libatk-adaptor dbus-daemon dbus-bin xdg-utils \
-  trayer python3-gi gir1.2-glib-2.0 gir1.2-gtk-3.0
+  trayer python3-gi gir1.2-glib-2.0 gir1.2-gtk-3.0 \
+  dpkg-dev file desktop-file-utils appstream groff-base
