@@ -19,7 +19,10 @@ public:
         const std::string& appName) = 0;        // per-user data folder, no trailing separator
     virtual std::string commonDataDir() = 0;    // machine-wide application data folder
     virtual std::string commonConfigDir() = 0;  // machine-wide configuration folder (older shared location)
-    virtual std::string displayName() = 0;      // e.g. ":0"; empty without a display
+    // The folder of the entries the user's desktop session starts at log-in
+    // (XDG autostart), no trailing separator.
+    virtual std::string autostartDir() = 0;
+    virtual std::string displayName() = 0;  // e.g. ":0"; empty without a display
     virtual OsVersion osVersion() = 0;
     virtual std::string osDescription() = 0;
     // Free physical memory in bytes; negative when unknown.

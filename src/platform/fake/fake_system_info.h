@@ -17,6 +17,7 @@ public:
     std::string dataRoot = "/tmp/klavo-fake-data";
     std::string commonData = "/tmp/klavo-fake-common";
     std::string commonConfig = "/tmp/klavo-fake-config";
+    std::string autostart = "/tmp/klavo-fake-autostart";
     std::string display = ":99";
     OsVersion os{6, 1};
     double freeMemory = 512.0 * 1048576;
@@ -30,6 +31,7 @@ public:
     std::string userDataDir(const std::string& appName) override { return dataRoot + "/" + appName; }
     std::string commonDataDir() override { return commonData; }
     std::string commonConfigDir() override { return commonConfig; }
+    std::string autostartDir() override { return autostart; }
     std::string displayName() override { return display; }
     OsVersion osVersion() override { return os; }
     std::string osDescription() override { return "Fake OS"; }

@@ -54,6 +54,11 @@ std::string userDataDir(const std::string& appName) {
     return base + "/" + appName;
 }
 
+std::string autostartDir() {
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return std::string(x) + "/autostart";
+    return homeDir() + "/.config/autostart";
+}
+
 std::string runtimeDir() {
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') {
         struct stat st;
@@ -274,6 +279,7 @@ std::string X11SystemInfo::programPath() { return sys::programPath(); }
 std::string X11SystemInfo::userDataDir(const std::string& appName) { return sys::userDataDir(appName); }
 std::string X11SystemInfo::commonDataDir() { return "/var/lib"; }
 std::string X11SystemInfo::commonConfigDir() { return "/etc/xdg"; }
+std::string X11SystemInfo::autostartDir() { return sys::autostartDir(); }
 
 std::string X11SystemInfo::displayName() {
     const char* d = std::getenv("DISPLAY");

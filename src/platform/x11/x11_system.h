@@ -16,6 +16,8 @@ namespace sys {
 std::string userName();
 std::string programPath();
 std::string userDataDir(const std::string& appName);
+// $XDG_CONFIG_HOME/autostart, or ~/.config/autostart.
+std::string autostartDir();
 // $XDG_RUNTIME_DIR when it is ours, else a private folder under /tmp.
 std::string runtimeDir();
 OsVersion osVersion();
@@ -77,6 +79,7 @@ public:
     std::string userDataDir(const std::string& appName) override;
     std::string commonDataDir() override;
     std::string commonConfigDir() override;
+    std::string autostartDir() override;
     std::string displayName() override;
     OsVersion osVersion() override;
     std::string osDescription() override;

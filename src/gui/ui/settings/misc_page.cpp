@@ -12,6 +12,7 @@
 #include "core/app/app_state.h"
 #include "core/app/debug_log.h"
 #include "core/keyboard/mirelboard.h"
+#include "core/settings/autostart_settings.h"
 #include "core/settings/logon_settings.h"
 #include "core/settings/settings_window_rules.h"
 #include "core/text/text_manager.h"
@@ -34,6 +35,7 @@ enum {
     kBackupId = 1509,
     kRestoreId = 1510,
     kExtendedId = 1511,
+    kAutostartId = 1512,
 };
 
 std::function<bool()>& restartAnswer() {
@@ -72,6 +74,14 @@ settingsMiscPanel::settingsMiscPanel(wxWindow* parent, mainFrame& frame) : Setti
     quitAsk_ = new wxCheckBox(this, kQuitAskId, tr("MISC_QUITASK"));
     for (wxCheckBox* box : {splash_, logo_, update_, quitAsk_})
         rows->Add(box, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+    if (AutostartSwitch::shown(appState().onLogonScreen)) {
+        auto& system = klavo::platform::get().system();
+        autostartSwitch_ = std::make_unique<AutostartSwitch>(wxString::FromUTF8(system.autostartDir()),
+                                                             wxString::FromUTF8(system.programPath()));
+        autostart_ = new wxCheckBox(this, kAutostartId, tr("MISC_AUTOSTART"));
+        rows->Add(autostart_, 0, wxLEFT | wxRIGHT | wxTOP, 6);
+        autostart_->Bind(wxEVT_CHECKBOX, [this](wxCommandEvent& e) { switchAutostart(e.IsChecked()); });
+    }
     // Only where the log-on screen's greeter is installed, and never on the
     // log-on screen itself.
     if (LogonKeyboardSwitch::shown(appState().onLogonScreen)) {
@@ -142,6 +152,16 @@ void settingsMiscPanel::updatePage() {
     update_->SetValue(s.checkForUpdate && !s.onLogonScreen);
     quitAsk_->SetValue(s.quitWarn);
     if (logonMode_ && !logonBusy_) logonMode_->SetValue(logonSwitch_->isOn());
+    if (autostart_) autostart_->SetValue(autostartSwitch_->isOn());
+}
+
+void settingsMiscPanel::switchAutostart(bool on) {
+    wxString detail;
+    const bool done = autostartSwitch_->set(on, &detail);
+    autostart_->SetValue(autostartSwitch_->isOn());
+    debugLine(wxString::Format("settingsMiscPanel: start at log-in %s: %s", on ? "on" : "off",
+                               done ? wxString("done") : detail));
+    if (!done) showNotice(this, autostartFailedMessage(autostartSwitch_->entryPath(), detail));
 }
 
 void settingsMiscPanel::switchLogonMode(bool on) {

@@ -11,6 +11,7 @@
 class wxButton;
 class wxCheckBox;
 class wxChoice;
+class AutostartSwitch;
 class LogonKeyboardSwitch;
 
 class settingsMiscPanel : public SettingsPage {
@@ -34,6 +35,9 @@ private:
     // The log-on screen switch: asks for the change, then shows what the
     // greeter's file says.
     void switchLogonMode(bool on);
+    // The start at log-in: writes or removes the autostart entry, then shows
+    // what the folder holds; a failure is told in a notice.
+    void switchAutostart(bool on);
 
     wxChoice* language_ = nullptr;
     wxCheckBox* splash_ = nullptr;
@@ -43,4 +47,6 @@ private:
     wxCheckBox* logonMode_ = nullptr;  // only where the greeter is installed
     std::unique_ptr<LogonKeyboardSwitch> logonSwitch_;
     bool logonBusy_ = false;
+    wxCheckBox* autostart_ = nullptr;  // not on the log-on screen
+    std::unique_ptr<AutostartSwitch> autostartSwitch_;
 };
