@@ -56,7 +56,10 @@ Mirelboard::Mirelboard(KeyboardHost& host, std::unique_ptr<MirelboardHooks> hook
 
     // 3. Styles (the built-in themes come with the list) and layouts.
     layoutCount_ = layoutCount();
-    if (!appState().appDir.empty()) styles_.loadStyles(KeyboardStyleList::defaultFolder());
+    if (!appState().appDir.empty()) {
+        const wxString folder = KeyboardStyleList::defaultFolder();
+        debugLine(wxString::Format("Mirelboard: %d styles loaded from %s", styles_.loadStyles(folder), folder));
+    }
 
     // 4. The active profile and the program-wide keys.
     wxConfigBase* config = configObject();
