@@ -162,8 +162,13 @@ else
     check "the user's dictionary stays, whole" db_sound "$DATA_DIR/klavo-en.db3"
     check "... with every word" \
         test "$(sqlite3 "$DATA_DIR/klavo-en.db3" 'SELECT count(*) FROM words' 2>/dev/null)" = "$WORDS_BEFORE"
+    # The log-on screen's keyboard has learned something there.
+    printf 'displaysplash=0\n' > /var/lib/klavo/Klavo.ini
     check "apt purges it" apt_get purge klavo
-    check "purged, the log-on screen's folder goes" test ! -e /var/lib/klavo
+    check "purged, the log-on screen's data stays" test -s /var/lib/klavo/Klavo.ini
+    rm -f /var/lib/klavo/Klavo.ini
+    apt_get install --no-install-recommends "$DEB" && apt_get purge klavo
+    check "purged, an empty log-on screen's folder goes" test ! -e /var/lib/klavo
     check "the user's data folder stays after the purge" test -s "$DATA_DIR/klavo-en.db3"
 fi
 echo "package test: $((SECONDS - test_started)) s (without the package build)"
