@@ -337,6 +337,8 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
             if (linkInserted) linkRow = db_.lastInsertRowId();
         }
     }
+    // The better proposals' word triples go into the same transaction.
+    if (better_.enabled()) better_.learned(db_, id, now);
     if (!db_.cached("END;").run()) {
         // Not committed (locked, or the disk refuses): rolled back, and the
         // words in memory stay as the file has them.
