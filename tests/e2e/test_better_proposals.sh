@@ -21,7 +21,7 @@ setxkbmap us
 
 SETTINGS_TITLE="Settings:"
 GEAR=0x400
-BETTER_BOX="better proposals (more context, frequent words on free keys, words passed over not offered again)"
+BETTER_BOX="better proposals (more context, frequent words, passed-over words dropped)"
 DB="$DATA_DIR/klavo-en.db3"
 
 # The texts of the proposal keys, one per line, from the latest log line.
