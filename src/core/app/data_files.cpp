@@ -205,7 +205,11 @@ std::vector<wxString> repairDamagedDictionaries(const wxString& dataDir) {
         if (!rule.database) continue;
         for (const wxString& n : matchingNames(d, rule.pattern)) {
             const wxString file = d + n, copy = backup + n;
-            if (sameSizeAndTime(file, copy) || dictionaryFileIsSound(file)) continue;
+            if (sameSizeAndTime(file, copy) || dictionaryCheckedBefore(file)) continue;
+            if (dictionaryFileIsSound(file)) {
+                rememberDictionaryChecked(file);
+                continue;
+            }
             if (!dictionaryFileIsSound(copy)) continue;  // nothing better to offer
             const wxString aside = freeNameBeside(file, ".damaged");
             if (aside.empty() || !wxRenameFile(file, aside, false)) continue;

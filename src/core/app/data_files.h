@@ -66,8 +66,9 @@ DataFolderChoice chooseDataFolder(const wxString& appDir, const wxString& userDi
 // copy in dataDir + "backup/" when that copy passes it; the damaged file is
 // kept beside it as NAME.damaged (NAME.damaged2 ... when that exists).
 // Returns the paths of the kept files.  A dictionary whose size and time
-// equal its backup's is the file the backup was checked as, and is not
-// read again.
+// equal its backup's is the file the backup was checked as, and one that is
+// still the version checked before (dictionaryCheckedBefore()) is not read
+// again either.
 std::vector<wxString> repairDamagedDictionaries(const wxString& dataDir);
 
 // Copies the data files into dataDir + "backup/" when they are newer than

@@ -3,11 +3,14 @@
 #include "core/config/config_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <wx/ffile.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -71,7 +74,46 @@ bool passesQuickCheck(sqlite3* db) {
     return sound;
 }
 
+wxString checkStampPath(const wxString& path) { return path + ".checked"; }
+
+// Empty when the file cannot be looked at.
+std::string fileVersion(const wxString& path) {
+    struct stat st;
+    if (::stat(path.utf8_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+    char text[160];
+    std::snprintf(text, sizeof text, "%llu %llu %lld %lld.%09ld %lld.%09ld\n",
+                  static_cast<unsigned long long>(st.st_dev), static_cast<unsigned long long>(st.st_ino),
+                  static_cast<long long>(st.st_size), static_cast<long long>(st.st_mtim.tv_sec),
+                  st.st_mtim.tv_nsec, static_cast<long long>(st.st_ctim.tv_sec), st.st_ctim.tv_nsec);
+    return text;
+}
+
+// A write that has not reached the file itself yet: what the file holds
+// is then not the whole dictionary.
+bool logOrJournalBeside(const wxString& path) {
+    return wxFileExists(path + "-wal") || wxFileExists(path + "-journal");
+}
+
 }  // namespace
+
+bool dictionaryCheckedBefore(const wxString& path) {
+    wxLogNull quiet;
+    if (logOrJournalBeside(path)) return false;
+    const std::string version = fileVersion(path);
+    if (version.empty()) return false;
+    wxFFile f(checkStampPath(path), "rb");
+    char stamp[160] = {};
+    const size_t n = f.IsOpened() ? f.Read(stamp, sizeof stamp - 1) : 0;
+    return n == version.size() && version.compare(0, n, stamp, n) == 0;
+}
+
+void rememberDictionaryChecked(const wxString& path) {
+    wxLogNull quiet;
+    if (logOrJournalBeside(path)) return;
+    const std::string version = fileVersion(path);
+    if (version.empty()) return;
+    writeFileAtomically(checkStampPath(path), version.data(), version.size());
+}
 
 bool dictionaryFileIsSound(const wxString& path) {
     if (!wxFileName::FileExists(path)) return false;

@@ -26,3 +26,15 @@ bool copyDictionaryFile(const wxString& source, const wxString& target);
 // dictionary at path: to be called just before another file is put in its
 // place.
 void removeWriteAheadLog(const wxString& path);
+
+// The quick check reads the whole file, which takes a while on a large
+// dictionary; it is needed once per version of the file.  A version is the
+// file as one write left it: its device, inode, size, and modification and
+// change times (the change time moves with every write and cannot be set
+// back).  rememberDictionaryChecked() records the version at path as sound
+// (after a check, or after the program's own clean close of a version known
+// sound) in path + ".checked"; nothing is recorded while a log or journal
+// lies beside it.  dictionaryCheckedBefore() says whether the file is still
+// that version, with no log or journal beside it.
+bool dictionaryCheckedBefore(const wxString& path);
+void rememberDictionaryChecked(const wxString& path);

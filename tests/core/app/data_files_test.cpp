@@ -136,7 +136,9 @@ TEST_P(CopyRules, CopiesOnlyWhenTheRulesSaySo) {
     }
     EXPECT_FALSE(wxFileExists(dst + c.file + ".part")) << c.name;
     // A copy never removes the source.
-    if (c.sourceSize >= 0) EXPECT_TRUE(wxFileExists(src + c.file)) << c.name;
+    if (c.sourceSize >= 0) {
+        EXPECT_TRUE(wxFileExists(src + c.file)) << c.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -476,4 +478,93 @@ TEST(DamagedDictionary, AnUnchangedDictionaryIsNotReadAgainAtStart) {
     // Any change of time brings the check back.
     setAge(file, 10);
     EXPECT_EQ(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.size(), 1u);
+}
+
+// ---- one check per version of a dictionary --------------------------------------------
+
+// A dictionary checked at one start is not read again at the next while it
+// is the same version, however it differs from its backup.
+TEST(CheckedDictionary, IsNotReadAgainWhileItIsTheSameVersion) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-en.db3";
+    ASSERT_TRUE(writeDatabase(file, 40960, "old"));
+    backupDataFiles(user);
+    ASSERT_TRUE(writeDatabase(file, 81920, "new"));
+    EXPECT_FALSE(dictionaryCheckedBefore(file));
+    EXPECT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
+    EXPECT_TRUE(dictionaryCheckedBefore(file));
+
+    // The record alone decides: a damaged file recorded as checked (which
+    // only a check or a clean close of a checked file records) is taken as
+    // it is.
+    damagePages(file, 20, 3);
+    rememberDictionaryChecked(file);
+    EXPECT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
+    EXPECT_FALSE(wxFileExists(file + ".damaged"));
+    EXPECT_FALSE(dictionaryFileIsSound(file));
+}
+
+struct VersionChange {
+    const char* name;
+    void (*apply)(const wxString& path);
+};
+
+const VersionChange kVersionChanges[] = {
+    // Damage with the modification time set back: the change time moves.
+    {"damaged_time_kept",
+     [](const wxString& p) {
+         const auto before = std::filesystem::last_write_time(p.utf8_string());
+         usleep(20000);
+         damagePages(p, 20, 3);
+         std::filesystem::last_write_time(p.utf8_string(), before);
+     }},
+    // Another file of the same size and time put in its place.
+    {"replaced",
+     [](const wxString& p) {
+         ASSERT_TRUE(wxCopyFile(p, p + ".tmp"));
+         const auto before = std::filesystem::last_write_time(p.utf8_string());
+         damagePages(p + ".tmp", 20, 3);
+         std::filesystem::last_write_time((p + ".tmp").utf8_string(), before);
+         ASSERT_TRUE(wxRenameFile(p + ".tmp", p, true));
+     }},
+    {"log_beside", [](const wxString& p) { ASSERT_TRUE(writeFile(p + "-wal", bytes(4096, 'w'))); }},
+    {"journal_beside", [](const wxString& p) { ASSERT_TRUE(writeFile(p + "-journal", bytes(4096, 'j'))); }},
+    {"removed", [](const wxString& p) { ASSERT_TRUE(wxRemoveFile(p)); }},
+};
+
+class CheckedDictionaryChange : public ::testing::TestWithParam<VersionChange> {};
+
+TEST_P(CheckedDictionaryChange, BringsTheCheckBack) {
+    TempDir t;
+    const wxString user = t.mkdir("user"), file = user + "klavo-en.db3";
+    ASSERT_TRUE(writeDatabase(file, 40960, "good"));
+    rememberDictionaryChecked(file);
+    ASSERT_TRUE(dictionaryCheckedBefore(file));
+    GetParam().apply(file);
+    EXPECT_FALSE(dictionaryCheckedBefore(file));
+    // Nothing is recorded while a log or journal is beside the file.
+    rememberDictionaryChecked(file);
+    const bool logOrJournal = wxFileExists(file + "-wal") || wxFileExists(file + "-journal");
+    EXPECT_EQ(dictionaryCheckedBefore(file), wxFileExists(file) && !logOrJournal);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, CheckedDictionaryChange, ::testing::ValuesIn(kVersionChanges),
+                         [](const ::testing::TestParamInfo<VersionChange>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Damage after the check is found at the next start, even with the file's
+// time set back, and the backup is restored.
+TEST(CheckedDictionary, DamageAfterTheCheckIsFoundAtTheNextStart) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-en.db3";
+    ASSERT_TRUE(writeDatabase(file, 40960, "good"));
+    backupDataFiles(user);
+    ASSERT_TRUE(writeDatabase(file, 81920, "new"));
+    ASSERT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
+    ASSERT_TRUE(dictionaryCheckedBefore(file));
+    kVersionChanges[0].apply(file);
+    EXPECT_EQ(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries,
+              std::vector<wxString>{file + ".damaged"});
+    EXPECT_EQ(tagOf(file), "good");
 }
