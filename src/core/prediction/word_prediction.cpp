@@ -95,10 +95,7 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
     setDictionaryLanguage(storedLanguage);
 }
 
-WordPrediction::~WordPrediction() {
-    closeLookups();
-    db_.close();
-}
+WordPrediction::~WordPrediction() { closeDatabase(); }
 
 bool WordPrediction::WriteConfig(wxConfigBase* config) {
     if (!config) return false;
@@ -134,8 +131,14 @@ namespace {
 bool g_fastPaths = true;
 }
 
+std::shared_future<void>& WordPrediction::wordReadingGate() {
+    static std::shared_future<void> gate;
+    return gate;
+}
+
 bool WordPrediction::fastPaths() { return g_fastPaths; }
 void WordPrediction::setFastPaths(bool on) { g_fastPaths = on; }
+void WordPrediction::setWordReadingGate(std::shared_future<void> gate) { wordReadingGate() = std::move(gate); }
 
 void WordPrediction::info(const wxString& line) {
     if (ui_) ui_->addInfo(line);

@@ -164,6 +164,10 @@ public:
     // served by the plain statements until it is opened again.
     static bool fastPaths();
     static void setFastPaths(bool on);
+    // The words of a dictionary opened after this call are read once the
+    // gate is ready (an invalid future: at once).  Tests hold the reading
+    // to see the look-ups before and after the words are there.
+    static void setWordReadingGate(std::shared_future<void> gate);
 
     // Orders of the proposal queries for a selection mode: successors (on
     // links) and other words.
@@ -174,9 +178,13 @@ private:
     void updateSuccessors();
     // The fast forms (word_prediction_lookup.cpp); each returns false when
     // the plain statements must answer instead.
-    bool lookupsReady() const;
+    bool lookupsReady(bool wait = false);
+    static std::shared_future<void>& wordReadingGate();
     void openLookups();
     void closeLookups();
+    // Closes the dictionary, and records its new version as checked when the
+    // version it opened was (dictionary_files.h).
+    void closeDatabase();
     bool lookupProposals(const wxString& prefix, int n);
     bool lookupCharProposals(const wxString& prefix);
     bool lookupLearn(const wxString& word, int now);
@@ -211,11 +219,13 @@ private:
     mutable bool successorIdsStale_ = false;
     int secondId_ = -1;
     // Read on a thread of their own while the dictionary opens; the first
-    // look-up takes them over (waiting for them when they are not ready).
+    // look-up after they are ready takes them over (learning and the
+    // dictionary editor wait for them).
     mutable std::unique_ptr<PredictionLookups> lookups_;
     mutable std::future<std::unique_ptr<PredictionLookups>> pendingLookups_;
     wxString previousWord_;
     wxString dbPath_;
+    bool checkedBefore_ = false;
 
     std::unordered_map<wxUniChar::value_type, int> charCounts_;
     std::vector<std::pair<wxUniChar, int>> charCounterList_;

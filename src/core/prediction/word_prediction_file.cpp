@@ -3,6 +3,8 @@
 // one-time repairs of its links.
 #include "core/prediction/word_prediction.h"
 
+#include "core/app/dictionary_files.h"
+
 #include <sqlite3.h>
 #include <unicode/uchar.h>
 #include <wx/dir.h>
@@ -71,9 +73,18 @@ void WordPrediction::scanDictionaryLanguages() {
     }
 }
 
-bool WordPrediction::openDatabase() {
+void WordPrediction::closeDatabase() {
     closeLookups();
+    const bool wasOpen = db_.isOpen();
     db_.close();
+    // What this connection wrote to a version known sound, folded back at
+    // a clean close, needs no check at the next start.
+    if (wasOpen && checkedBefore_) rememberDictionaryChecked(dbPath_);
+    checkedBefore_ = false;
+}
+
+bool WordPrediction::openDatabase() {
+    closeDatabase();
     if (mode_ == PredictionOff) return true;
 
     const wxString name = "klavo-" + language_ + ".db3";
@@ -88,6 +99,7 @@ bool WordPrediction::openDatabase() {
     }
     info(wxString::Format("database file: %s", dbPath_));
 
+    checkedBefore_ = dictionaryCheckedBefore(dbPath_);
     bool opened = db_.open(dbPath_);
     if (opened) {
         registerCollations(db_.handle(), useCase_, noCase_);
@@ -97,7 +109,7 @@ bool WordPrediction::openDatabase() {
         // untouched.
         if (!db_.query("SELECT count(*) FROM sqlite_master").ok()) {
             info(wxString::Format("database error: %s", db_.lastError()));
-            db_.close();
+            closeDatabase();
             opened = false;
         }
     }

@@ -6,6 +6,7 @@
 // letter as the dictionary's language folds it, where SQLite's LIKE folds A
 // to Z only.
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "core/prediction/word_lookup.h"
@@ -88,9 +89,23 @@ std::string utf8(const wxString& s) {
 
 }  // namespace
 
-bool WordPrediction::lookupsReady() const {
+bool WordPrediction::lookupsReady(bool wait) {
     if (!fastPaths()) return false;
-    if (pendingLookups_.valid()) lookups_ = pendingLookups_.get();
+    if (pendingLookups_.valid()) {
+        // Until the words are read, look-ups go to the statements instead of
+        // waiting; what writes waits, since the words were read from a
+        // snapshot that its changes would leave behind.
+        if (!wait && pendingLookups_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+            return false;
+        lookups_ = pendingLookups_.get();
+        // A previous word that the statements looked up meanwhile is looked
+        // up again, as the look-ups find it.
+        if (lookups_ && lookups_->words.loaded() && !previousWord_.empty()) {
+            previousWordId_ = -1;
+            secondId_ = -1;
+            lookupSuccessors();
+        }
+    }
     return lookups_ && lookups_->words.loaded();
 }
 
@@ -99,12 +114,14 @@ void WordPrediction::openLookups() {
     if (!fastPaths() || !db_.isOpen() || mode_ == PredictionOff) return;
     // Reading and ordering every word takes longer than opening the file:
     // it is done on a read-only connection of its own, beside the start of
-    // the keyboard.  Nothing writes words before the first look-up takes
-    // the result over (learning and the dictionary editor wait for it).
+    // the keyboard.  Nothing writes words before the result is taken over:
+    // learning and the dictionary editor wait for it.
     const std::string path(dbPath_.utf8_str());
     const wxString language = language_.Clone();
+    std::shared_future<void> gate = wordReadingGate();
     pendingLookups_ =
-        std::async(std::launch::async, [path, language]() -> std::unique_ptr<PredictionLookups> {
+        std::async(std::launch::async, [path, language, gate]() -> std::unique_ptr<PredictionLookups> {
+            if (gate.valid()) gate.wait();
             sqlite3* h = nullptr;
             std::unique_ptr<PredictionLookups> lookups;
             if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
@@ -136,7 +153,7 @@ void WordPrediction::resetLookupContext() {
 }
 
 void WordPrediction::dictionaryEdited() {
-    if (!lookupsReady()) return;
+    if (!lookupsReady(true)) return;
     PredictionLookups& l = *lookups_;
     l.countsValid = false;
     if (!l.words.load(db_)) {
@@ -295,7 +312,7 @@ bool WordPrediction::lookupCharProposals(const wxString& prefix) {
 }
 
 bool WordPrediction::lookupLearn(const wxString& word, int now) {
-    if (!lookupsReady()) return false;
+    if (!lookupsReady(true)) return false;
     PredictionLookups& l = *lookups_;
     const std::string text = utf8(word);
 

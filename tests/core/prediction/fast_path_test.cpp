@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/tokenzr.h>
 
+#include <cstring>
+#include <future>
 #include <random>
 #include <set>
 
@@ -168,6 +170,58 @@ TEST_F(FastPathTest, SameProposalsAndCharactersAsThePlainStatements) {
         fast->wordCompleted(w);
     }
     compareEverything("after learning");
+}
+
+// Counts the statements with LIKE that a connection runs: the plain
+// statements' prefix and word searches, which the look-ups never run.
+struct LikeCounter {
+    int count = 0;
+    static int hook(unsigned, void* self, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strstr(sql, " LIKE ")) ++static_cast<LikeCounter*>(self)->count;
+        return 0;
+    }
+};
+
+// A key pressed while the words are still being read is answered by the
+// statements instead of waiting for them; the previous word found then
+// still counts once the look-ups take over.
+TEST_F(FastPathTest, TheStatementsAnswerUntilTheWordsAreRead) {
+    std::promise<void> reading;
+    WordPrediction::setWordReadingGate(reading.get_future().share());
+    fast.reset();
+    appState().dataDir = fastDir;
+    fast = std::make_unique<WordPrediction>(PredictionLearning);
+    appState().dataDir = folders.dataDir;
+    WordPrediction::setWordReadingGate({});
+    LikeCounter likes;
+    sqlite3_trace_v2(fast->database().handle(), SQLITE_TRACE_STMT, &LikeCounter::hook, &likes);
+
+    const std::vector<wxString> prefixes = {"", "h", "ha", "\xc3\xbc", "z"};
+    auto compare = [&](const std::string& stage) {
+        for (const wxString& prefix : prefixes) {
+            const std::string what = stage + " prefix '" + std::string(prefix.utf8_str()) + "'";
+            same([&](WordPrediction& wp) { return utf8(wp.getProposals(prefix, 6)); }, what);
+            same([&](WordPrediction& wp) { return std::string(wp.getCharProposals(prefix).utf8_str()); },
+                 what + " characters");
+        }
+    };
+    plain->setPreviousWord(wordTexts[0]);
+    fast->setPreviousWord(wordTexts[0]);
+    compare("while the words are read");
+    EXPECT_GT(likes.count, 0);
+
+    reading.set_value();
+    fast->dictionaryEdited();  // waits for the words
+    likes.count = 0;
+    compare("once they are read");
+    EXPECT_EQ(likes.count, 0);
+
+    // Learning goes on from the same context.
+    plain->wordCompleted(wordTexts[3]);
+    fast->wordCompleted(wordTexts[3]);
+    compare("after learning");
+    sqlite3_trace_v2(fast->database().handle(), 0, nullptr, nullptr);
 }
 
 }  // namespace

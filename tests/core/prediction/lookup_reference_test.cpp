@@ -162,11 +162,6 @@ std::string asciiLower(std::string s) {
     return s;
 }
 
-bool likeCompletes(const std::string& word, const std::string& prefix) {
-    const std::string w = asciiLower(word), p = asciiLower(prefix);
-    return w.size() > p.size() && w.compare(0, p.size(), p) == 0;
-}
-
 bool foldCompletes(const std::string& word, const std::string& prefix) {
     const std::string w = icuFold(word), p = icuFold(prefix);
     return w.size() > p.size() && w.compare(0, p.size(), p) == 0;

@@ -97,4 +97,44 @@ TEST_F(WriteAheadLogTest, AReadOnlyFileIsReadWithItsRollbackJournal) {
     EXPECT_FALSE(wxFileExists(path + "-wal"));
 }
 
+// The start-up check reads a dictionary once per version: a clean close of
+// a version known sound records the version it leaves; a file not known
+// sound, or one whose keyboard was killed, is checked at the next start.
+TEST_F(WriteAheadLogTest, ACleanCloseOfACheckedDictionaryKeepsItChecked) {
+    const wxString path = folders.data("en");
+    rememberDictionaryChecked(path);
+    {
+        WordPrediction wp(PredictionLearning);
+        wp.wordCompleted("window");
+        EXPECT_FALSE(dictionaryCheckedBefore(path));  // the log is beside it
+    }
+    EXPECT_TRUE(dictionaryCheckedBefore(path));
+    EXPECT_EQ(RawDb(path).number("SELECT count(*) FROM words WHERE word='window'"), 1);
+
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        WordPrediction wp(PredictionLearning);
+        wp.wordCompleted("door");
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_FALSE(dictionaryCheckedBefore(path));
+    { WordPrediction wp(PredictionLearning); }
+    EXPECT_FALSE(dictionaryCheckedBefore(path));
+}
+
+TEST_F(WriteAheadLogTest, AnUncheckedDictionaryIsNotRecordedAtClose) {
+    const wxString path = folders.data("en");
+    {
+        WordPrediction wp(PredictionLearning);
+        wp.wordCompleted("window");
+    }
+    EXPECT_FALSE(dictionaryCheckedBefore(path));
+    EXPECT_FALSE(wxFileExists(path + ".checked"));
+}
+
 }  // namespace
