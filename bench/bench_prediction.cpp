@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/app/app_state.h"
+#include "core/app/data_files.h"
 #include "core/prediction/collation.h"
 #include "core/prediction/dictionary_builder.h"
 #include "core/prediction/word_logic.h"
@@ -208,7 +209,10 @@ struct StatementProfile {
 
 // One run of the text over the dictionary in folder.
 struct Run {
+    Series startCheck{"start-up check of the dictionary"};
     Series open{"open dictionary"};
+    Series firstProposals{"open + first proposals"};
+    Series wordList{"open + word list read"};
     Series refresh{"refresh per letter (words + chars)"};
     Series refreshWords{"refresh per letter (words only)"};
     Series wordEnd{"word end key (learn, context, refresh)"};
@@ -218,7 +222,10 @@ struct Run {
     size_t shown = 0;
 
     void print() {
+        startCheck.print();
         open.print();
+        firstProposals.print();
+        wordList.print();
         refresh.print();
         refreshWords.print();
         wordEnd.print();
@@ -234,6 +241,16 @@ void typeText(const wxString& folder, const wxString& text, size_t typed, bool f
     auto s = Clock::now();
     WordPrediction wp(PredictionLearning);
     run.open.add(s);
+    // What the first key after a start finds: proposals before and after a
+    // letter, while the words may still be read in the background.
+    wp.getProposals("", 6);
+    wp.getCharProposals("");
+    wp.getProposals("t", 6);
+    wp.getCharProposals("t");
+    run.firstProposals.add(s);
+    // The typing below is timed on the words in memory.
+    wp.waitForWordList();
+    run.wordList.add(s);
     SilentKeyboard kb;
     WordLogic logic(wp, kb);
     if (profile)
@@ -322,14 +339,25 @@ int main(int argc, char** argv) {
     Run plain, fast;
     typeText(plainDir, text, typed, false, plain, true);
     typeText(fastDir, text, typed, true, fast, true);
-    // Opening again: the start of a later session, on a file that was
-    // checked before.
+    // Opening again: the starts of later sessions.  Before each, the
+    // start-up check of the data folder: at every start for the reference,
+    // once per version of the file with the fast paths (the first start
+    // checks it, the clean closes after keep it checked).
     for (int i = 0; i < 5; ++i) {
         Run again;
+        wxRemoveFile(plainDir + "klavo-en.db3.checked");
+        auto c = Clock::now();
+        repairDamagedDictionaries(plainDir);
+        plain.startCheck.add(c);
         typeText(plainDir, text, 0, false, again, false);
-        plain.open.ms.push_back(again.open.ms.front());
+        c = Clock::now();
+        repairDamagedDictionaries(fastDir);
+        fast.startCheck.add(c);
         typeText(fastDir, text, 0, true, again, false);
-        fast.open.ms.push_back(again.open.ms.back());
+        for (Series Run::*series : {&Run::open, &Run::firstProposals, &Run::wordList}) {
+            (plain.*series).ms.push_back((again.*series).ms.front());
+            (fast.*series).ms.push_back((again.*series).ms.back());
+        }
     }
     WordPrediction::setFastPaths(true);
 
@@ -342,11 +370,11 @@ int main(int argc, char** argv) {
     std::printf("keys filled: plain %zu, fast %zu\n", plain.shown, fast.shown);
 
     std::printf("\n== plain / fast (median, p99) ==\n");
-    Series* p[] = {&plain.open,    &plain.refresh,   &plain.refreshWords,
-                   &plain.wordEnd, &plain.completed, &plain.learn};
-    Series* f[] = {&fast.open,    &fast.refresh,   &fast.refreshWords,
-                   &fast.wordEnd, &fast.completed, &fast.learn};
-    for (int i = 0; i < 6; ++i) {
+    Series* p[] = {&plain.startCheck, &plain.open,      &plain.firstProposals, &plain.wordList,
+                   &plain.refresh,    &plain.refreshWords, &plain.wordEnd,   &plain.completed, &plain.learn};
+    Series* f[] = {&fast.startCheck, &fast.open,      &fast.firstProposals, &fast.wordList,
+                   &fast.refresh,    &fast.refreshWords, &fast.wordEnd,   &fast.completed, &fast.learn};
+    for (int i = 0; i < 9; ++i) {
         const double fm = std::max(f[i]->at(0.5), 1e-6), f99 = std::max(f[i]->at(0.99), 1e-6);
         std::printf("%-36s %8.1fx  %8.1fx\n", p[i]->name, p[i]->at(0.5) / fm, p[i]->at(0.99) / f99);
     }

@@ -2,7 +2,7 @@
 // keys save a user who types a test text.
 //
 //   klavo-ksr --lang LANG --train FILE --test FILE --n N --max-words M
-//             [--mode spec|better] [--db PATH]
+//             [--mode spec|better] [--db PATH] [--plain]
 //
 // A fresh dictionary of LANG learns the training text as the keyboard learns
 // typed words: each word is completed by a Space (WordPrediction's
@@ -20,7 +20,10 @@
 // --mode better switches the "better proposals" of the prediction on (for the
 // training as well); spec, the default, leaves them off.  --db PATH keeps the
 // trained dictionary in PATH, or, when PATH exists, uses it instead of
-// learning the training text (the file itself is never changed).
+// learning the training text (the file itself is never changed).  --plain
+// types the test text with the plain SQL statements of the dictionary
+// format instead of the in-memory look-ups (slow: the reference that the
+// look-ups must equal).
 //
 // The last line printed:
 //   ksr=NN.NN keystrokes=K chars=C words=W refresh_p50_ms=... refresh_p99_ms=...
@@ -105,18 +108,23 @@ struct Options {
     int n = 5;
     long maxWords = 5000;
     bool better = false;
+    bool plain = false;
     wxString db;
 };
 
 void usage() {
     std::fprintf(stderr,
                  "usage: klavo-ksr --lang LANG --train FILE --test FILE --n N --max-words M "
-                 "[--mode spec|better] [--db PATH]\n");
+                 "[--mode spec|better] [--db PATH] [--plain]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
+        if (a == "--plain") {
+            o.plain = true;
+            continue;
+        }
         if (i + 1 >= argc) return false;
         const char* v = argv[++i];
         if (a == "--lang")
@@ -246,7 +254,11 @@ int main(int argc, char** argv) {
                          static_cast<const char*>(o.db.utf8_str()));
     }
 
+    // The test text is typed on the words in memory, or on the plain
+    // statements of the dictionary format with --plain.
+    if (o.plain) WordPrediction::setFastPaths(false);
     auto wp = openPrediction(o);
+    wp->waitForWordList();
     SimulatedKeyboard keyboard(o.n);
     WordLogic logic(*wp, keyboard);
     logic.updateProposalKeys();
@@ -302,7 +314,8 @@ int main(int argc, char** argv) {
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 
     const double ksr = chars > 0 ? 100.0 * (1.0 - static_cast<double>(keystrokes) / chars) : 0.0;
-    std::printf("mode=%s n=%d words chosen from the proposals: %ld of %ld\n", o.better ? "better" : "spec",
+    std::printf("mode=%s%s n=%d words chosen from the proposals: %ld of %ld\n", o.better ? "better" : "spec",
+                o.plain ? " (plain statements)" : "",
                 o.n, chosen, words);
     std::printf(
         "ksr=%.2f keystrokes=%ld chars=%ld words=%ld refresh_p50_ms=%.3f refresh_p99_ms=%.3f "

@@ -134,6 +134,9 @@ public:
     // database() (the dictionary editor): the in-memory view of the words
     // and the successors of the previous word are read again.
     void dictionaryEdited();
+    // Waits until the words that opening reads in the background are read
+    // and in use (look-ups until then run the plain statements).
+    void waitForWordList() { lookupsReady(true); }
 
     bool isOpen() const { return db_.isOpen(); }
     // The open connection, for the dictionary editor.

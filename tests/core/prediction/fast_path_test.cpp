@@ -85,6 +85,7 @@ protected:
         appState().dataDir = fastDir;
         WordPrediction::setFastPaths(true);
         fast = std::make_unique<WordPrediction>(PredictionLearning);
+        fast->waitForWordList();
         appState().dataDir = folders.dataDir;
         plain->setClock(std::ref(plainClock));
         fast->setClock(std::ref(fastClock));

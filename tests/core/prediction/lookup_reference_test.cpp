@@ -262,6 +262,7 @@ protected:
         }
         ASSERT_TRUE(WordPrediction::fastPaths());
         wp = std::make_unique<WordPrediction>(PredictionLearning);
+        wp->waitForWordList();  // the look-ups are what is tested
         ASSERT_TRUE(wp->isOpen());
         wp->setClock([this] { return now += 3; });
         ref = std::make_unique<Reference>(path, language);
@@ -466,6 +467,7 @@ protected:
                           1, 40}},  // ÄRGER
                         {{5, 1, 3, 10}});
         wp = std::make_unique<WordPrediction>(PredictionLearning);
+        wp->waitForWordList();  // the look-ups are what is tested
     }
     std::vector<std::string> proposals(const char* prefix) {
         return utf8(wp->getProposals(wxString::FromUTF8(prefix), 10));

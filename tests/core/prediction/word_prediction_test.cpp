@@ -144,9 +144,11 @@ TEST(Proposals, ARefreshCostsAtMostTwoQueries) {
         wp.getProposals("h", 1);  // the successor fills the list
         EXPECT_EQ(trace.statements.size(), 1u);
     }
-    // The fast look-ups answer from memory, without a statement.
+    // The fast look-ups answer from memory, without a statement, once the
+    // words are read.
     WordPrediction::setFastPaths(true);
     WordPrediction wp(PredictionLearning);
+    wp.waitForWordList();
     wp.setPreviousWord("the");
     StatementTrace trace(wp.database().handle());
     EXPECT_EQ(utf8(wp.getProposals("h", 2)), (Words{"horse", "house"}));
