@@ -1,6 +1,7 @@
 #include "core/prediction/better_proposals.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "core/prediction/word_rules.h"
@@ -222,7 +223,16 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
 
     if (allUses_ < 0) allUses_ = db.queryNumber("SELECT ifnull(sum(usage_counter), 0) FROM words", 0);
     const double allUses = std::max(1.0, static_cast<double>(allUses_));
-    const double recentTotal = static_cast<double>(recent_.size());
+    // Recent use: each of the latest words by how lately it came, the
+    // latest the most.
+    std::map<long, double> recentWeight;
+    double recentTotal = 0;
+    double age = 0;
+    for (auto it = recent_.rbegin(); it != recent_.rend(); ++it, age += 1) {
+        const double w = std::exp(-age / kRecentDecay);
+        recentWeight[*it] += w;
+        recentTotal += w;
+    }
     struct Ranked {
         double p;
         const Candidate* c;
@@ -234,8 +244,8 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
         const double p2 = blend(static_cast<double>(c.pair), pairs, p1);
         double p = blend(static_cast<double>(c.triple), tripleCount, p2);
         if (recentTotal > 0) {
-            auto it = recentCounts_.find(id);
-            const double r = it == recentCounts_.end() ? 0.0 : it->second / recentTotal;
+            auto it = recentWeight.find(id);
+            const double r = it == recentWeight.end() ? 0.0 : it->second / recentTotal;
             p = (1 - kRecentWeight) * p + kRecentWeight * r;
         }
         ranked.push_back({p, &c});

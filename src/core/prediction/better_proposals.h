@@ -12,7 +12,7 @@
 //   letter instead) are not offered again while the word grows; Backspace or
 //   a new word forgets them.
 // - Words used lately (the last kRecentWords learned in this session) weigh
-//   more: what a text is about comes back in it.
+//   more, the latest the most: what a text is about comes back in it.
 // - Word triples are learned into the table "triples" of the dictionary file,
 //   created when the mode is first used.  Older versions of the program do
 //   not look at it; its rows of deleted words are removed when it is opened.
@@ -61,10 +61,13 @@ public:
     // The weight kept back from every seen pair or triple count for the
     // words that were not seen after the context.
     static constexpr double kDiscount = 0.75;
-    // How many of the latest words count as recent, and the share of the
-    // probability that their recent use decides.
+    // How many of the latest words count as recent, the share of the
+    // probability that their recent use decides, and how fast a use counts
+    // less as other words follow it (by e^(-words after it / kRecentDecay):
+    // half after about 21 words).  Tuned with bench/klavo-ksr.
     static constexpr size_t kRecentWords = 300;
-    static constexpr double kRecentWeight = 0.1;
+    static constexpr double kRecentWeight = 0.15;
+    static constexpr double kRecentDecay = 30.0;
 
 private:
     // Creates the triple table on a connection first used (and removes its

@@ -482,28 +482,6 @@ TEST(DamagedDictionary, AnUnchangedDictionaryIsNotReadAgainAtStart) {
 
 // ---- one check per version of a dictionary --------------------------------------------
 
-// A dictionary checked at one start is not read again at the next while it
-// is the same version, however it differs from its backup.
-TEST(CheckedDictionary, IsNotReadAgainWhileItIsTheSameVersion) {
-    TempDir t;
-    const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-en.db3";
-    ASSERT_TRUE(writeDatabase(file, 40960, "old"));
-    backupDataFiles(user);
-    ASSERT_TRUE(writeDatabase(file, 81920, "new"));
-    EXPECT_FALSE(dictionaryCheckedBefore(file));
-    EXPECT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
-    EXPECT_TRUE(dictionaryCheckedBefore(file));
-
-    // The record alone decides: a damaged file recorded as checked (which
-    // only a check or a clean close of a checked file records) is taken as
-    // it is.
-    damagePages(file, 20, 3);
-    rememberDictionaryChecked(file);
-    EXPECT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
-    EXPECT_FALSE(wxFileExists(file + ".damaged"));
-    EXPECT_FALSE(dictionaryFileIsSound(file));
-}
-
 struct VersionChange {
     const char* name;
     void (*apply)(const wxString& path);
@@ -553,18 +531,42 @@ INSTANTIATE_TEST_SUITE_P(Kinds, CheckedDictionaryChange, ::testing::ValuesIn(kVe
                              return std::string(info.param.name);
                          });
 
-// Damage after the check is found at the next start, even with the file's
-// time set back, and the backup is restored.
-TEST(CheckedDictionary, DamageAfterTheCheckIsFoundAtTheNextStart) {
+// A dictionary that differs from its backup (so that only its own record
+// can spare it the check), checked at one start.
+class CheckedDictionary : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(writeDatabase(file, 40960, "good"));
+        backupDataFiles(user);
+        ASSERT_TRUE(writeDatabase(file, 81920, "new"));
+        ASSERT_FALSE(dictionaryCheckedBefore(file));
+        ASSERT_TRUE(start().empty());
+    }
+    // The damaged dictionaries a start finds and replaces.
+    std::vector<wxString> start() {
+        return chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries;
+    }
     TempDir t;
     const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-en.db3";
-    ASSERT_TRUE(writeDatabase(file, 40960, "good"));
-    backupDataFiles(user);
-    ASSERT_TRUE(writeDatabase(file, 81920, "new"));
-    ASSERT_TRUE(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries.empty());
-    ASSERT_TRUE(dictionaryCheckedBefore(file));
+};
+
+// The next start does not read it again while it is the same version.
+TEST_F(CheckedDictionary, IsNotReadAgainWhileItIsTheSameVersion) {
+    EXPECT_TRUE(dictionaryCheckedBefore(file));
+    // The record alone decides: a damaged file recorded as checked (which
+    // only a check or a clean close of a checked file records) is taken as
+    // it is.
+    damagePages(file, 20, 3);
+    rememberDictionaryChecked(file);
+    EXPECT_TRUE(start().empty());
+    EXPECT_FALSE(wxFileExists(file + ".damaged"));
+    EXPECT_FALSE(dictionaryFileIsSound(file));
+}
+
+// Damage after the check is found at the next start, even with the file's
+// time set back, and the backup is restored.
+TEST_F(CheckedDictionary, DamageAfterTheCheckIsFoundAtTheNextStart) {
     kVersionChanges[0].apply(file);
-    EXPECT_EQ(chooseDataFolder(app, user, false, t / "common", t / "etc").damagedDictionaries,
-              std::vector<wxString>{file + ".damaged"});
+    EXPECT_EQ(start(), std::vector<wxString>{file + ".damaged"});
     EXPECT_EQ(tagOf(file), "good");
 }

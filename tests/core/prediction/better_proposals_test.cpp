@@ -138,6 +138,19 @@ TEST(BetterProposals, TheTwoWordsBeforeChooseTheProposal) {
         (std::vector<std::string>{"at|the|start|3", "by|the|start|1", "in|the|end|2"}));
 }
 
+// Of two words used as often, the one used more lately comes first: recent
+// use counts, the latest the most.
+TEST(BetterProposals, TheWordUsedLatelyComesFirst) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {{1, "alpha", 5, 10}, {2, "alps", 5, 10}});
+    auto wp = better("en");
+    learnAll(*wp, {"alpha", "one", "two", "three", "four", "five", "six", "seven", "eight", "nine", "ten",
+                   "eleven", "twelve", "alps", "thirteen", "fourteen"});
+    EXPECT_EQ(utf8(wp->getProposals("al", 2)), (Words{"alps", "alpha"}));
+    learnAll(*wp, {"alpha"});
+    EXPECT_EQ(utf8(wp->getProposals("al", 2)), (Words{"alpha", "alps"}));
+}
+
 // The table of triples exists only once the mode was used; rows of words
 // deleted meanwhile are removed when the dictionary is opened again.
 TEST(BetterProposals, TripleTableIsMadeWhenUsedAndLosesRowsOfDeletedWords) {

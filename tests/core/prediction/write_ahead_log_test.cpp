@@ -28,6 +28,22 @@ std::pair<int, int> headerVersions(const wxString& path) {
     return {header[18], header[19]};
 }
 
+// A keyboard in a child process learns the words and is killed: no
+// destructor, no checkpoint.
+void learnAndGetKilled(const std::vector<wxString>& words) {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        WordPrediction wp(PredictionLearning);
+        for (const wxString& w : words) wp.wordCompleted(w);
+        raise(SIGKILL);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
 class WriteAheadLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,18 +76,7 @@ TEST_F(WriteAheadLogTest, LearningGoesToTheLogAndClosingFoldsItBack) {
 
 TEST_F(WriteAheadLogTest, AKilledKeyboardLosesNoLearnedWord) {
     const wxString path = folders.data("en");
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        WordPrediction wp(PredictionLearning);
-        wp.wordCompleted("window");
-        wp.wordCompleted("house");
-        raise(SIGKILL);  // no destructor, no checkpoint
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    learnAndGetKilled({"window", "house"});
     EXPECT_TRUE(wxFileExists(path + "-wal"));
 
     EXPECT_TRUE(dictionaryFileIsSound(path));
@@ -111,17 +116,7 @@ TEST_F(WriteAheadLogTest, ACleanCloseOfACheckedDictionaryKeepsItChecked) {
     EXPECT_TRUE(dictionaryCheckedBefore(path));
     EXPECT_EQ(RawDb(path).number("SELECT count(*) FROM words WHERE word='window'"), 1);
 
-    std::fflush(stdout);
-    const pid_t pid = fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        WordPrediction wp(PredictionLearning);
-        wp.wordCompleted("door");
-        raise(SIGKILL);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
+    learnAndGetKilled({"door"});
     EXPECT_FALSE(dictionaryCheckedBefore(path));
     { WordPrediction wp(PredictionLearning); }
     EXPECT_FALSE(dictionaryCheckedBefore(path));
