@@ -11,19 +11,12 @@
 #    program run as it); skipped otherwise.
 # 2. The Misc switch with a recording pkexec on the PATH that runs the helper
 #    on a greeter file of the test, and with one that refuses.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    # A session bus of our own carries the accessibility bus.
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
 # The settings pages are found through the accessibility bus.
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
+join_a11y_bus
 BUILD_DIR=$(dirname "$KLAVO_BIN")
 SOURCE_DIR=${KLAVO_SOURCE_DIR:-$(cd "$E2E_DIR/../.." && pwd)}
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
 e2e_setup
 setxkbmap us
 

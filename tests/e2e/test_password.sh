@@ -5,17 +5,10 @@
 # proposed nor learned; the same word typed into the ordinary entry is.
 # With the Word prediction page's choice switched off, the password entry
 # is followed like any other field.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    # A session bus of our own carries the accessibility bus.
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
 # The target and the settings window must join the accessibility bus.
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
+join_a11y_bus
 e2e_setup
 setxkbmap us
 

@@ -3,16 +3,9 @@
 # dictionary's lines, the log-file switch, the report saved from the save
 # dialog as UTF-8, and the report posted to the support server (a local
 # one) exactly as the page shows it.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    # A session bus of our own carries the accessibility bus.
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
+join_a11y_bus
 e2e_setup
 
 SETTINGS_TITLE="Settings:"

@@ -4,17 +4,10 @@
 # of the proposals at once, a correction typed into the page's field with the
 # keyboard's own keys merges the misspelling into the right word, and a
 # dictionary another program holds is reported and left alone.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    # A session bus of our own carries the accessibility bus.
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
 # The page is found through the accessibility bus: the toolkit must join it.
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
+join_a11y_bus
 e2e_setup
 
 SETTINGS_TITLE="Settings:"

@@ -6,17 +6,10 @@
 # changed on its page holds for the next proposal.  A macro text of 100 000
 # characters in Klavo.ini is kept but not typed, and the keyboard keeps
 # answering.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    # A session bus of our own carries the accessibility bus.
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
 # The pages are found through the accessibility bus: the toolkit must join it.
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
+join_a11y_bus
 e2e_setup
 
 SETTINGS_TITLE="Settings:"

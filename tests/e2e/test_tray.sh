@@ -4,16 +4,10 @@
 # the panel's side of the protocol), the same menu and commands; without any
 # panel the program runs on and a minimised keyboard comes back through the
 # restore window.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
 # The pop-up menu and the question box are read through the accessibility bus.
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
+join_a11y_bus
 SNI() { /usr/bin/python3 "$E2E_DIR/sni_host.py" "$1" "$E2E_TMP/sni.state" "${@:2}"; }
 e2e_setup
 

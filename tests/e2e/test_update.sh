@@ -4,18 +4,12 @@
 # signature checks out reaching pkexec apt-get (a recording pkexec on PATH),
 # downloads that fail their check being deleted, and a server that never
 # answers leaving the keyboard alone.
-if [ -z "${KLAVO_E2E_BUS:-}" ]; then
-    export KLAVO_E2E_BUS=1
-    exec dbus-run-session -- bash "$0" "$@"
-fi
+source "$(dirname "$0")/a11y.sh"
 source "$(dirname "$0")/lib.sh"
 # The dialogs are read through the accessibility bus, the menu through a
 # small panel on the session bus.
-unset NO_AT_BRIDGE
-E2E_DIR=$(cd "$(dirname "$0")" && pwd)
-KLAVO_BIN=$(readlink -f "$KLAVO_BIN")
+join_a11y_bus
 BUILD_DIR=$(dirname "$KLAVO_BIN")
-UI() { /usr/bin/python3 "$E2E_DIR/atspi_ui.py" "$@"; }
 SNI() { /usr/bin/python3 "$E2E_DIR/sni_host.py" "$1" "$E2E_TMP/sni.state" "${@:2}"; }
 SIGN="$BUILD_DIR/klavo-sign"
 [ -x "$SIGN" ] || { echo "klavo-sign is not built: skipped"; exit 0; }
