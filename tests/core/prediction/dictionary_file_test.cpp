@@ -257,10 +257,9 @@ TEST(DictionaryFiles, WriteLockedDictionarySkipsLearningWithoutLeavingATransacti
     RecordingUi ui;
     WordPrediction wp(PredictionLearning, &ui);
     ASSERT_TRUE(wp.isOpen());
-    // The first look-up waits for the words read on a thread of their own:
-    // a fork while that thread holds one of SQLite's locks would leave the
-    // other process stuck on it.
-    wp.getProposals("h", 1);
+    // The words are read on a thread of their own: a fork while that thread
+    // holds one of SQLite's locks would leave the other process stuck on it.
+    wp.waitForWordList();
     {
         // Another program is writing: reading still works, writing waits and fails.
         LockingProcess other(f.data("en"), "BEGIN IMMEDIATE");
