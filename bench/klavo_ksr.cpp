@@ -14,8 +14,10 @@
 // otherwise types the next letter; a word never shown costs its letters and
 // a Space.  The keyboard's default settings stay as they are: learning on,
 // a space after a chosen proposal, and so the test text is learned as it is
-// typed, in both modes.  Lines are sentences; the context (the previous
-// word) goes on from one line to the next as it does after a sentence end.
+// typed, in both modes.  Lines are sentences: each ends as if its full stop
+// was typed after the last word (the keyboard's sentence end, which the
+// better proposals follow; the plain ones keep the last word as context).
+// The full stop is not counted: the texts keep no punctuation.
 //
 // --mode better switches the "better proposals" of the prediction on (for the
 // training as well); spec, the default, leaves them off.  --db PATH keeps the
@@ -239,13 +241,15 @@ int main(int argc, char** argv) {
         // need not wait for the disk after every word.
         wp->database().execute("PRAGMA synchronous=OFF");
         wp->database().execute("PRAGMA journal_mode=MEMORY");
-        for (const auto& sentence : training)
+        for (const auto& sentence : training) {
             for (const wxString& w : sentence) {
                 wp->wordCompleted(w);
                 if (++words % 50000 == 0)
                     std::fprintf(stderr, "%ld words learned, %.0f s\n", words,
                                  std::chrono::duration<double>(Clock::now() - t0).count());
             }
+            wp->sentenceEnded();
+        }
         wp.reset();
         std::printf("learned %ld training words in %.1f s\n", words,
                     std::chrono::duration<double>(Clock::now() - t0).count());
@@ -309,6 +313,13 @@ int main(int argc, char** argv) {
             }
         }
         if (words >= o.maxWords) break;
+        // The line's sentence ends: its full stop is typed after the last
+        // word's space, and is not counted (the text keeps no punctuation).
+        keyboard.shown = false;
+        logic.beforeCharacterKey(letterKey('.'));
+        logic.afterCharacterKey(letterKey('.'));
+        keyboard.shown = true;
+        logic.updateProposalKeys();
     }
     wp.reset();
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);

@@ -8,6 +8,8 @@
 
 namespace {
 
+#define COUNTS "ifnull(sum(usage_counter), 0), count(*)"
+
 // How many candidates each query brings beyond the keys to fill.
 constexpr int kExtraCandidates = 30;
 
@@ -26,7 +28,7 @@ struct Candidate {
     long score = 0;   // words.score, the static weight of shipped words
 };
 
-// Total use and number of different successors of a context.
+// Total use of a context, and how many different words followed it.
 struct ContextCount {
     double total = 0;
     double kinds = 0;
@@ -56,6 +58,9 @@ void BetterProposals::setEnabled(bool on) {
     enabled_ = on;
     // Counts learned meanwhile were not followed.
     allUses_ = -1;
+    followed_.clear();
+    pairKinds_ = 0;
+    followedCounted_ = false;
     recent_.clear();
     recentCounts_.clear();
     clearContext();
@@ -74,6 +79,12 @@ void BetterProposals::wordEnded(int id) {
     forgetWord();
 }
 
+void BetterProposals::sentenceEnded() {
+    firstId_ = kSentenceStart;
+    previousId_ = kSentenceStart;
+    forgetWord();
+}
+
 void BetterProposals::clearContext() {
     firstId_ = -1;
     previousId_ = -1;
@@ -86,6 +97,9 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     prepared_ = db.handle();
     // Another dictionary: its own total and its own words.
     allUses_ = -1;
+    followed_.clear();
+    pairKinds_ = 0;
+    followedCounted_ = false;
     recent_.clear();
     recentCounts_.clear();
     tripleTable_ =
@@ -98,15 +112,51 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     // new word could get its id again.
     if (tripleTable_)
         db.execute(
-            "DELETE FROM triples WHERE first_id NOT IN (SELECT id FROM words) OR left_id NOT IN (SELECT id "
-            "FROM "
-            "words) OR right_id NOT IN (SELECT id FROM words)");
+            "DELETE FROM triples WHERE (first_id<>0 AND first_id NOT IN (SELECT id FROM words)) OR (left_id<>0 "
+            "AND left_id NOT IN (SELECT id FROM words)) OR right_id NOT IN (SELECT id FROM words)");
     return tripleTable_;
 }
 
-void BetterProposals::learned(DictionaryDatabase& db, int id, int now) {
+void BetterProposals::countFollowed(DictionaryDatabase& db) {
+    followed_.clear();
+    pairKinds_ = 0;
+    // The pairs in use that end in each word, and how often they were used.
+    std::unordered_map<long, std::pair<long, long>> pairs;
+    ResultTable t = db.query(
+        "SELECT right_id, count(*), sum(usage_counter) FROM links WHERE usage_counter>0 GROUP BY right_id");
+    for (int r = 0; r < t.rowCount(); ++r) pairs[t.number(r, 0)] = {t.number(r, 1), t.number(r, 2)};
+    // A use of a word after no word (learned without a previous word, or
+    // counted by other means) is one more word it followed.
+    t = db.query("SELECT id, usage_counter FROM words WHERE usage_counter>0");
+    for (int r = 0; r < t.rowCount(); ++r) {
+        const long id = t.number(r, 0);
+        auto it = pairs.find(id);
+        const long kinds = it == pairs.end() ? 0 : it->second.first;
+        const long paired = it == pairs.end() ? 0 : it->second.second;
+        const long n = kinds + std::max(0L, t.number(r, 1) - paired);
+        if (n <= 0) continue;
+        followed_[id] = static_cast<int>(n);
+        pairKinds_ += static_cast<double>(n);
+    }
+    followedCounted_ = true;
+}
+
+void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int pairedWith) {
     if (!enabled_ || id == -1) return;
     if (allUses_ >= 0) ++allUses_;
+    if (followedCounted_) {
+        // A first use of the pair, or a use after no word.
+        bool another = pairedWith == -1;
+        if (!another) {
+            CachedStatement st = db.cached("SELECT usage_counter FROM links WHERE left_id=?1 AND right_id=?2");
+            st.bind(1, pairedWith).bind(2, id);
+            another = st.step() && st.integer(0) == 1;
+        }
+        if (another) {
+            ++followed_[id];
+            ++pairKinds_;
+        }
+    }
     recent_.push_back(id);
     ++recentCounts_[id];
     if (recent_.size() > kRecentWords) {
@@ -180,18 +230,28 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
     }
 
     ContextCount pairs, tripleCount;
-    if (previousId_ != -1) {
-        pairs = contextCount(db, "SELECT ifnull(sum(usage_counter), 0), count(*) FROM links WHERE left_id=%d",
+    const bool start = previousId_ == kSentenceStart;
+    if (previousId_ != -1 && (!start || triples)) {
+        // After a sentence end the sentences' first words are the pairs.
+        pairs = start ? contextCount(db, "SELECT " COUNTS " FROM triples WHERE first_id=%d AND left_id=%d",
+                                     kSentenceStart, kSentenceStart)
+                      : contextCount(db, "SELECT " COUNTS " FROM links WHERE left_id=%d", previousId_);
+        if (start)
+            add(query("SELECT words.id, words.word, words.usage_counter, words.score, triples.usage_counter "
+                      "FROM words,triples WHERE triples.first_id=%d AND triples.left_id=%d AND "
+                      "triples.right_id=words.id ",
+                      "ORDER BY triples.usage_counter DESC, triples.last_used DESC LIMIT %d", kSentenceStart,
+                      kSentenceStart),
+                &Candidate::pair);
+        else
+            add(query("SELECT words.id, words.word, words.usage_counter, words.score, links.usage_counter FROM "
+                      "words,links WHERE links.left_id=%d AND links.right_id=words.id ",
+                      "ORDER BY links.usage_counter DESC, links.last_used DESC LIMIT %d", previousId_),
+                &Candidate::pair);
+        if (triples && firstId_ != -1 && !start) {
+            tripleCount =
+                contextCount(db, "SELECT " COUNTS " FROM triples WHERE first_id=%d AND left_id=%d", firstId_,
                              previousId_);
-        add(query("SELECT words.id, words.word, words.usage_counter, words.score, links.usage_counter FROM "
-                  "words,links WHERE links.left_id=%d AND links.right_id=words.id ",
-                  "ORDER BY links.usage_counter DESC, links.last_used DESC LIMIT %d", previousId_),
-            &Candidate::pair);
-        if (triples && firstId_ != -1) {
-            tripleCount = contextCount(db,
-                                       "SELECT ifnull(sum(usage_counter), 0), count(*) FROM triples WHERE "
-                                       "first_id=%d AND left_id=%d",
-                                       firstId_, previousId_);
             add(query("SELECT words.id, words.word, words.usage_counter, words.score, "
                       "triples.usage_counter "
                       "FROM "
@@ -208,10 +268,14 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
             ids += wxString::Format("%ld", id);
         }
         ResultTable t =
-            db.queryf("SELECT right_id, usage_counter FROM links WHERE left_id=%d AND right_id IN (%s)",
-                      previousId_, ids);
+            start ? db.queryf(
+                        "SELECT right_id, usage_counter FROM triples WHERE first_id=%d AND left_id=%d AND "
+                        "right_id IN (%s)",
+                        kSentenceStart, kSentenceStart, ids)
+                  : db.queryf("SELECT right_id, usage_counter FROM links WHERE left_id=%d AND right_id IN (%s)",
+                              previousId_, ids);
         for (int r = 0; r < t.rowCount(); ++r) candidates[t.number(r, 0)].pair = t.number(r, 1);
-        if (triples && firstId_ != -1) {
+        if (triples && firstId_ != -1 && !start) {
             t = db.queryf(
                 "SELECT right_id, usage_counter FROM triples WHERE first_id=%d AND left_id=%d AND "
                 "right_id "
@@ -223,6 +287,7 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
 
     if (allUses_ < 0) allUses_ = db.queryNumber("SELECT ifnull(sum(usage_counter), 0) FROM words", 0);
     const double allUses = std::max(1.0, static_cast<double>(allUses_));
+    if (!followedCounted_) countFollowed(db);
     // Recent use: each of the latest words by how lately it came, the
     // latest the most.
     std::map<long, double> recentWeight;
@@ -240,7 +305,12 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
     std::vector<Ranked> ranked;
     ranked.reserve(candidates.size());
     for (const auto& [id, c] : candidates) {
-        const double p1 = static_cast<double>(c.uses) / allUses;
+        double p1 = static_cast<double>(c.uses) / allUses;
+        if (pairKinds_ > 0) {
+            auto f = followed_.find(id);
+            const double followed = f == followed_.end() ? 0.0 : f->second / pairKinds_;
+            p1 = (1 - kFollowedWeight) * p1 + kFollowedWeight * followed;
+        }
         const double p2 = blend(static_cast<double>(c.pair), pairs, p1);
         double p = blend(static_cast<double>(c.triple), tripleCount, p2);
         if (recentTotal > 0) {

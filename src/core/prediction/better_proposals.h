@@ -8,6 +8,12 @@
 //   triple seen once counts for little against a word used a thousand times,
 //   and the free keys are filled with frequent words where the words that
 //   followed the previous word run out (also before the first letter).
+//   A word's own use is blended with how many different words it followed:
+//   "Francisco" is frequent but follows "San" only, and is no good guess
+//   after any other word.
+// - After a sentence end (".", "!", "?" or a new line) the context is the
+//   start of a sentence: the words that began sentences, and then the
+//   second words after the first, learned into "triples" as well.
 // - Words shown for the current word and passed over (the user typed another
 //   letter instead) are not offered again while the word grows; Backspace or
 //   a new word forgets them.
@@ -27,6 +33,7 @@
 #include <deque>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <vector>
 
 #include "core/prediction/dictionary_database.h"
@@ -42,18 +49,31 @@ public:
     // A word ended and became the context: its id in words, -1 when it is not
     // in the dictionary.  The word before it becomes the first of the triple.
     void wordEnded(int id);
+    // A sentence ended: the next word is a sentence's first word, and the
+    // start of a sentence is its context.
+    void sentenceEnded();
     void clearContext();
     int previousId() const { return previousId_; }
     int firstId() const { return firstId_; }
 
     // The word with this id was used after the context (inside the learning
     // transaction): the triple of the two context words and it is counted.
-    void learned(DictionaryDatabase& db, int id, int now);
+    // pairedWith: the word whose link to it was counted with it, -1 when
+    // none was.
+    void learned(DictionaryDatabase& db, int id, int now, int pairedWith);
 
     // At most count words for the typed prefix (pattern: the prefix escaped
     // for LIKE ... ESCAPE '\'), best first, into out.
     void propose(DictionaryDatabase& db, const wxString& prefix, const wxString& pattern, int count,
                  std::vector<wxString>& out);
+
+    // How many different words the word with this id followed, as counted
+    // for the proposals (-1 before they were first counted).
+    int followed(long id) const {
+        if (!followedCounted_) return -1;
+        auto it = followed_.find(id);
+        return it == followed_.end() ? 0 : it->second;
+    }
 
     // The words the user passed over for the current word, in lower case.
     const std::set<wxString>& passedOver() const { return passedOver_; }
@@ -68,12 +88,21 @@ public:
     static constexpr size_t kRecentWords = 300;
     static constexpr double kRecentWeight = 0.15;
     static constexpr double kRecentDecay = 30.0;
+    // The share of a word's lowest-order probability that comes from the
+    // number of different words it followed, the rest from its use.
+    static constexpr double kFollowedWeight = 0.5;
+    // The context id of a sentence start in "triples": (start, start, w) is
+    // w as a sentence's first word, (start, v, w) w after its first word v.
+    // Word ids are never 0.
+    static constexpr int kSentenceStart = 0;
 
 private:
     // Creates the triple table on a connection first used (and removes its
     // rows of deleted words); false when it cannot be had.
     bool prepare(DictionaryDatabase& db);
     void forgetWord();
+    // Counts the words each word followed, from the links in use.
+    void countFollowed(DictionaryDatabase& db);
 
     bool enabled_ = false;
     sqlite3* prepared_ = nullptr;
@@ -89,6 +118,12 @@ private:
 
     // Total use of all words of the dictionary, -1 until it was counted.
     long allUses_ = -1;
+    // For each word, how many different words it followed (the links in use
+    // that it ends, and each use after no word), and their sum; empty until
+    // counted at the first proposals.
+    std::unordered_map<long, int> followed_;
+    double pairKinds_ = 0;
+    bool followedCounted_ = false;
     std::deque<long> recent_;
     std::map<long, int> recentCounts_;
 };

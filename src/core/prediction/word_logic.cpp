@@ -58,17 +58,23 @@ void WordLogic::beforeCharacterKey(const CharacterKey& key) {
     pendingBoundary_ = false;
 
     bool boundary = false;
+    // A full stop, a question or exclamation mark, or a new line: the next
+    // word begins a sentence.
+    bool sentenceEnd = false;
     if (label.length() == 1 && isWordSeparator(ch)) {
         if (ch == '.' && !urlMode_ && equalsNoCase(currentWord_, "www")) urlMode_ = true;
         if (!(urlMode_ && ch == '.')) {
             boundary = true;
             urlMode_ = false;
             if (options_.autoCapitalize && isSentenceEnd(ch)) capitalizeNext_ = true;
+            sentenceEnd = inSet(ch, L"!?.");
         }
     } else if (key.code == vk::Space || key.code == vk::Tab || key.code == vk::Return) {
         boundary = true;
+        sentenceEnd = key.code == vk::Return;
     }
     if (boundary) wordBoundary();
+    if (sentenceEnd) prediction_.sentenceEnded();
     pendingBoundary_ = boundary;
 
     if (autoSpaceTyped_ && !label.empty() && isSpaceRemover(ch)) {

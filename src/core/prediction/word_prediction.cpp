@@ -302,7 +302,7 @@ void WordPrediction::learnWord(const wxString& word) {
         if (updated && db_.changes() == 0)
             db_.executef("INSERT INTO links VALUES(%d, %d, 0, %d, 1)", previousWordId_, id, now);
     }
-    if (better_.enabled()) better_.learned(db_, id, now);
+    if (better_.enabled()) better_.learned(db_, id, now, previousWordId_);
     endTransaction();
 }
 
@@ -376,6 +376,10 @@ wxString WordPrediction::takePreviousWord() {
     wxString w = previousWord_;
     resetContext();
     return w;
+}
+
+void WordPrediction::sentenceEnded() {
+    if (better_.enabled()) better_.sentenceEnded();
 }
 
 void WordPrediction::resetContext() {

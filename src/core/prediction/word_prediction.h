@@ -103,6 +103,10 @@ public:
     void setPreviousWord(const wxString& word);
     wxString takePreviousWord();
     void resetContext();
+    // A sentence ended (after its last word): the better proposals take the
+    // start of a sentence as the next word's context.  The plain proposals
+    // keep the last word as theirs.
+    void sentenceEnded();
     const wxString& getPreviousWord() const { return previousWord_; }
     int getPreviousWordId() const { return previousWordId_; }
     // The ids of the words that followed the previous word, joined by ",".

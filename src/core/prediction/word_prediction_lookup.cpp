@@ -355,7 +355,7 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
         }
     }
     // The better proposals' word triples go into the same transaction.
-    if (better_.enabled()) better_.learned(db_, id, now);
+    if (better_.enabled()) better_.learned(db_, id, now, linkUpdated || linkInserted ? previousWordId_ : -1);
     if (!db_.cached("END;").run()) {
         // Not committed (locked, or the disk refuses): rolled back, and the
         // words in memory stay as the file has them.

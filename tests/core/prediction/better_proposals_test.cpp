@@ -29,8 +29,14 @@ std::unique_ptr<WordPrediction> better(const wxString& language, bool on = true)
     return wp;
 }
 
+// The words learned one after the other; "." ends a sentence.
 void learnAll(WordPrediction& wp, const Words& words) {
-    for (const std::string& w : words) wp.wordCompleted(wxString::FromUTF8(w));
+    for (const std::string& w : words) {
+        if (w == ".")
+            wp.sentenceEnded();
+        else
+            wp.wordCompleted(wxString::FromUTF8(w));
+    }
 }
 
 // Where the words that followed the previous word run out, and before the
@@ -151,6 +157,88 @@ TEST(BetterProposals, TheWordUsedLatelyComesFirst) {
     EXPECT_EQ(utf8(wp->getProposals("al", 2)), (Words{"alpha", "alps"}));
 }
 
+// After a sentence end the words that began sentences come first, not those
+// that followed the last word inside sentences; the plain proposals keep the
+// last word as their context.  The starts are rows of "triples" with the id
+// 0 for the start, kept when the dictionary is opened again.
+TEST(BetterProposals, ASentenceStartIsItsOwnContext) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {});
+    {
+        auto wp = better("en");
+        learnAll(*wp, {".", "once", "upon", "stop", ".", "once", "more", "stop", ".", "we",   "stop",
+                       "zebra", "stop", "zebra", "stop", "zebra", "here", "."});
+        struct Case {
+            bool on;
+            bool sentenceEnd;
+            const char* first;
+        } cases[] = {{true, true, "once"}, {true, false, "zebra"}, {false, true, "zebra"}, {false, false, "zebra"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.on << c.sentenceEnd);
+            wp->setBetterProposals(c.on);
+            wp->setPreviousWord("stop");
+            if (c.sentenceEnd) wp->sentenceEnded();
+            EXPECT_EQ(utf8(wp->getProposals("", 1)), (Words{c.first}));
+        }
+    }
+    const char* starts =
+        "SELECT t.first_id, ifnull(b.word, t.left_id), c.word, t.usage_counter FROM triples t LEFT JOIN words b "
+        "ON b.id=t.left_id, words c WHERE c.id=t.right_id AND t.first_id=0 ORDER BY 2, 3";
+    const std::vector<std::string> expected = {"0|0|once|2", "0|0|we|1", "0|once|more|1", "0|once|upon|1",
+                                               "0|we|stop|1"};
+    EXPECT_EQ(RawDb(f.data("en")).rows(starts), expected);
+    {
+        auto wp = better("en");
+        wp->getProposals("o", 3);
+    }
+    EXPECT_EQ(RawDb(f.data("en")).rows(starts), expected);
+}
+
+// A word's use counts for less when it always followed the same word: after
+// another context, a word that followed many different words comes first,
+// though used less often.
+TEST(BetterProposals, AWordThatFollowedOneWordOnlyComesAfterOnesThatFollowedMany) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {});
+    {
+        auto wp = better("en");
+        learnAll(*wp, {"san", "francisco", "san", "francisco", "san", "francisco", "san", "francisco", "san",
+                       "francisco", "san", "francisco", "ann", "franklin", "bob", "franklin", "cid", "franklin",
+                       "don", "franklin"});
+    }
+    // A new session: nothing recent.
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        auto wp = better("en", on);
+        EXPECT_EQ(utf8(wp->getProposals("fra", 2)),
+                  on ? (Words{"franklin", "francisco"}) : (Words{"francisco", "franklin"}));
+    }
+    // The counts follow learning: a pair used again adds nothing, a new pair
+    // or a use after no word adds one, as counting them afresh finds.
+    std::vector<int> kept;
+    {
+        auto wp = better("en");
+        wp->getProposals("", 1);
+        learnAll(*wp, {"san", "francisco", "eve", "francisco", "ann", "franklin"});
+        wp->resetContext();
+        learnAll(*wp, {"francisco", "ann"});
+        for (const char* w : {"francisco", "franklin", "san", "eve", "ann"})
+            kept.push_back(wp->better().followed(RawDb(f.data("en")).number(
+                std::string("SELECT id FROM words WHERE word='") + w + "'")));
+    }
+    auto wp = better("en");
+    wp->getProposals("", 1);
+    std::vector<int> afresh;
+    for (const char* w : {"francisco", "franklin", "san", "eve", "ann"})
+        afresh.push_back(
+            wp->better().followed(RawDb(f.data("en")).number(std::string("SELECT id FROM words WHERE word='") +
+                                                             w + "'")));
+    // francisco: after san and eve, and once after no word; san: after
+    // francisco, and twice after no word.
+    EXPECT_EQ(kept, (std::vector<int>{3, 4, 3, 1, 1}));
+    EXPECT_EQ(afresh, kept);
+}
+
 // The table of triples exists only once the mode was used; rows of words
 // deleted meanwhile are removed when the dictionary is opened again.
 TEST(BetterProposals, TripleTableIsMadeWhenUsedAndLosesRowsOfDeletedWords) {
@@ -180,8 +268,9 @@ TEST(BetterProposals, TripleTableIsMadeWhenUsedAndLosesRowsOfDeletedWords) {
 // Learning with the mode on changes words and links exactly as without it,
 // and switched off the proposals are the plain ones again.
 TEST(BetterProposals, PlainProposalsAndLearningStayTheSame) {
-    const Words text = {"the", "cat",  "sat", "on",  "the", "mat", "and",  "the", "cat", "ran", "to",   "the",
-                        "mat", "then", "the", "dog", "sat", "on",  "them", "the", "cat", "sat", "there"};
+    const Words text = {"the", "cat", "sat", "on",   "the", "mat", ".",  "and", "the", "cat",  "ran", "to",
+                        "the", "mat", ".",   "then", "the", "dog", "sat", "on",  "them", "the", "cat", "sat",
+                        "there"};
     struct Ask {
         const char* previous;
         const char* prefix;

@@ -68,6 +68,36 @@ TEST_F(WordLogicTest, ProposalsForHaIgnoreTheCaseDuplicate) {
     EXPECT_EQ(utf8(kb.proposals), (Words{"haus"}));
 }
 
+// ---- sentence ends -----------------------------------------------------------------------
+
+// A full stop, question or exclamation mark, or Return begins a sentence for
+// the better proposals: its first words come first, not what followed the
+// last word; a comma, a semicolon or a space does not.
+TEST_F(WordLogicTest, SentenceEndKeysBeginASentenceForTheBetterProposals) {
+    open("en", {});
+    prediction->setBetterProposals(true);
+    for (const char* w : {"once", "upon", "stop"}) prediction->wordCompleted(w);
+    prediction->sentenceEnded();
+    for (const char* w : {"once", "more", "stop", "zebra", "stop", "zebra", "stop", "zebra"})
+        prediction->wordCompleted(w);
+    prediction->sentenceEnded();
+    prediction->setMode(PredictionReadOnly);
+    struct Case {
+        const char* after;  // typed after "stop"
+        bool returnKey;
+        const char* first;
+    } cases[] = {{".", false, "once"}, {"!", false, "once"}, {"?", false, "once"}, {"", true, "once"},
+                 {",", false, "zebra"}, {";", false, "zebra"}, {" ", false, "zebra"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.returnKey ? "Return" : c.after);
+        type(" stop");
+        type(c.after);
+        if (c.returnKey) returnKey();
+        ASSERT_FALSE(kb.proposals.empty());
+        EXPECT_EQ(std::string(kb.proposals[0].utf8_str()), c.first);
+    }
+}
+
 // ---- automatic space and learning ------------------------------------------------------
 
 TEST_F(WordLogicTest, AutoSpaceLearnsAtOnceAndLinksToThePreviousWord) {
