@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 
+#include "core/prediction/word_lookup.h"
 #include "core/prediction/word_rules.h"
 
 namespace {
@@ -54,6 +55,12 @@ double blend(double seen, const ContextCount& context, double lower) {
 
 }  // namespace
 
+struct BetterProposals::Gathered {
+    std::map<long, Candidate> candidates;  // by id
+    ContextCount pairs;
+    ContextCount triples;
+};
+
 void BetterProposals::setEnabled(bool on) {
     enabled_ = on;
     // Counts learned meanwhile were not followed.
@@ -100,6 +107,8 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     followed_.clear();
     pairKinds_ = 0;
     followedCounted_ = false;
+    pairRows_.valid = false;
+    tripleRows_.valid = false;
     recent_.clear();
     recentCounts_.clear();
     tripleTable_ =
@@ -164,37 +173,147 @@ void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int paire
         if (it != recentCounts_.end() && --it->second == 0) recentCounts_.erase(it);
         recent_.pop_front();
     }
+    // The words of the context change.
+    pairRows_.valid = false;
+    tripleRows_.valid = false;
     if (previousId_ == -1 || firstId_ == -1 || !prepare(db)) return;
-    db.executef(
-        "INSERT INTO triples VALUES(%d, %d, %d, 1, %d) ON CONFLICT(first_id, left_id, right_id) DO UPDATE "
-        "SET "
-        "usage_counter=usage_counter+1, last_used=excluded.last_used",
-        firstId_, previousId_, id, now);
+    CachedStatement st = db.cached(
+        "INSERT INTO triples VALUES(?1, ?2, ?3, 1, ?4) ON CONFLICT(first_id, left_id, right_id) DO UPDATE SET "
+        "usage_counter=usage_counter+1, last_used=excluded.last_used");
+    st.bind(1, firstId_).bind(2, previousId_).bind(3, id).bind(4, now).run();
 }
 
-void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, const wxString& pattern,
-                              int count, std::vector<wxString>& out) {
-    out.clear();
-    if (!enabled_ || !db.isOpen() || count <= 0) return;
-    const bool triples = prepare(db);
+namespace {
 
-    // What was shown for a shorter beginning of this word was passed over;
-    // a prefix that does not continue the last one starts afresh.
-    if (haveShown_ && prefix != shownPrefix_) {
-        if (prefix.length() > shownPrefix_.length() && prefix.StartsWith(shownPrefix_)) {
-            for (const wxString& w : shown_) passedOver_.insert(lowerKey(w));
-        } else {
-            passedOver_.clear();
+struct BetterProposalsRow {
+    int right;
+    int usage;
+    int lastUsed;
+};
+
+// Whether a is proposed before b among the words of a context: used more,
+// then lately, then the lower id.
+bool rowBefore(const BetterProposalsRow& a, const BetterProposalsRow& b) {
+    if (a.usage != b.usage) return a.usage > b.usage;
+    if (a.lastUsed != b.lastUsed) return a.lastUsed > b.lastUsed;
+    return a.right < b.right;
+}
+
+}  // namespace
+
+const BetterProposals::ContextRows& BetterProposals::contextRows(DictionaryDatabase& db,
+                                                                  const PredictionLookups& l, ContextRows& cache,
+                                                                  int first, int left) {
+    if (cache.valid && cache.first == first && cache.left == left) return cache;
+    ContextRows r;
+    r.valid = true;
+    r.first = first;
+    r.left = left;
+    if (first == -1 && l.current && l.current->previousId == left) {
+        // The successors that the plain proposals read for the same word.
+        for (const SuccessorLink& link : l.current->links) r.rows.push_back({link.right, link.usage, link.lastUsed});
+    } else {
+        CachedStatement st =
+            first == -1
+                ? db.cached("SELECT right_id, usage_counter, last_used FROM links WHERE left_id=?1")
+                : db.cached("SELECT right_id, usage_counter, last_used FROM triples WHERE left_id=?1 AND first_id=?2");
+        st.bind(1, left);
+        if (first != -1) st.bind(2, first);
+        while (st.step()) r.rows.push_back({st.integer(0), st.integer(1), st.integer(2)});
+    }
+    for (const ContextRow& row : r.rows) {
+        r.usageByRight[row.right] = row.usage;
+        r.total += row.usage;
+    }
+    cache = std::move(r);
+    return cache;
+}
+
+void BetterProposals::gatherByLookups(DictionaryDatabase& db, const PredictionLookups& l, const wxString& prefix,
+                                      int limit, bool triples, Gathered& g) {
+    const WordLookup& words = l.words;
+    const std::string folded = words.folder().fold(prefix);
+    auto continues = [&](const WordEntry& e) {
+        return e.folded.size() > folded.size() && e.folded.compare(0, folded.size(), folded) == 0;
+    };
+    auto take = [&](const WordEntry& e) -> Candidate& {
+        Candidate& c = g.candidates[e.id];
+        if (c.word.empty()) {
+            c.word = wxString::FromUTF8(e.word.data(), e.word.size());
+            c.uses = e.usage;
+            c.score = e.score;
         }
+        return c;
+    };
+
+    // The most used words that continue the prefix.
+    auto usedMore = [](const WordEntry* a, const WordEntry* b) {
+        if (a->usage != b->usage) return a->usage > b->usage;
+        if (a->lastUsed != b->lastUsed) return a->lastUsed > b->lastUsed;
+        if (a->score != b->score) return a->score > b->score;
+        return a->id < b->id;
+    };
+    std::vector<const WordEntry*> top;  // a heap, the least used on top
+    top.reserve(static_cast<size_t>(limit) + 1);
+    words.forEachCompletion(folded, [&](const WordEntry& e) {
+        if (static_cast<int>(top.size()) == limit && !usedMore(&e, top.front())) return;
+        top.push_back(&e);
+        std::push_heap(top.begin(), top.end(), usedMore);
+        if (static_cast<int>(top.size()) > limit) {
+            std::pop_heap(top.begin(), top.end(), usedMore);
+            top.pop_back();
+        }
+    });
+    for (const WordEntry* e : top) take(*e);
+    // Words of the recent ones that continue the prefix.
+    for (const auto& [id, n] : recentCounts_) {
+        const WordEntry* e = words.byId(static_cast<int>(id));
+        if (e && continues(*e)) take(*e);
     }
 
-    const int limit = count + static_cast<int>(passedOver_.size()) + kExtraCandidates;
+    const bool start = previousId_ == kSentenceStart;
+    if (previousId_ == -1 || (start && !triples)) return;
+    // The words used most after a context that continue the prefix.
+    auto addContext = [&](const ContextRows& rows, ContextCount& count) {
+        count.total = rows.total;
+        count.kinds = static_cast<double>(rows.rows.size());
+        std::vector<BetterProposalsRow> found;
+        for (const ContextRow& row : rows.rows) {
+            const WordEntry* e = words.byId(row.right);
+            if (e && continues(*e)) found.push_back({row.right, row.usage, row.lastUsed});
+        }
+        const size_t n = std::min(found.size(), static_cast<size_t>(limit));
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n), found.end(), rowBefore);
+        for (size_t i = 0; i < n; ++i) take(*words.byId(found[i].right));
+    };
+    // After a sentence end the sentences' first words are the pairs.
+    const ContextRows& pairs = start ? contextRows(db, l, pairRows_, kSentenceStart, kSentenceStart)
+                                     : contextRows(db, l, pairRows_, -1, previousId_);
+    addContext(pairs, g.pairs);
+    const bool third = triples && firstId_ != -1 && !start;
+    if (third) addContext(contextRows(db, l, tripleRows_, firstId_, previousId_), g.triples);
+    // Every candidate gets its counts after the contexts.
+    for (auto& [id, c] : g.candidates) {
+        auto it = pairs.usageByRight.find(static_cast<int>(id));
+        if (it != pairs.usageByRight.end()) c.pair = it->second;
+        if (third) {
+            const ContextRows& t = tripleRows_;
+            auto jt = t.usageByRight.find(static_cast<int>(id));
+            if (jt != t.usageByRight.end()) c.triple = jt->second;
+        }
+    }
+}
+
+void BetterProposals::gatherByStatements(DictionaryDatabase& db, const wxString& prefix,
+                                         const wxString& pattern, int limit, bool triples, Gathered& g) {
+    std::map<long, Candidate>& candidates = g.candidates;
+    ContextCount& pairs = g.pairs;
+    ContextCount& tripleCount = g.triples;
     // The typed word itself is no proposal.
     const wxString filter =
         prefix.empty() ? wxString()
                        : wxString("AND word LIKE '%q%%' ESCAPE '\\' AND word NOT LIKE '%q' ESCAPE '\\' ");
 
-    std::map<long, Candidate> candidates;  // by id
     auto add = [&](const ResultTable& t, long Candidate::*field) {
         for (int r = 0; r < t.rowCount(); ++r) {
             Candidate& c = candidates[t.number(r, 0)];
@@ -229,7 +348,6 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
             nullptr);
     }
 
-    ContextCount pairs, tripleCount;
     const bool start = previousId_ == kSentenceStart;
     if (previousId_ != -1 && (!start || triples)) {
         // After a sentence end the sentences' first words are the pairs.
@@ -284,6 +402,34 @@ void BetterProposals::propose(DictionaryDatabase& db, const wxString& prefix, co
             for (int r = 0; r < t.rowCount(); ++r) candidates[t.number(r, 0)].triple = t.number(r, 1);
         }
     }
+
+}
+
+void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* lookups, const wxString& prefix,
+                              const wxString& pattern, int count, std::vector<wxString>& out) {
+    out.clear();
+    if (!enabled_ || !db.isOpen() || count <= 0) return;
+    const bool triples = prepare(db);
+
+    // What was shown for a shorter beginning of this word was passed over;
+    // a prefix that does not continue the last one starts afresh.
+    if (haveShown_ && prefix != shownPrefix_) {
+        if (prefix.length() > shownPrefix_.length() && prefix.StartsWith(shownPrefix_)) {
+            for (const wxString& w : shown_) passedOver_.insert(lowerKey(w));
+        } else {
+            passedOver_.clear();
+        }
+    }
+
+    const int limit = count + static_cast<int>(passedOver_.size()) + kExtraCandidates;
+    Gathered g;
+    if (lookups && lookups->words.loaded())
+        gatherByLookups(db, *lookups, prefix, limit, triples, g);
+    else
+        gatherByStatements(db, prefix, pattern, limit, triples, g);
+    const std::map<long, Candidate>& candidates = g.candidates;
+    const ContextCount& pairs = g.pairs;
+    const ContextCount& tripleCount = g.triples;
 
     if (allUses_ < 0) allUses_ = db.queryNumber("SELECT ifnull(sum(usage_counter), 0) FROM words", 0);
     const double allUses = std::max(1.0, static_cast<double>(allUses_));

@@ -39,6 +39,7 @@
 #include "core/prediction/dictionary_database.h"
 
 struct sqlite3;
+struct PredictionLookups;
 
 class BetterProposals {
 public:
@@ -63,9 +64,14 @@ public:
     void learned(DictionaryDatabase& db, int id, int now, int pairedWith);
 
     // At most count words for the typed prefix (pattern: the prefix escaped
-    // for LIKE ... ESCAPE '\'), best first, into out.
-    void propose(DictionaryDatabase& db, const wxString& prefix, const wxString& pattern, int count,
-                 std::vector<wxString>& out);
+    // for LIKE ... ESCAPE '\'), best first, into out.  With the words in
+    // memory (lookups, null until they are read) the candidates come from
+    // them, the successors of the previous word read for the plain
+    // proposals and the triples of the context read once; without, from
+    // statements over the tables.  Both find the same candidates, but for
+    // case, which the words in memory fold for every letter.
+    void propose(DictionaryDatabase& db, const PredictionLookups* lookups, const wxString& prefix,
+                 const wxString& pattern, int count, std::vector<wxString>& out);
 
     // How many different words the word with this id followed, as counted
     // for the proposals (-1 before they were first counted).
@@ -103,6 +109,36 @@ private:
     void forgetWord();
     // Counts the words each word followed, from the links in use.
     void countFollowed(DictionaryDatabase& db);
+
+    // The candidates of one proposal and the counts of their contexts.
+    struct Gathered;
+    void gatherByStatements(DictionaryDatabase& db, const wxString& prefix, const wxString& pattern, int limit,
+                            bool triples, Gathered& g);
+    void gatherByLookups(DictionaryDatabase& db, const PredictionLookups& l, const wxString& prefix, int limit,
+                         bool triples, Gathered& g);
+
+    // The words that followed one context, in memory while it lasts: the
+    // pairs of the previous word (or the sentence starts), and the triples
+    // of the two words before.  Learning makes them stale.
+    struct ContextRow {
+        int right = 0;
+        int usage = 0;
+        int lastUsed = 0;
+    };
+    struct ContextRows {
+        bool valid = false;
+        int first = -1;
+        int left = -1;
+        std::vector<ContextRow> rows;
+        std::unordered_map<int, int> usageByRight;
+        double total = 0;
+    };
+    // The rows after the context (first, left) in cache, read unless they
+    // are there: the links of left when first is -1, else the triples.
+    const ContextRows& contextRows(DictionaryDatabase& db, const PredictionLookups& l, ContextRows& cache,
+                                   int first, int left);
+    ContextRows pairRows_;
+    ContextRows tripleRows_;
 
     bool enabled_ = false;
     sqlite3* prepared_ = nullptr;

@@ -168,7 +168,8 @@ const std::vector<wxString>& WordPrediction::getProposals(const wxString& prefix
     if (!dictionaryReady()) return proposals_;
     const int n = count <= 0 ? defaultProposalCount_ : count;
     if (better_.enabled()) {
-        better_.propose(db_, prefix, likeLiteral(prefix), n, proposals_);
+        better_.propose(db_, lookupsReady(false) ? lookups_.get() : nullptr, prefix, likeLiteral(prefix), n,
+                        proposals_);
         if (sortMode_ == 1) std::stable_sort(proposals_.begin(), proposals_.end(), lessUtf16);
         return proposals_;
     }

@@ -239,6 +239,43 @@ TEST(BetterProposals, AWordThatFollowedOneWordOnlyComesAfterOnesThatFollowedMany
     EXPECT_EQ(afresh, kept);
 }
 
+// With the words in memory the better proposals are those of the statements
+// over the tables, step by step through contexts, sentence starts, passed
+// over words and recent use, and without a single LIKE statement.
+TEST(BetterProposals, WordsInMemoryGiveTheProposalsOfTheStatements) {
+    const Words text = {".",    "the",  "cat", "sat", "on",   "the", "mat",  ".",    "the", "dog",  "sat",
+                        "on",   "the",  "cat", ".",   "then", "the", "cat",  "ran",  "to",  "the",  "mat",
+                        "and",  "the",  "dog", "ran", "to",   "them", ".",   "they", "sat", "there", "."};
+    struct Ask {
+        Words context;
+        const char* typed;
+    } asks[] = {{{"."}, "th"},        {{"the"}, "ca"},  {{"on", "the"}, "ma"}, {{"."}, ""},
+                {{"the", "cat"}, "s"}, {{"sat"}, "ton"}, {{"."}, "ther"},      {{"the", "dog"}, ""}};
+    std::vector<std::vector<Words>> got(2);
+    int likes = -1;
+    for (bool inMemory : {false, true}) {
+        SCOPED_TRACE(inMemory);
+        WordPrediction::setFastPaths(inMemory);
+        Folders f;
+        writeDictionary(f.data("en"), "en", {{1, "there", 4, 10}, {2, "these", 2, 10}, {3, "tone", 1, 10}});
+        auto wp = better("en");
+        wp->waitForWordList();
+        learnAll(*wp, text);
+        LikeCounter counter;
+        sqlite3_trace_v2(wp->database().handle(), SQLITE_TRACE_STMT, &LikeCounter::hook, &counter);
+        for (const Ask& a : asks) {
+            learnAll(*wp, a.context);
+            const wxString typed(a.typed);
+            for (size_t n = 0; n <= typed.length(); ++n) got[inMemory].push_back(utf8(wp->getProposals(typed.Left(n), 4)));
+        }
+        sqlite3_trace_v2(wp->database().handle(), 0, nullptr, nullptr);
+        if (inMemory) likes = counter.count;
+    }
+    WordPrediction::setFastPaths(true);
+    EXPECT_EQ(got[0], got[1]);
+    EXPECT_EQ(likes, 0);
+}
+
 // The table of triples exists only once the mode was used; rows of words
 // deleted meanwhile are removed when the dictionary is opened again.
 TEST(BetterProposals, TripleTableIsMadeWhenUsedAndLosesRowsOfDeletedWords) {

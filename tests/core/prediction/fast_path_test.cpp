@@ -173,17 +173,6 @@ TEST_F(FastPathTest, SameProposalsAndCharactersAsThePlainStatements) {
     compareEverything("after learning");
 }
 
-// Counts the statements with LIKE that a connection runs: the plain
-// statements' prefix and word searches, which the look-ups never run.
-struct LikeCounter {
-    int count = 0;
-    static int hook(unsigned, void* self, void* statement, void*) {
-        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
-        if (sql && std::strstr(sql, " LIKE ")) ++static_cast<LikeCounter*>(self)->count;
-        return 0;
-    }
-};
-
 // A key pressed while the words are still being read is answered by the
 // statements instead of waiting for them; the previous word found then
 // still counts once the look-ups take over.

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -25,6 +26,18 @@
 #include <sqlite3.h>
 
 namespace predtest {
+
+// Counts the statements with LIKE that a connection runs: the plain
+// statements' prefix and word searches, which the look-ups never run.
+// Installed with sqlite3_trace_v2(handle, SQLITE_TRACE_STMT, &LikeCounter::hook, &counter).
+struct LikeCounter {
+    int count = 0;
+    static int hook(unsigned, void* self, void* statement, void*) {
+        const char* sql = sqlite3_sql(static_cast<sqlite3_stmt*>(statement));
+        if (sql && std::strstr(sql, " LIKE ")) ++static_cast<LikeCounter*>(self)->count;
+        return 0;
+    }
+};
 
 struct WordRow {
     int id;
