@@ -73,6 +73,16 @@ void BetterProposals::setEnabled(bool on) {
     clearContext();
 }
 
+void BetterProposals::dictionaryEdited() {
+    allUses_ = -1;
+    followed_.clear();
+    pairKinds_ = 0;
+    followedCounted_ = false;
+    pairRows_.valid = false;
+    tripleRows_.valid = false;
+    mostUsedOf_ = nullptr;
+}
+
 void BetterProposals::forgetWord() {
     haveShown_ = false;
     shownPrefix_.clear();
@@ -109,6 +119,7 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     followedCounted_ = false;
     pairRows_.valid = false;
     tripleRows_.valid = false;
+    mostUsedOf_ = nullptr;
     recent_.clear();
     recentCounts_.clear();
     tripleTable_ =
@@ -176,6 +187,14 @@ void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int paire
     // The words of the context change.
     pairRows_.valid = false;
     tripleRows_.valid = false;
+    if (mostUsedOf_) {
+        usedSince_.push_back(id);
+        // Long without proposals before a first letter: listed afresh.
+        if (usedSince_.size() > kRecentWords) {
+            mostUsedOf_ = nullptr;
+            usedSince_.clear();
+        }
+    }
     if (previousId_ == -1 || firstId_ == -1 || !prepare(db)) return;
     CachedStatement st = db.cached(
         "INSERT INTO triples VALUES(?1, ?2, ?3, 1, ?4) ON CONFLICT(first_id, left_id, right_id) DO UPDATE SET "
@@ -201,9 +220,8 @@ bool rowBefore(const BetterProposalsRow& a, const BetterProposalsRow& b) {
 
 }  // namespace
 
-const BetterProposals::ContextRows& BetterProposals::contextRows(DictionaryDatabase& db,
-                                                                  const PredictionLookups& l, ContextRows& cache,
-                                                                  int first, int left) {
+BetterProposals::ContextRows& BetterProposals::contextRows(DictionaryDatabase& db, const PredictionLookups& l,
+                                                          ContextRows& cache, int first, int left) {
     if (cache.valid && cache.first == first && cache.left == left) return cache;
     ContextRows r;
     r.valid = true;
@@ -253,18 +271,49 @@ void BetterProposals::gatherByLookups(DictionaryDatabase& db, const PredictionLo
         if (a->score != b->score) return a->score > b->score;
         return a->id < b->id;
     };
-    std::vector<const WordEntry*> top;  // a heap, the least used on top
-    top.reserve(static_cast<size_t>(limit) + 1);
-    words.forEachCompletion(folded, [&](const WordEntry& e) {
-        if (static_cast<int>(top.size()) == limit && !usedMore(&e, top.front())) return;
-        top.push_back(&e);
-        std::push_heap(top.begin(), top.end(), usedMore);
-        if (static_cast<int>(top.size()) > limit) {
-            std::pop_heap(top.begin(), top.end(), usedMore);
-            top.pop_back();
+    auto mostUsed = [&](const std::string& from, size_t n) {
+        std::vector<const WordEntry*> top;  // a heap, the least used on top
+        top.reserve(n + 1);
+        words.forEachCompletion(from, [&](const WordEntry& e) {
+            if (top.size() == n && !usedMore(&e, top.front())) return;
+            top.push_back(&e);
+            std::push_heap(top.begin(), top.end(), usedMore);
+            if (top.size() > n) {
+                std::pop_heap(top.begin(), top.end(), usedMore);
+                top.pop_back();
+            }
+        });
+        std::sort(top.begin(), top.end(), usedMore);
+        return top;
+    };
+    const size_t want = static_cast<size_t>(limit);
+    if (!folded.empty()) {
+        for (const WordEntry* e : mostUsed(folded, want)) take(*e);
+    } else {
+        // Before the first letter the range is every word: the list of the
+        // most used is kept instead, with the words learned since merged in.
+        const size_t listed = mostUsed_.size();
+        if (mostUsedOf_ == &l && listed >= want) {
+            std::vector<const WordEntry*> list;
+            for (int id : mostUsed_)
+                if (const WordEntry* e = words.byId(id)) list.push_back(e);
+            for (int id : usedSince_) {
+                const WordEntry* e = words.byId(id);
+                if (e && std::find(list.begin(), list.end(), e) == list.end()) list.push_back(e);
+            }
+            std::sort(list.begin(), list.end(), usedMore);
+            mostUsed_.clear();
+            for (const WordEntry* e : list) mostUsed_.push_back(e->id);
+            // The first `listed` of all words are among them.
+            mostUsed_.resize(std::min(mostUsed_.size(), listed));
+        } else {
+            mostUsed_.clear();
+            for (const WordEntry* e : mostUsed(folded, want)) mostUsed_.push_back(e->id);
+            mostUsedOf_ = &l;
         }
-    });
-    for (const WordEntry* e : top) take(*e);
+        usedSince_.clear();
+        for (size_t i = 0; i < mostUsed_.size() && i < want; ++i) take(*words.byId(mostUsed_[i]));
+    }
     // Words of the recent ones that continue the prefix.
     for (const auto& [id, n] : recentCounts_) {
         const WordEntry* e = words.byId(static_cast<int>(id));
@@ -274,20 +323,37 @@ void BetterProposals::gatherByLookups(DictionaryDatabase& db, const PredictionLo
     const bool start = previousId_ == kSentenceStart;
     if (previousId_ == -1 || (start && !triples)) return;
     // The words used most after a context that continue the prefix.
-    auto addContext = [&](const ContextRows& rows, ContextCount& count) {
+    auto addContext = [&](ContextRows& rows, ContextCount& count) {
         count.total = rows.total;
         count.kinds = static_cast<double>(rows.rows.size());
+        // The rows that continue the prefix, from those of a shorter one.
+        const bool narrower = rows.narrowed && folded.size() >= rows.narrowedPrefix.size() &&
+                              folded.compare(0, rows.narrowedPrefix.size(), rows.narrowedPrefix) == 0;
+        std::vector<std::int32_t> matching;
+        auto test = [&](std::int32_t i) {
+            const WordEntry* e = words.byId(rows.rows[static_cast<size_t>(i)].right);
+            if (e && continues(*e)) matching.push_back(i);
+        };
+        if (narrower) {
+            for (std::int32_t i : rows.narrowedRows) test(i);
+        } else {
+            for (size_t i = 0; i < rows.rows.size(); ++i) test(static_cast<std::int32_t>(i));
+        }
+        rows.narrowed = true;
+        rows.narrowedPrefix = folded;
+        rows.narrowedRows = matching;
         std::vector<BetterProposalsRow> found;
-        for (const ContextRow& row : rows.rows) {
-            const WordEntry* e = words.byId(row.right);
-            if (e && continues(*e)) found.push_back({row.right, row.usage, row.lastUsed});
+        found.reserve(matching.size());
+        for (std::int32_t i : matching) {
+            const ContextRow& row = rows.rows[static_cast<size_t>(i)];
+            found.push_back({row.right, row.usage, row.lastUsed});
         }
         const size_t n = std::min(found.size(), static_cast<size_t>(limit));
         std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n), found.end(), rowBefore);
         for (size_t i = 0; i < n; ++i) take(*words.byId(found[i].right));
     };
     // After a sentence end the sentences' first words are the pairs.
-    const ContextRows& pairs = start ? contextRows(db, l, pairRows_, kSentenceStart, kSentenceStart)
+    ContextRows& pairs = start ? contextRows(db, l, pairRows_, kSentenceStart, kSentenceStart)
                                      : contextRows(db, l, pairRows_, -1, previousId_);
     addContext(pairs, g.pairs);
     const bool third = triples && firstId_ != -1 && !start;

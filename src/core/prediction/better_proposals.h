@@ -30,9 +30,11 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <set>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -46,6 +48,9 @@ public:
     bool enabled() const { return enabled_; }
     // Switching forgets the context and the passed-over words.
     void setEnabled(bool on);
+    // The dictionary editor changed words or counts: what was counted or
+    // read from them is read again.
+    void dictionaryEdited();
 
     // A word ended and became the context: its id in words, -1 when it is not
     // in the dictionary.  The word before it becomes the first of the triple.
@@ -132,13 +137,24 @@ private:
         std::vector<ContextRow> rows;
         std::unordered_map<int, int> usageByRight;
         double total = 0;
+        // The rows whose words continue the last prefix asked for (folded):
+        // a longer prefix only narrows them.
+        bool narrowed = false;
+        std::string narrowedPrefix;
+        std::vector<std::int32_t> narrowedRows;
     };
     // The rows after the context (first, left) in cache, read unless they
     // are there: the links of left when first is -1, else the triples.
-    const ContextRows& contextRows(DictionaryDatabase& db, const PredictionLookups& l, ContextRows& cache,
-                                   int first, int left);
+    ContextRows& contextRows(DictionaryDatabase& db, const PredictionLookups& l, ContextRows& cache, int first,
+                             int left);
     ContextRows pairRows_;
     ContextRows tripleRows_;
+    // The most used words of all, best first, for the proposals before the
+    // first letter, and the words learned since they were listed: a learned
+    // word only moves up, so the list stays exact when they are merged in.
+    std::vector<int> mostUsed_;
+    std::vector<int> usedSince_;
+    const PredictionLookups* mostUsedOf_ = nullptr;
 
     bool enabled_ = false;
     sqlite3* prepared_ = nullptr;

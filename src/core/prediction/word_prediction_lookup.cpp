@@ -153,6 +153,7 @@ void WordPrediction::resetLookupContext() {
 }
 
 void WordPrediction::dictionaryEdited() {
+    better_.dictionaryEdited();
     if (!lookupsReady(true)) return;
     PredictionLookups& l = *lookups_;
     l.countsValid = false;

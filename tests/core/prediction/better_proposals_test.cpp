@@ -250,14 +250,20 @@ TEST(BetterProposals, WordsInMemoryGiveTheProposalsOfTheStatements) {
         Words context;
         const char* typed;
     } asks[] = {{{"."}, "th"},        {{"the"}, "ca"},  {{"on", "the"}, "ma"}, {{"."}, ""},
-                {{"the", "cat"}, "s"}, {{"sat"}, "ton"}, {{"."}, "ther"},      {{"the", "dog"}, ""}};
+                {{"the", "cat"}, "s"}, {{"sat"}, "ton"}, {{"."}, "ther"},      {{"the", "dog"}, ""},
+                // Words far down the list before the first letter climb it.
+                {{"word59", "word59", "word59", "word59"}, ""}, {{"word58", "word58", "word58", "word58"}, ""},
+                {{"new", "new", "new", "new", "new", "new", "new"}, ""}};
     std::vector<std::vector<Words>> got(2);
     int likes = -1;
     for (bool inMemory : {false, true}) {
         SCOPED_TRACE(inMemory);
         WordPrediction::setFastPaths(inMemory);
         Folders f;
-        writeDictionary(f.data("en"), "en", {{1, "there", 4, 10}, {2, "these", 2, 10}, {3, "tone", 1, 10}});
+        // More words than the proposals before the first letter list.
+        std::vector<WordRow> rows = {{1, "there", 4, 10}, {2, "these", 2, 10}, {3, "tone", 1, 10}};
+        for (int i = 0; i < 60; ++i) rows.push_back({10 + i, "word" + std::to_string(i), 1 + i % 3, 10});
+        writeDictionary(f.data("en"), "en", rows);
         auto wp = better("en");
         wp->waitForWordList();
         learnAll(*wp, text);
