@@ -218,6 +218,7 @@ struct Run {
     Series wordEnd{"word end key (learn, context, refresh)"};
     Series completed{"wordCompleted (learn + context)"};
     Series learn{"learnWord"};
+    Series betterFirst{"first better proposals (counts read)"};
     StatementProfile profile;
     size_t shown = 0;
 
@@ -234,7 +235,8 @@ struct Run {
     }
 };
 
-void typeText(const wxString& folder, const wxString& text, size_t typed, bool fast, Run& run, bool profile) {
+void typeText(const wxString& folder, const wxString& text, size_t typed, bool fast, Run& run, bool profile,
+              bool better = false) {
     appState().appDir = folder;
     appState().dataDir = folder;
     WordPrediction::setFastPaths(fast);
@@ -251,6 +253,13 @@ void typeText(const wxString& folder, const wxString& text, size_t typed, bool f
     // The typing below is timed on the words in memory.
     wp.waitForWordList();
     run.wordList.add(s);
+    if (better) {
+        // The first better proposals count the words each word followed.
+        wp.setBetterProposals(true);
+        auto b = Clock::now();
+        wp.getProposals("", 6);
+        run.betterFirst.add(b);
+    }
     SilentKeyboard kb;
     WordLogic logic(wp, kb);
     if (profile)
@@ -345,7 +354,7 @@ int main(int argc, char** argv) {
     // checks it, the clean closes after keep it checked).
     for (int i = 0; i < 5; ++i) {
         Run again;
-        wxRemoveFile(plainDir + "klavo-en.db3.checked");
+        if (wxFileExists(plainDir + "klavo-en.db3.checked")) wxRemoveFile(plainDir + "klavo-en.db3.checked");
         auto c = Clock::now();
         repairDamagedDictionaries(plainDir);
         plain.startCheck.add(c);
@@ -359,6 +368,10 @@ int main(int argc, char** argv) {
             (fast.*series).ms.push_back((again.*series).ms.back());
         }
     }
+    // The same typing with the better proposals.
+    Run plainBetter, fastBetter;
+    typeText(plainDir, text, typed, false, plainBetter, false, true);
+    typeText(fastDir, text, typed, true, fastBetter, false, true);
     WordPrediction::setFastPaths(true);
 
     std::printf("\n== plain statements (reference) ==\n");
@@ -377,6 +390,16 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 9; ++i) {
         const double fm = std::max(f[i]->at(0.5), 1e-6), f99 = std::max(f[i]->at(0.99), 1e-6);
         std::printf("%-36s %8.1fx  %8.1fx\n", p[i]->name, p[i]->at(0.5) / fm, p[i]->at(0.99) / f99);
+    }
+
+    std::printf("\n== better proposals: statements, words in memory, ratio (median, p99) ==\n");
+    for (Series Run::*series : {&Run::betterFirst, &Run::refresh, &Run::refreshWords, &Run::wordEnd}) {
+        (plainBetter.*series).print();
+        (fastBetter.*series).print();
+        Series& a = plainBetter.*series;
+        Series& b = fastBetter.*series;
+        std::printf("%-36s %8.1fx  %8.1fx\n", a.name, a.at(0.5) / std::max(b.at(0.5), 1e-6),
+                    a.at(0.99) / std::max(b.at(0.99), 1e-6));
     }
 
     if (std::getenv("KLAVO_BENCH_KEEP"))

@@ -7,6 +7,9 @@
 #include "core/prediction/word_lookup.h"
 #include "core/prediction/word_rules.h"
 
+// After wxsqlite3.h, whose enumerations reuse some of SQLite's macro names.
+#include <sqlite3.h>
+
 namespace {
 
 #define COUNTS "ifnull(sum(usage_counter), 0), count(*)"
@@ -64,23 +67,24 @@ struct BetterProposals::Gathered {
 void BetterProposals::setEnabled(bool on) {
     enabled_ = on;
     // Counts learned meanwhile were not followed.
-    allUses_ = -1;
-    followed_.clear();
-    pairKinds_ = 0;
-    followedCounted_ = false;
+    forgetCounts();
     recent_.clear();
     recentCounts_.clear();
     clearContext();
 }
 
-void BetterProposals::dictionaryEdited() {
+void BetterProposals::dictionaryEdited() { forgetCounts(); }
+
+void BetterProposals::forgetCounts(bool followedToo) {
     allUses_ = -1;
-    followed_.clear();
-    pairKinds_ = 0;
-    followedCounted_ = false;
+    if (followedToo) {
+        followed_ = FollowedCounts();
+        followedOf_ = nullptr;
+    }
     pairRows_.valid = false;
     tripleRows_.valid = false;
     mostUsedOf_ = nullptr;
+    usedSince_.clear();
 }
 
 void BetterProposals::forgetWord() {
@@ -112,14 +116,9 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     if (!db.isOpen()) return false;
     if (prepared_ == db.handle()) return tripleTable_;
     prepared_ = db.handle();
-    // Another dictionary: its own total and its own words.
-    allUses_ = -1;
-    followed_.clear();
-    pairKinds_ = 0;
-    followedCounted_ = false;
-    pairRows_.valid = false;
-    tripleRows_.valid = false;
-    mostUsedOf_ = nullptr;
+    // Another dictionary: its own total and its own words (the words each
+    // word followed are kept by the connection they were counted for).
+    forgetCounts(false);
     recent_.clear();
     recentCounts_.clear();
     tripleTable_ =
@@ -137,34 +136,53 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     return tripleTable_;
 }
 
-void BetterProposals::countFollowed(DictionaryDatabase& db) {
-    followed_.clear();
-    pairKinds_ = 0;
-    // The pairs in use that end in each word, and how often they were used.
+FollowedCounts countFollowedWords(sqlite3* connection) {
+    FollowedCounts counts;
+    if (!connection) return counts;
+    // The links in use that end in each word, and how often they were used:
+    // summed here, which is quicker than SQLite's grouping by an unindexed
+    // column.
     std::unordered_map<long, std::pair<long, long>> pairs;
-    ResultTable t = db.query(
-        "SELECT right_id, count(*), sum(usage_counter) FROM links WHERE usage_counter>0 GROUP BY right_id");
-    for (int r = 0; r < t.rowCount(); ++r) pairs[t.number(r, 0)] = {t.number(r, 1), t.number(r, 2)};
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(connection, "SELECT right_id, usage_counter FROM links WHERE usage_counter>0", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            auto& p = pairs[static_cast<long>(sqlite3_column_int64(st, 0))];
+            ++p.first;
+            p.second += static_cast<long>(sqlite3_column_int64(st, 1));
+        }
+    }
+    sqlite3_finalize(st);
+    st = nullptr;
     // A use of a word after no word (learned without a previous word, or
     // counted by other means) is one more word it followed.
-    t = db.query("SELECT id, usage_counter FROM words WHERE usage_counter>0");
-    for (int r = 0; r < t.rowCount(); ++r) {
-        const long id = t.number(r, 0);
-        auto it = pairs.find(id);
-        const long kinds = it == pairs.end() ? 0 : it->second.first;
-        const long paired = it == pairs.end() ? 0 : it->second.second;
-        const long n = kinds + std::max(0L, t.number(r, 1) - paired);
-        if (n <= 0) continue;
-        followed_[id] = static_cast<int>(n);
-        pairKinds_ += static_cast<double>(n);
+    if (sqlite3_prepare_v2(connection, "SELECT id, usage_counter FROM words WHERE usage_counter>0", -1, &st,
+                           nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const long id = static_cast<long>(sqlite3_column_int64(st, 0));
+            auto it = pairs.find(id);
+            const long kinds = it == pairs.end() ? 0 : it->second.first;
+            const long paired = it == pairs.end() ? 0 : it->second.second;
+            const long n = kinds + std::max(0L, static_cast<long>(sqlite3_column_int64(st, 1)) - paired);
+            if (n <= 0) continue;
+            counts.byWord[id] = static_cast<int>(n);
+            counts.total += static_cast<double>(n);
+        }
     }
-    followedCounted_ = true;
+    sqlite3_finalize(st);
+    return counts;
+}
+
+void BetterProposals::takeFollowed(sqlite3* connection, FollowedCounts counts) {
+    followed_ = std::move(counts);
+    followedOf_ = connection;
+    followedPending_ = false;
 }
 
 void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int pairedWith) {
     if (!enabled_ || id == -1) return;
     if (allUses_ >= 0) ++allUses_;
-    if (followedCounted_) {
+    if (followedOf_ && followedOf_ == db.handle()) {
         // A first use of the pair, or a use after no word.
         bool another = pairedWith == -1;
         if (!another) {
@@ -173,8 +191,8 @@ void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int paire
             another = st.step() && st.integer(0) == 1;
         }
         if (another) {
-            ++followed_[id];
-            ++pairKinds_;
+            ++followed_.byWord[id];
+            ++followed_.total;
         }
     }
     recent_.push_back(id);
@@ -499,7 +517,10 @@ void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* l
 
     if (allUses_ < 0) allUses_ = db.queryNumber("SELECT ifnull(sum(usage_counter), 0) FROM words", 0);
     const double allUses = std::max(1.0, static_cast<double>(allUses_));
-    if (!followedCounted_) countFollowed(db);
+    // Counted once per connection, on the thread that reads the words when
+    // the mode was on at the opening; until they come, use alone counts.
+    if (followedOf_ != db.handle() && !followedPending_) takeFollowed(db.handle(), countFollowedWords(db.handle()));
+    const bool followed = followedOf_ == db.handle() && followed_.total > 0;
     // Recent use: each of the latest words by how lately it came, the
     // latest the most.
     std::map<long, double> recentWeight;
@@ -518,10 +539,10 @@ void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* l
     ranked.reserve(candidates.size());
     for (const auto& [id, c] : candidates) {
         double p1 = static_cast<double>(c.uses) / allUses;
-        if (pairKinds_ > 0) {
-            auto f = followed_.find(id);
-            const double followed = f == followed_.end() ? 0.0 : f->second / pairKinds_;
-            p1 = (1 - kFollowedWeight) * p1 + kFollowedWeight * followed;
+        if (followed) {
+            auto f = followed_.byWord.find(id);
+            const double share = f == followed_.byWord.end() ? 0.0 : f->second / followed_.total;
+            p1 = (1 - kFollowedWeight) * p1 + kFollowedWeight * share;
         }
         const double p2 = blend(static_cast<double>(c.pair), pairs, p1);
         double p = blend(static_cast<double>(c.triple), tripleCount, p2);

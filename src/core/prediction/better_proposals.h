@@ -43,6 +43,15 @@
 struct sqlite3;
 struct PredictionLookups;
 
+// For each word, how many different words it followed (the links in use
+// that it ends, and each use after no word), and their sum.
+struct FollowedCounts {
+    std::unordered_map<long, int> byWord;
+    double total = 0;
+};
+// Counts them from a connection to a dictionary (of any thread).
+FollowedCounts countFollowedWords(sqlite3* connection);
+
 class BetterProposals {
 public:
     bool enabled() const { return enabled_; }
@@ -81,10 +90,14 @@ public:
     // How many different words the word with this id followed, as counted
     // for the proposals (-1 before they were first counted).
     int followed(long id) const {
-        if (!followedCounted_) return -1;
-        auto it = followed_.find(id);
-        return it == followed_.end() ? 0 : it->second;
+        if (!followedOf_) return -1;
+        auto it = followed_.byWord.find(id);
+        return it == followed_.byWord.end() ? 0 : it->second;
     }
+    // The counts are being made on another connection (pending) and will be
+    // handed over with takeFollowed, counted for this connection.
+    void setFollowedPending(bool pending) { followedPending_ = pending; }
+    void takeFollowed(sqlite3* connection, FollowedCounts counts);
 
     // The words the user passed over for the current word, in lower case.
     const std::set<wxString>& passedOver() const { return passedOver_; }
@@ -112,8 +125,8 @@ private:
     // rows of deleted words); false when it cannot be had.
     bool prepare(DictionaryDatabase& db);
     void forgetWord();
-    // Counts the words each word followed, from the links in use.
-    void countFollowed(DictionaryDatabase& db);
+    // Drops what was counted or read from the dictionary.
+    void forgetCounts(bool followedToo = true);
 
     // The candidates of one proposal and the counts of their contexts.
     struct Gathered;
@@ -170,12 +183,11 @@ private:
 
     // Total use of all words of the dictionary, -1 until it was counted.
     long allUses_ = -1;
-    // For each word, how many different words it followed (the links in use
-    // that it ends, and each use after no word), and their sum; empty until
-    // counted at the first proposals.
-    std::unordered_map<long, int> followed_;
-    double pairKinds_ = 0;
-    bool followedCounted_ = false;
+    // The words each word followed, kept in step with learning, and the
+    // connection they were counted for (null until they were).
+    FollowedCounts followed_;
+    sqlite3* followedOf_ = nullptr;
+    bool followedPending_ = false;
     std::deque<long> recent_;
     std::map<long, int> recentCounts_;
 };

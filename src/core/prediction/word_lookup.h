@@ -22,6 +22,7 @@
 #include <vector>
 
 class DictionaryDatabase;
+struct FollowedCounts;
 struct UCaseMap;
 struct sqlite3;
 
@@ -135,6 +136,9 @@ struct PredictionLookups {
         : words(language), current(std::make_shared<SuccessorData>()) {}
 
     WordLookup words;
+    // The words each word followed, counted beside the words for the better
+    // proposals when they were on at the opening (handed over to them).
+    std::shared_ptr<FollowedCounts> followed;
     // The successors of the previous word (empty without one), and those of
     // the last previous words, most recent first: frequent words, whose
     // links are many, come back often.

@@ -98,6 +98,14 @@ bool WordPrediction::lookupsReady(bool wait) {
         if (!wait && pendingLookups_.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
             return false;
         lookups_ = pendingLookups_.get();
+        // The better proposals take the words each word followed, counted
+        // from the same snapshot: nothing learned since.
+        if (lookups_ && lookups_->followed) {
+            better_.takeFollowed(db_.handle(), std::move(*lookups_->followed));
+            lookups_->followed.reset();
+        } else {
+            better_.setFollowedPending(false);
+        }
         // A previous word that the statements looked up meanwhile is looked
         // up again, as the look-ups find it.
         if (lookups_ && lookups_->words.loaded() && !previousWord_.empty()) {
@@ -119,8 +127,10 @@ void WordPrediction::openLookups() {
     const std::string path(dbPath_.utf8_str());
     const wxString language = language_.Clone();
     std::shared_future<void> gate = wordReadingGate();
-    pendingLookups_ =
-        std::async(std::launch::async, [path, language, gate]() -> std::unique_ptr<PredictionLookups> {
+    const bool countFollowed = better_.enabled();
+    better_.setFollowedPending(countFollowed);
+    pendingLookups_ = std::async(
+        std::launch::async, [path, language, gate, countFollowed]() -> std::unique_ptr<PredictionLookups> {
             if (gate.valid()) gate.wait();
             sqlite3* h = nullptr;
             std::unique_ptr<PredictionLookups> lookups;
@@ -136,7 +146,10 @@ void WordPrediction::openLookups() {
                 });
                 sqlite3_busy_timeout(h, DictionaryDatabase::busyTimeoutMs);
                 lookups = std::make_unique<PredictionLookups>(language);
-                if (!lookups->words.load(h)) lookups.reset();
+                if (!lookups->words.load(h))
+                    lookups.reset();
+                else if (countFollowed)
+                    lookups->followed = std::make_shared<FollowedCounts>(countFollowedWords(h));
             }
             sqlite3_close(h);
             return lookups;
@@ -146,6 +159,9 @@ void WordPrediction::openLookups() {
 void WordPrediction::closeLookups() {
     if (pendingLookups_.valid()) pendingLookups_.get();
     lookups_.reset();
+    // What was counted for this connection goes with it.
+    better_.setFollowedPending(false);
+    better_.dictionaryEdited();
 }
 
 void WordPrediction::resetLookupContext() {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <wx/filefn.h>
 
+#include <future>
 #include <memory>
 
 #include "core/config/config_store.h"
@@ -237,6 +238,41 @@ TEST(BetterProposals, AWordThatFollowedOneWordOnlyComesAfterOnesThatFollowedMany
     // francisco, and twice after no word.
     EXPECT_EQ(kept, (std::vector<int>{3, 4, 3, 1, 1}));
     EXPECT_EQ(afresh, kept);
+}
+
+// With the mode on at the opening, the words each word followed are counted
+// on the thread that reads the word list, not at the first key press; with
+// the mode switched on later, at its first proposals.
+TEST(BetterProposals, TheWordsFollowedAreCountedBesideTheWordList) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {});
+    {
+        auto wp = better("en");
+        learnAll(*wp, {"san", "francisco", "san", "francisco", "san", "francisco", "san", "francisco", "ann",
+                       "franklin", "bob", "franklin", "cid", "franklin"});
+    }
+    const long franklin = RawDb(f.data("en")).number("SELECT id FROM words WHERE word='franklin'");
+    {
+        ConfigStore store("Klavo", "Norvex", f.dataDir + "Klavo.ini");
+        store.config()->Write("/prediction_better", 1L);
+        std::promise<void> reading;
+        WordPrediction::setWordReadingGate(reading.get_future().share());
+        auto wp = std::make_unique<WordPrediction>(PredictionLearning);
+        WordPrediction::setWordReadingGate({});
+        ASSERT_TRUE(wp->betterProposals());
+        EXPECT_EQ(utf8(wp->getProposals("fra", 2)), (Words{"francisco", "franklin"}));
+        EXPECT_EQ(wp->better().followed(franklin), -1);
+        reading.set_value();
+        wp->waitForWordList();
+        EXPECT_EQ(utf8(wp->getProposals("fra", 2)), (Words{"franklin", "francisco"}));
+        EXPECT_EQ(wp->better().followed(franklin), 3);
+    }
+    auto wp = better("en", false);
+    wp->waitForWordList();
+    wp->setBetterProposals(true);
+    EXPECT_EQ(wp->better().followed(franklin), -1);
+    wp->getProposals("fra", 2);
+    EXPECT_EQ(wp->better().followed(franklin), 3);
 }
 
 // With the words in memory the better proposals are those of the statements
