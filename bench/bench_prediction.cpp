@@ -218,7 +218,7 @@ struct Run {
     Series wordEnd{"word end key (learn, context, refresh)"};
     Series completed{"wordCompleted (learn + context)"};
     Series learn{"learnWord"};
-    Series betterFirst{"first better proposals (counts read)"};
+    Series betterFirst{"better switched on: first proposals"};
     StatementProfile profile;
     size_t shown = 0;
 
@@ -254,7 +254,8 @@ void typeText(const wxString& folder, const wxString& text, size_t typed, bool f
     wp.waitForWordList();
     run.wordList.add(s);
     if (better) {
-        // The first better proposals count the words each word followed.
+        // Switched on after the opening, the first better proposals count
+        // the words each word followed.
         wp.setBetterProposals(true);
         auto b = Clock::now();
         wp.getProposals("", 6);
