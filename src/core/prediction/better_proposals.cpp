@@ -220,24 +220,6 @@ void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int paire
     st.bind(1, firstId_).bind(2, previousId_).bind(3, id).bind(4, now).run();
 }
 
-namespace {
-
-struct BetterProposalsRow {
-    int right;
-    int usage;
-    int lastUsed;
-};
-
-// Whether a is proposed before b among the words of a context: used more,
-// then lately, then the lower id.
-bool rowBefore(const BetterProposalsRow& a, const BetterProposalsRow& b) {
-    if (a.usage != b.usage) return a.usage > b.usage;
-    if (a.lastUsed != b.lastUsed) return a.lastUsed > b.lastUsed;
-    return a.right < b.right;
-}
-
-}  // namespace
-
 BetterProposals::ContextRows& BetterProposals::contextRows(DictionaryDatabase& db, const PredictionLookups& l,
                                                           ContextRows& cache, int first, int left) {
     if (cache.valid && cache.first == first && cache.left == left) return cache;
@@ -360,14 +342,17 @@ void BetterProposals::gatherByLookups(DictionaryDatabase& db, const PredictionLo
         rows.narrowed = true;
         rows.narrowedPrefix = folded;
         rows.narrowedRows = matching;
-        std::vector<BetterProposalsRow> found;
+        std::vector<ContextRow> found;
         found.reserve(matching.size());
-        for (std::int32_t i : matching) {
-            const ContextRow& row = rows.rows[static_cast<size_t>(i)];
-            found.push_back({row.right, row.usage, row.lastUsed});
-        }
+        for (std::int32_t i : matching) found.push_back(rows.rows[static_cast<size_t>(i)]);
+        // Used more, then lately, then the lower id.
+        auto before = [](const ContextRow& a, const ContextRow& b) {
+            if (a.usage != b.usage) return a.usage > b.usage;
+            if (a.lastUsed != b.lastUsed) return a.lastUsed > b.lastUsed;
+            return a.right < b.right;
+        };
         const size_t n = std::min(found.size(), static_cast<size_t>(limit));
-        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n), found.end(), rowBefore);
+        std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(n), found.end(), before);
         for (size_t i = 0; i < n; ++i) take(*words.byId(found[i].right));
     };
     // After a sentence end the sentences' first words are the pairs.
