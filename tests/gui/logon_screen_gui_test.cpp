@@ -81,7 +81,9 @@ TEST_F(LogonScreenGuiTest, MiscPageHasTheSwitchOnlyWhereTheGreeterIsInstalled) {
     const std::string conf = (t / "lightdm-gtk-greeter.conf").ToStdString();
     ScopedEnv env("KLAVO_GREETER_CONF", conf.c_str());
     std::unique_ptr<wxFrame> holder;
-    if (!wxFileExists("/usr/sbin/lightdm-gtk-greeter")) EXPECT_EQ(logonSwitch(holder), nullptr);
+    if (!wxFileExists("/usr/sbin/lightdm-gtk-greeter")) {
+        EXPECT_EQ(logonSwitch(holder), nullptr);
+    }
 
     const std::string program = klavo::platform::get().system().programPath();
     ASSERT_TRUE(writeFile(conf, "[greeter]\nkeyboard=" + program + "\n"));

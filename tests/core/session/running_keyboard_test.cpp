@@ -83,7 +83,9 @@ TEST_F(RunningKeyboardTest, EveryPartExistsBeforeItIsCalled) {
     ASSERT_NE(rk.words().logic(), nullptr);
     EXPECT_TRUE(rk.words().prediction()->isOpen());
     const KeyboardKey* language = rk.board().findKey(PK_LANGSWITCH);
-    if (language && language->visible) EXPECT_EQ(language->label, "EN");
+    if (language && language->visible) {
+        EXPECT_EQ(language->label, "EN");
+    }
     // Nothing typed yet: the proposal keys are there, and empty.
     EXPECT_GT(std::count_if(rk.board().keys().begin(), rk.board().keys().end(),
                             [](const auto& k) { return k->code == PK_WORD; }),
