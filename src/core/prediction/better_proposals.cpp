@@ -130,9 +130,10 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
     // A word deleted in the dictionary editor leaves its triples behind; a
     // new word could get its id again.
     if (tripleTable_)
-        db.execute(
-            "DELETE FROM triples WHERE (first_id<>0 AND first_id NOT IN (SELECT id FROM words)) OR (left_id<>0 "
-            "AND left_id NOT IN (SELECT id FROM words)) OR right_id NOT IN (SELECT id FROM words)");
+        db.executef(
+            "DELETE FROM triples WHERE (first_id<>%d AND first_id NOT IN (SELECT id FROM words)) OR (left_id<>%d "
+            "AND left_id NOT IN (SELECT id FROM words)) OR right_id NOT IN (SELECT id FROM words)",
+            kSentenceStart, kSentenceStart);
     return tripleTable_;
 }
 
@@ -418,60 +419,45 @@ void BetterProposals::gatherByStatements(DictionaryDatabase& db, const wxString&
     }
 
     const bool start = previousId_ == kSentenceStart;
-    if (previousId_ != -1 && (!start || triples)) {
-        // After a sentence end the sentences' first words are the pairs.
-        pairs = start ? contextCount(db, "SELECT " COUNTS " FROM triples WHERE first_id=%d AND left_id=%d",
-                                     kSentenceStart, kSentenceStart)
-                      : contextCount(db, "SELECT " COUNTS " FROM links WHERE left_id=%d", previousId_);
-        if (start)
-            add(query("SELECT words.id, words.word, words.usage_counter, words.score, triples.usage_counter "
-                      "FROM words,triples WHERE triples.first_id=%d AND triples.left_id=%d AND "
-                      "triples.right_id=words.id ",
-                      "ORDER BY triples.usage_counter DESC, triples.last_used DESC LIMIT %d", kSentenceStart,
-                      kSentenceStart),
-                &Candidate::pair);
-        else
-            add(query("SELECT words.id, words.word, words.usage_counter, words.score, links.usage_counter FROM "
-                      "words,links WHERE links.left_id=%d AND links.right_id=words.id ",
-                      "ORDER BY links.usage_counter DESC, links.last_used DESC LIMIT %d", previousId_),
-                &Candidate::pair);
-        if (triples && firstId_ != -1 && !start) {
-            tripleCount =
-                contextCount(db, "SELECT " COUNTS " FROM triples WHERE first_id=%d AND left_id=%d", firstId_,
-                             previousId_);
-            add(query("SELECT words.id, words.word, words.usage_counter, words.score, "
-                      "triples.usage_counter "
-                      "FROM "
-                      "words,triples WHERE triples.first_id=%d AND triples.left_id=%d AND "
-                      "triples.right_id=words.id ",
-                      "ORDER BY triples.usage_counter DESC, triples.last_used DESC LIMIT %d", firstId_,
-                      previousId_),
-                &Candidate::triple);
-        }
-        // A candidate found by one query only has its other counts looked up.
-        wxString ids;
-        for (const auto& [id, c] : candidates) {
-            if (!ids.empty()) ids += ",";
-            ids += wxString::Format("%ld", id);
-        }
-        ResultTable t =
-            start ? db.queryf(
-                        "SELECT right_id, usage_counter FROM triples WHERE first_id=%d AND left_id=%d AND "
-                        "right_id IN (%s)",
-                        kSentenceStart, kSentenceStart, ids)
-                  : db.queryf("SELECT right_id, usage_counter FROM links WHERE left_id=%d AND right_id IN (%s)",
-                              previousId_, ids);
-        for (int r = 0; r < t.rowCount(); ++r) candidates[t.number(r, 0)].pair = t.number(r, 1);
-        if (triples && firstId_ != -1 && !start) {
-            t = db.queryf(
-                "SELECT right_id, usage_counter FROM triples WHERE first_id=%d AND left_id=%d AND "
-                "right_id "
-                "IN (%s)",
-                firstId_, previousId_, ids);
-            for (int r = 0; r < t.rowCount(); ++r) candidates[t.number(r, 0)].triple = t.number(r, 1);
-        }
+    if (previousId_ == -1 || (start && !triples)) return;
+    // The words used most after the triples' context (first, left), into
+    // field, and the context's counts.
+    auto fromTriples = [&](int first, int left, long Candidate::*field) {
+        add(query("SELECT words.id, words.word, words.usage_counter, words.score, triples.usage_counter FROM "
+                  "words,triples WHERE triples.first_id=%d AND triples.left_id=%d AND triples.right_id=words.id ",
+                  "ORDER BY triples.usage_counter DESC, triples.last_used DESC LIMIT %d", first, left),
+            field);
+        return contextCount(db, "SELECT " COUNTS " FROM triples WHERE first_id=%d AND left_id=%d", first, left);
+    };
+    // After a sentence end the sentences' first words are the pairs.
+    if (start) {
+        pairs = fromTriples(kSentenceStart, kSentenceStart, &Candidate::pair);
+    } else {
+        add(query("SELECT words.id, words.word, words.usage_counter, words.score, links.usage_counter FROM "
+                  "words,links WHERE links.left_id=%d AND links.right_id=words.id ",
+                  "ORDER BY links.usage_counter DESC, links.last_used DESC LIMIT %d", previousId_),
+            &Candidate::pair);
+        pairs = contextCount(db, "SELECT " COUNTS " FROM links WHERE left_id=%d", previousId_);
     }
+    const bool third = triples && firstId_ != -1 && !start;
+    if (third) tripleCount = fromTriples(firstId_, previousId_, &Candidate::triple);
 
+    // A candidate found by one query only has its other counts looked up.
+    wxString ids;
+    for (const auto& [id, c] : candidates) {
+        if (!ids.empty()) ids += ",";
+        ids += wxString::Format("%ld", id);
+    }
+    auto setFrom = [&](const ResultTable& t, long Candidate::*field) {
+        for (int r = 0; r < t.rowCount(); ++r) candidates[t.number(r, 0)].*field = t.number(r, 1);
+    };
+    const char* tripleCounts =
+        "SELECT right_id, usage_counter FROM triples WHERE first_id=%d AND left_id=%d AND right_id IN (%s)";
+    setFrom(start ? db.queryf(tripleCounts, kSentenceStart, kSentenceStart, ids)
+                  : db.queryf("SELECT right_id, usage_counter FROM links WHERE left_id=%d AND right_id IN (%s)",
+                              previousId_, ids),
+            &Candidate::pair);
+    if (third) setFrom(db.queryf(tripleCounts, firstId_, previousId_, ids), &Candidate::triple);
 }
 
 void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* lookups, const wxString& prefix,
