@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <set>
+#include <unordered_set>
 
 #include "core/prediction/word_lookup.h"
 #include "core/prediction/word_rules.h"
@@ -29,6 +31,7 @@ struct Candidate {
     long uses = 0;    // words.usage_counter
     long pair = 0;    // use after the previous word
     long triple = 0;  // use after the two words before
+    long quad = 0;    // use after the three words before
     long score = 0;   // words.score, the static weight of shipped words
 };
 
@@ -38,8 +41,9 @@ struct ContextCount {
     double kinds = 0;
 };
 
-ContextCount contextCount(DictionaryDatabase& db, const char* sql, int a, int b = -1) {
-    ResultTable t = b == -1 ? db.queryf(sql, a) : db.queryf(sql, a, b);
+template <typename... Ids>
+ContextCount contextCount(DictionaryDatabase& db, const char* sql, Ids... ids) {
+    ResultTable t = db.queryf(sql, ids...);
     ContextCount c;
     if (t.rowCount() > 0) {
         c.total = static_cast<double>(t.number(0, 0));
@@ -62,6 +66,7 @@ struct BetterProposals::Gathered {
     std::map<long, Candidate> candidates;  // by id
     ContextCount pairs;
     ContextCount triples;
+    ContextCount quads;
 };
 
 void BetterProposals::setEnabled(bool on) {
@@ -83,6 +88,7 @@ void BetterProposals::forgetCounts(bool followedToo) {
     }
     pairRows_.valid = false;
     tripleRows_.valid = false;
+    quadRows_.valid = false;
     mostUsedOf_ = nullptr;
     usedSince_.clear();
 }
@@ -95,18 +101,21 @@ void BetterProposals::forgetWord() {
 }
 
 void BetterProposals::wordEnded(int id) {
+    beforeFirstId_ = firstId_;
     firstId_ = previousId_;
     previousId_ = id;
     forgetWord();
 }
 
 void BetterProposals::sentenceEnded() {
+    beforeFirstId_ = kSentenceStart;
     firstId_ = kSentenceStart;
     previousId_ = kSentenceStart;
     forgetWord();
 }
 
 void BetterProposals::clearContext() {
+    beforeFirstId_ = -1;
     firstId_ = -1;
     previousId_ = -1;
     forgetWord();
@@ -126,15 +135,34 @@ bool BetterProposals::prepare(DictionaryDatabase& db) {
             "CREATE TABLE IF NOT EXISTS triples (first_id INTEGER NOT NULL,left_id INTEGER NOT NULL,right_id "
             "INTEGER NOT NULL,usage_counter INTEGER NOT NULL DEFAULT 0,last_used INTEGER NOT NULL DEFAULT "
             "0)") &&
-        db.execute("CREATE UNIQUE INDEX IF NOT EXISTS triples_idx ON triples (first_id, left_id, right_id)");
-    // A word deleted in the dictionary editor leaves its triples behind; a
-    // new word could get its id again.
-    if (tripleTable_)
-        db.executef(
-            "DELETE FROM triples WHERE (first_id<>%d AND first_id NOT IN (SELECT id FROM words)) OR (left_id<>%d "
-            "AND left_id NOT IN (SELECT id FROM words)) OR right_id NOT IN (SELECT id FROM words)",
-            kSentenceStart, kSentenceStart);
+        db.execute("CREATE UNIQUE INDEX IF NOT EXISTS triples_idx ON triples (first_id, left_id, right_id)") &&
+        db.execute(
+            "CREATE TABLE IF NOT EXISTS quadruples (first_id INTEGER NOT NULL,second_id INTEGER NOT NULL,left_id "
+            "INTEGER NOT NULL,right_id INTEGER NOT NULL,usage_counter INTEGER NOT NULL DEFAULT 0,last_used INTEGER "
+            "NOT NULL DEFAULT 0)") &&
+        db.execute(
+            "CREATE UNIQUE INDEX IF NOT EXISTS quadruples_idx ON quadruples (first_id, second_id, left_id, "
+            "right_id)");
     return tripleTable_;
+}
+
+void BetterProposals::removeDeletedWords(DictionaryDatabase& db) {
+    if (followed_.deletedWords.empty() || followedOf_ != db.handle() || !prepare(db)) return;
+    // A word deleted in the dictionary editor leaves its rows behind, and a
+    // new word could get its id again.
+    wxString ids;
+    for (long id : followed_.deletedWords) {
+        if (!ids.empty()) ids += ",";
+        ids += wxString::Format("%ld", id);
+    }
+    const bool removed =
+        db.executef("DELETE FROM triples WHERE first_id IN (%s) OR left_id IN (%s) OR right_id IN (%s)", ids, ids,
+                    ids) &&
+        db.executef(
+            "DELETE FROM quadruples WHERE first_id IN (%s) OR second_id IN (%s) OR left_id IN (%s) OR right_id IN "
+            "(%s)",
+            ids, ids, ids, ids);
+    if (removed) followed_.deletedWords.clear();
 }
 
 FollowedCounts countFollowedWords(sqlite3* connection) {
@@ -171,6 +199,31 @@ FollowedCounts countFollowedWords(sqlite3* connection) {
         }
     }
     sqlite3_finalize(st);
+
+    // The ids of the context tables that are no word of the dictionary (but
+    // the sentence start): read here, where nothing waits for them, and
+    // removed by the connection that writes.
+    std::unordered_set<long> ids;
+    if (sqlite3_prepare_v2(connection, "SELECT id FROM words", -1, &st, nullptr) == SQLITE_OK)
+        while (sqlite3_step(st) == SQLITE_ROW) ids.insert(static_cast<long>(sqlite3_column_int64(st, 0)));
+    sqlite3_finalize(st);
+    std::set<long> deleted;
+    for (const char* sql : {"SELECT first_id, left_id, right_id FROM triples",
+                            "SELECT first_id, second_id, left_id, right_id FROM quadruples"}) {
+        st = nullptr;
+        // Not there before the mode was first used.
+        if (sqlite3_prepare_v2(connection, sql, -1, &st, nullptr) == SQLITE_OK) {
+            const int columns = sqlite3_column_count(st);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                for (int c = 0; c < columns; ++c) {
+                    const long id = static_cast<long>(sqlite3_column_int64(st, c));
+                    if (id != BetterProposals::kSentenceStart && !ids.count(id)) deleted.insert(id);
+                }
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    counts.deletedWords.assign(deleted.begin(), deleted.end());
     return counts;
 }
 
@@ -206,6 +259,7 @@ void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int paire
     // The words of the context change.
     pairRows_.valid = false;
     tripleRows_.valid = false;
+    quadRows_.valid = false;
     if (mostUsedOf_) {
         usedSince_.push_back(id);
         // Long without proposals before a first letter: listed afresh.
@@ -215,17 +269,24 @@ void BetterProposals::learned(DictionaryDatabase& db, int id, int now, int paire
         }
     }
     if (previousId_ == -1 || firstId_ == -1 || !prepare(db)) return;
+    removeDeletedWords(db);
     CachedStatement st = db.cached(
         "INSERT INTO triples VALUES(?1, ?2, ?3, 1, ?4) ON CONFLICT(first_id, left_id, right_id) DO UPDATE SET "
         "usage_counter=usage_counter+1, last_used=excluded.last_used");
     st.bind(1, firstId_).bind(2, previousId_).bind(3, id).bind(4, now).run();
+    if (!fourWords()) return;
+    CachedStatement q = db.cached(
+        "INSERT INTO quadruples VALUES(?1, ?2, ?3, ?4, 1, ?5) ON CONFLICT(first_id, second_id, left_id, right_id) "
+        "DO UPDATE SET usage_counter=usage_counter+1, last_used=excluded.last_used");
+    q.bind(1, beforeFirstId_).bind(2, firstId_).bind(3, previousId_).bind(4, id).bind(5, now).run();
 }
 
 BetterProposals::ContextRows& BetterProposals::contextRows(DictionaryDatabase& db, const PredictionLookups& l,
-                                                          ContextRows& cache, int first, int left) {
-    if (cache.valid && cache.first == first && cache.left == left) return cache;
+                                                          ContextRows& cache, int first, int left, int before) {
+    if (cache.valid && cache.before == before && cache.first == first && cache.left == left) return cache;
     ContextRows r;
     r.valid = true;
+    r.before = before;
     r.first = first;
     r.left = left;
     if (first == -1 && l.current && l.current->previousId == left) {
@@ -233,11 +294,16 @@ BetterProposals::ContextRows& BetterProposals::contextRows(DictionaryDatabase& d
         for (const SuccessorLink& link : l.current->links) r.rows.push_back({link.right, link.usage, link.lastUsed});
     } else {
         CachedStatement st =
-            first == -1
-                ? db.cached("SELECT right_id, usage_counter, last_used FROM links WHERE left_id=?1")
-                : db.cached("SELECT right_id, usage_counter, last_used FROM triples WHERE left_id=?1 AND first_id=?2");
+            first == -1    ? db.cached("SELECT right_id, usage_counter, last_used FROM links WHERE left_id=?1")
+            : before == -1 ? db.cached(
+                                 "SELECT right_id, usage_counter, last_used FROM triples WHERE left_id=?1 AND "
+                                 "first_id=?2")
+                           : db.cached(
+                                 "SELECT right_id, usage_counter, last_used FROM quadruples WHERE left_id=?1 AND "
+                                 "second_id=?2 AND first_id=?3");
         st.bind(1, left);
         if (first != -1) st.bind(2, first);
+        if (before != -1) st.bind(3, before);
         while (st.step()) r.rows.push_back({st.integer(0), st.integer(1), st.integer(2)});
     }
     for (const ContextRow& row : r.rows) {
@@ -362,15 +428,17 @@ void BetterProposals::gatherByLookups(DictionaryDatabase& db, const PredictionLo
     addContext(pairs, g.pairs);
     const bool third = triples && firstId_ != -1 && !start;
     if (third) addContext(contextRows(db, l, tripleRows_, firstId_, previousId_), g.triples);
+    const bool fourth = third && fourWords();
+    if (fourth) addContext(contextRows(db, l, quadRows_, firstId_, previousId_, beforeFirstId_), g.quads);
     // Every candidate gets its counts after the contexts.
+    auto usage = [](const ContextRows& rows, long id) {
+        auto it = rows.usageByRight.find(static_cast<int>(id));
+        return it == rows.usageByRight.end() ? 0 : it->second;
+    };
     for (auto& [id, c] : g.candidates) {
-        auto it = pairs.usageByRight.find(static_cast<int>(id));
-        if (it != pairs.usageByRight.end()) c.pair = it->second;
-        if (third) {
-            const ContextRows& t = tripleRows_;
-            auto jt = t.usageByRight.find(static_cast<int>(id));
-            if (jt != t.usageByRight.end()) c.triple = jt->second;
-        }
+        c.pair = usage(pairs, id);
+        if (third) c.triple = usage(tripleRows_, id);
+        if (fourth) c.quad = usage(quadRows_, id);
     }
 }
 
@@ -441,6 +509,17 @@ void BetterProposals::gatherByStatements(DictionaryDatabase& db, const wxString&
     }
     const bool third = triples && firstId_ != -1 && !start;
     if (third) tripleCount = fromTriples(firstId_, previousId_, &Candidate::triple);
+    const bool fourth = third && fourWords();
+    if (fourth) {
+        add(query("SELECT words.id, words.word, words.usage_counter, words.score, quadruples.usage_counter FROM "
+                  "words,quadruples WHERE quadruples.first_id=%d AND quadruples.second_id=%d AND "
+                  "quadruples.left_id=%d AND quadruples.right_id=words.id ",
+                  "ORDER BY quadruples.usage_counter DESC, quadruples.last_used DESC LIMIT %d", beforeFirstId_,
+                  firstId_, previousId_),
+            &Candidate::quad);
+        g.quads = contextCount(db, "SELECT " COUNTS " FROM quadruples WHERE first_id=%d AND second_id=%d AND left_id=%d",
+                               beforeFirstId_, firstId_, previousId_);
+    }
 
     // A candidate found by one query only has its other counts looked up.
     wxString ids;
@@ -458,6 +537,11 @@ void BetterProposals::gatherByStatements(DictionaryDatabase& db, const wxString&
                               previousId_, ids),
             &Candidate::pair);
     if (third) setFrom(db.queryf(tripleCounts, firstId_, previousId_, ids), &Candidate::triple);
+    if (fourth)
+        setFrom(db.queryf("SELECT right_id, usage_counter FROM quadruples WHERE first_id=%d AND second_id=%d AND "
+                          "left_id=%d AND right_id IN (%s)",
+                          beforeFirstId_, firstId_, previousId_, ids),
+                &Candidate::quad);
 }
 
 void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* lookups, const wxString& prefix,
@@ -491,6 +575,7 @@ void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* l
     // Counted once per connection, on the thread that reads the words when
     // the mode was on at the opening; until they come, use alone counts.
     if (followedOf_ != db.handle() && !followedPending_) takeFollowed(db.handle(), countFollowedWords(db.handle()));
+    removeDeletedWords(db);
     const bool followed = followedOf_ == db.handle() && followed_.total > 0;
     // Recent use: each of the latest words by how lately it came, the
     // latest the most.
@@ -516,7 +601,8 @@ void BetterProposals::propose(DictionaryDatabase& db, const PredictionLookups* l
             p1 = (1 - kFollowedWeight) * p1 + kFollowedWeight * share;
         }
         const double p2 = blend(static_cast<double>(c.pair), pairs, p1);
-        double p = blend(static_cast<double>(c.triple), tripleCount, p2);
+        const double p3 = blend(static_cast<double>(c.triple), tripleCount, p2);
+        double p = blend(static_cast<double>(c.quad), g.quads, p3);
         if (recentTotal > 0) {
             auto it = recentWeight.find(id);
             const double r = it == recentWeight.end() ? 0.0 : it->second / recentTotal;

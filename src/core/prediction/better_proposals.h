@@ -3,9 +3,10 @@
 // dictionary.
 //
 // - Each candidate word gets a probability from its own use, the use of the
-//   pair it forms with the previous word and the use of the triple it forms
-//   with the two words before, blended by absolute discounting: a pair or a
-//   triple seen once counts for little against a word used a thousand times,
+//   pair it forms with the previous word, of the triple it forms with the
+//   two words before and of the quadruple with the three words before,
+//   blended by absolute discounting: a pair or a triple seen once counts for
+//   little against a word used a thousand times,
 //   and the free keys are filled with frequent words where the words that
 //   followed the previous word run out (also before the first letter).
 //   A word's own use is blended with how many different words it followed:
@@ -13,19 +14,22 @@
 //   after any other word.
 // - After a sentence end (".", "!", "?" or a new line) the context is the
 //   start of a sentence: the words that began sentences, and then the
-//   second words after the first, learned into "triples" as well.
+//   second words after the first, learned into "triples" as well, and the
+//   third words after the first two into "quadruples".
 // - Words shown for the current word and passed over (the user typed another
 //   letter instead) are not offered again while the word grows; Backspace or
 //   a new word forgets them.
 // - Words used lately (the last kRecentWords learned in this session) weigh
 //   more, the latest the most: what a text is about comes back in it.
-// - Word triples are learned into the table "triples" of the dictionary file,
-//   created when the mode is first used.  Older versions of the program do
-//   not look at it; its rows of deleted words are removed when it is opened.
+// - Word triples and quadruples are learned into the tables "triples" and
+//   "quadruples" of the dictionary file, created when the mode is first
+//   used.  Older versions of the program do not look at them; their rows of
+//   deleted words are found when the followed words are counted (beside the
+//   word list, or at the first proposals) and then removed.
 //
 // The object is owned by WordPrediction, which calls it only while the mode
-// is on: it learns triples inside WordPrediction's learning transaction and
-// follows the context through wordEnded and clearContext.
+// is on: it learns triples and quadruples inside WordPrediction's learning
+// transaction and follows the context through wordEnded and clearContext.
 #pragma once
 
 #include <wx/string.h>
@@ -44,12 +48,16 @@ struct sqlite3;
 struct PredictionLookups;
 
 // For each word, how many different words it followed (the links in use
-// that it ends, and each use after no word), and their sum.
+// that it ends, and each use after no word), and their sum; and the ids
+// that rows of "triples" and "quadruples" name though "words" no longer has
+// them (deleted in the dictionary editor, perhaps of an older version).
 struct FollowedCounts {
     std::unordered_map<long, int> byWord;
     double total = 0;
+    std::vector<long> deletedWords;
 };
-// Counts them from a connection to a dictionary (of any thread).
+// Counts them from a connection to a dictionary (of any thread; it only
+// reads).
 FollowedCounts countFollowedWords(sqlite3* connection);
 
 class BetterProposals {
@@ -121,9 +129,12 @@ public:
     static constexpr int kSentenceStart = 0;
 
 private:
-    // Creates the triple table on a connection first used (and removes its
-    // rows of deleted words); false when it cannot be had.
+    // Creates the context tables on a connection first used; false when
+    // they cannot be had.
     bool prepare(DictionaryDatabase& db);
+    // Removes the context rows of the deleted words that were found when
+    // the followed words were counted for this connection.
+    void removeDeletedWords(DictionaryDatabase& db);
     void forgetWord();
     // Drops what was counted or read from the dictionary.
     void forgetCounts(bool followedToo = true);
@@ -145,6 +156,7 @@ private:
     };
     struct ContextRows {
         bool valid = false;
+        int before = -1;
         int first = -1;
         int left = -1;
         std::vector<ContextRow> rows;
@@ -156,12 +168,14 @@ private:
         std::string narrowedPrefix;
         std::vector<std::int32_t> narrowedRows;
     };
-    // The rows after the context (first, left) in cache, read unless they
-    // are there: the links of left when first is -1, else the triples.
+    // The rows after the context (before, first, left) in cache, read
+    // unless they are there: the links of left when first is -1, else the
+    // triples, or the quadruples when before is not -1.
     ContextRows& contextRows(DictionaryDatabase& db, const PredictionLookups& l, ContextRows& cache, int first,
-                             int left);
+                             int left, int before = -1);
     ContextRows pairRows_;
     ContextRows tripleRows_;
+    ContextRows quadRows_;
     // The most used words of all, best first, for the proposals before the
     // first letter, and the words learned since they were listed: a learned
     // word only moves up, so the list stays exact when they are merged in.
@@ -174,6 +188,10 @@ private:
     bool tripleTable_ = false;
     int previousId_ = -1;
     int firstId_ = -1;
+    int beforeFirstId_ = -1;
+    // The three words before are a context of their own ("quadruples"):
+    // not at a sentence's first two words, which the triples hold whole.
+    bool fourWords() const { return beforeFirstId_ != -1 && firstId_ != -1 && firstId_ != kSentenceStart; }
 
     // What the last proposals were for, to know what the user passed over.
     bool haveShown_ = false;

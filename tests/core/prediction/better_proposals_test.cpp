@@ -145,6 +145,44 @@ TEST(BetterProposals, TheTwoWordsBeforeChooseTheProposal) {
         (std::vector<std::string>{"at|the|start|3", "by|the|start|1", "in|the|end|2"}));
 }
 
+// With three words before seen together, they choose the proposal over
+// what the last two words were followed by more often; the sentence's start
+// is one of the three for its third word.
+TEST(BetterProposals, TheThreeWordsBeforeChooseTheProposal) {
+    Folders f;
+    writeDictionary(f.data("en"), "en", {});
+    {
+        auto wp = better("en");
+        learnAll(*wp, {".", "go", "to", "bed", ".", "go", "to", "bed", ".", "walk", "to", "work", ".",
+                       "we", "walk", "to", "work", ".", "you", "walk", "to", "work", ".", "i", "walk", "to",
+                       "bed", ".", "i", "walk", "to", "bed", "."});
+        struct Case {
+            bool on;
+            Words context;
+            const char* first;
+        } cases[] = {{true, {"i", "walk", "to"}, "bed"},  {true, {"we", "walk", "to"}, "work"},
+                     {true, {".", "go", "to"}, "bed"},    {true, {"he", "walk", "to"}, "work"},
+                     {false, {"i", "walk", "to"}, "bed"}};
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.on << c.context.front());
+            wp->setBetterProposals(c.on);
+            for (const std::string& w : c.context) {
+                if (w == ".")
+                    wp->sentenceEnded();
+                else
+                    wp->setPreviousWord(wxString::FromUTF8(w));
+            }
+            EXPECT_EQ(utf8(wp->getProposals("", 1)), (Words{c.first}));
+        }
+    }
+    EXPECT_EQ(RawDb(f.data("en")).rows(
+                  "SELECT ifnull(a.word, q.first_id), b.word, c.word, d.word, q.usage_counter FROM quadruples q "
+                  "LEFT JOIN words a ON a.id=q.first_id, words b, words c, words d WHERE b.id=q.second_id AND "
+                  "c.id=q.left_id AND d.id=q.right_id AND c.word='to' ORDER BY 1, 2, 4"),
+              (std::vector<std::string>{"0|go|to|bed|2", "0|walk|to|work|1", "i|walk|to|bed|2",
+                                        "we|walk|to|work|1", "you|walk|to|work|1"}));
+}
+
 // Of two words used as often, the one used more lately comes first: recent
 // use counts, the latest the most.
 TEST(BetterProposals, TheWordUsedLatelyComesFirst) {
@@ -287,6 +325,7 @@ TEST(BetterProposals, WordsInMemoryGiveTheProposalsOfTheStatements) {
         const char* typed;
     } asks[] = {{{"."}, "th"},        {{"the"}, "ca"},  {{"on", "the"}, "ma"}, {{"."}, ""},
                 {{"the", "cat"}, "s"}, {{"sat"}, "ton"}, {{"."}, "ther"},      {{"the", "dog"}, ""},
+                {{"sat", "on", "the"}, "c"}, {{"ran", "to", "the"}, ""},
                 // Words far down the list before the first letter climb it.
                 {{"word59", "word59", "word59", "word59"}, ""}, {{"word58", "word58", "word58", "word58"}, ""},
                 {{"new", "new", "new", "new", "new", "new", "new"}, ""}};
@@ -318,30 +357,47 @@ TEST(BetterProposals, WordsInMemoryGiveTheProposalsOfTheStatements) {
     EXPECT_EQ(likes, 0);
 }
 
-// The table of triples exists only once the mode was used; rows of words
-// deleted meanwhile are removed when the dictionary is opened again.
-TEST(BetterProposals, TripleTableIsMadeWhenUsedAndLosesRowsOfDeletedWords) {
-    Folders f;
-    writeDictionary(f.data("en"), "en", {{1, "a1", 1, 10}, {2, "b2", 1, 10}, {3, "c3", 1, 10}});
-    {
-        auto wp = better("en", false);
-        learnAll(*wp, {"a1", "b2", "c3"});
-    }
-    EXPECT_FALSE(RawDb(f.data("en")).number("SELECT count(*) FROM sqlite_master WHERE name='triples'") > 0);
-    {
-        auto wp = better("en");
-        learnAll(*wp, {"a1", "b2", "c3"});
-    }
-    {
+// The tables of triples and quadruples exist only once the mode was used;
+// rows of words deleted meanwhile are removed when the dictionary is opened
+// again: found beside the word list when the mode is on at the opening, at
+// its first proposals when it is switched on later.
+TEST(BetterProposals, ContextTablesAreMadeWhenUsedAndLoseRowsOfDeletedWords) {
+    for (bool onAtOpening : {true, false}) {
+        SCOPED_TRACE(onAtOpening);
+        Folders f;
+        writeDictionary(f.data("en"), "en",
+                        {{1, "a1", 1, 10}, {2, "b2", 1, 10}, {3, "c3", 1, 10}, {4, "d4", 1, 10}});
+        {
+            auto wp = better("en", false);
+            learnAll(*wp, {"a1", "b2", "c3", "d4"});
+        }
+        EXPECT_EQ(RawDb(f.data("en")).number(
+                      "SELECT count(*) FROM sqlite_master WHERE name IN ('triples', 'quadruples')"),
+                  0);
+        {
+            auto wp = better("en");
+            learnAll(*wp, {"a1", "b2", "c3", "d4"});
+        }
+        {
+            RawDb db(f.data("en"));
+            EXPECT_EQ(db.number("SELECT count(*) FROM triples"), 2);
+            EXPECT_EQ(db.number("SELECT count(*) FROM quadruples"), 1);
+            db.exec("DELETE FROM words WHERE word='d4'");
+        }
+        {
+            ConfigStore store("Klavo", "Norvex", f.dataDir + "Klavo.ini");
+            store.config()->Write("/prediction_better", onAtOpening ? 1L : 0L);
+            auto wp = std::make_unique<WordPrediction>(PredictionLearning);
+            wp->waitForWordList();
+            // Counted beside the word list, or not yet.
+            EXPECT_EQ(wp->better().followed(1), onAtOpening ? 3 : -1);
+            wp->setBetterProposals(true);
+            wp->getProposals("a", 3);
+        }
         RawDb db(f.data("en"));
-        EXPECT_EQ(db.number("SELECT count(*) FROM triples"), 1);
-        db.exec("DELETE FROM words WHERE word='c3'");
+        EXPECT_EQ(db.rows("SELECT first_id, left_id, right_id FROM triples"), (std::vector<std::string>{"1|2|3"}));
+        EXPECT_EQ(db.number("SELECT count(*) FROM quadruples"), 0);
     }
-    {
-        auto wp = better("en");
-        wp->getProposals("a", 3);
-    }
-    EXPECT_EQ(RawDb(f.data("en")).number("SELECT count(*) FROM triples"), 0);
 }
 
 // Learning with the mode on changes words and links exactly as without it,
