@@ -3,7 +3,7 @@
 # "fortunes-de" (German) package into a training text and a test text for
 # klavo-ksr:
 #
-#   bench/fortunes-split.sh en|de OUTDIR [FORTUNE_FOLDER]
+#   bench/fortunes-split.sh en|de|de-ascii OUTDIR [FORTUNE_FOLDER]
 #
 # writes OUTDIR/LANG-train.txt and OUTDIR/LANG-test.txt.  The files of the
 # folder (default /usr/share/games/fortunes, or its de/ folder for German)
@@ -12,18 +12,20 @@
 # fortune (the 10th, 20th, ...) goes to the test text, the others to the
 # training text.  Each fortune becomes its sentences, one a line, in lower
 # case; everything but letters, digits and apostrophes inside a word is
-# taken out (so "don't" stays one word), and umlauts and ß stay as they are.
+# taken out (so "don't" stays one word), and umlauts and ß stay as they are;
+# de-ascii is the German split with them spelled out (ae, oe, ue, ss), for
+# peers that only handle ASCII letters (bench/presage-ksr.sh).
 set -euo pipefail
 
 lang=${1:-}
 out=${2:-}
-if [[ "$lang" != en && "$lang" != de ]] || [[ -z "$out" ]]; then
-    echo "usage: $0 en|de OUTDIR [FORTUNE_FOLDER]" >&2
+if [[ "$lang" != en && "$lang" != de && "$lang" != de-ascii ]] || [[ -z "$out" ]]; then
+    echo "usage: $0 en|de|de-ascii OUTDIR [FORTUNE_FOLDER]" >&2
     exit 2
 fi
 if [[ -n "${3:-}" ]]; then
     folder=$3
-elif [[ "$lang" == de ]]; then
+elif [[ "$lang" != en ]]; then
     folder=/usr/share/games/fortunes/de
 else
     folder=/usr/share/games/fortunes
@@ -34,12 +36,14 @@ if [[ ! -d "$folder" ]]; then
 fi
 mkdir -p "$out"
 
-/usr/bin/python3 - "$folder" "$out/$lang-train.txt" "$out/$lang-test.txt" <<'EOF'
+ascii=0
+[[ "$lang" == de-ascii ]] && ascii=1
+/usr/bin/python3 - "$folder" "$out/$lang-train.txt" "$out/$lang-test.txt" "$ascii" <<'EOF'
 import os
 import re
 import sys
 
-folder, train_path, test_path = sys.argv[1:4]
+folder, train_path, test_path, ascii = sys.argv[1:5]
 
 names = sorted(n for n in os.listdir(folder)
                if not n.endswith((".dat", ".u8"))
@@ -64,8 +68,13 @@ sentence_end = re.compile(r"[.!?]+(?=\s|$)")
 apostrophes = str.maketrans({"\u2019": "'", "\u2018": "'", "`": "'"})
 
 
+spelled_out = str.maketrans({"ä": "ae", "ö": "oe", "ü": "ue", "ß": "ss"})
+
+
 def words_of(sentence):
     sentence = sentence.translate(apostrophes).lower()
+    if ascii == "1":
+        sentence = sentence.translate(spelled_out)
     # Letters, digits and apostrophes; anything else separates words.
     raw = re.split(r"[^\w']+|_", sentence)
     words = []
