@@ -21,6 +21,8 @@
 //   a new word forgets them.
 // - Words used lately (the last kRecentWords learned in this session) weigh
 //   more, the latest the most: what a text is about comes back in it.
+// - Words of one character are learned as well (WordPrediction::addsWord),
+//   so that "g" is proposed after "500" and is the context of the next word.
 // - Word triples and quadruples are learned into the tables "triples" and
 //   "quadruples" of the dictionary file, created when the mode is first
 //   used.  Older versions of the program do not look at them; their rows of

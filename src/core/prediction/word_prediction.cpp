@@ -271,6 +271,10 @@ bool WordPrediction::isLearnableWord(const wxString& word, const wxString& langu
 
 bool WordPrediction::isLearnableWord(const wxString& word) const { return isLearnableWord(word, language_); }
 
+bool WordPrediction::addsWord(const wxString& word) const {
+    return isLearnableWord(word) || (better_.enabled() && word.length() == 1);
+}
+
 void WordPrediction::endTransaction() {
     if (db_.execute("END;")) return;
     // A transaction that cannot be committed (the file is locked or became
@@ -289,7 +293,7 @@ void WordPrediction::learnWord(const wxString& word) {
     ResultTable found = db_.queryf("SELECT id FROM words WHERE word='%q'", word);
     int id = found.rowCount() > 0 ? static_cast<int>(found.number(0, 0)) : -1;
     if (id == -1) {
-        if (isLearnableWord(word) &&
+        if (addsWord(word) &&
             db_.executef("INSERT INTO words VALUES(NULL, '%q', 0, %d, 1)", word, now))
             id = static_cast<int>(db_.lastInsertRowId());
     } else {

@@ -97,6 +97,10 @@ public:
     // Whether a word not yet in the dictionary may be added.
     bool isLearnableWord(const wxString& word) const;
     static bool isLearnableWord(const wxString& word, const wxString& language);
+    // Whether learning adds a word not yet in the dictionary: a learnable
+    // one, or with the better proposals any one-character word ("2", "g"),
+    // which then is proposed and is a context for the word after it.
+    bool addsWord(const wxString& word) const;
 
     // ---- context ----------------------------------------------------------
     void wordCompleted(const wxString& word);

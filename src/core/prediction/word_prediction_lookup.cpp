@@ -343,7 +343,7 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
         if (st.step()) id = st.integer(0);
     }
     if (id == -1) {
-        if (isLearnableWord(word)) {
+        if (addsWord(word)) {
             CachedStatement st = db_.cached("INSERT INTO words VALUES(NULL, ?1, 0, ?2, 1)");
             if (st.bind(1, text).bind(2, now).run()) {
                 id = static_cast<int>(db_.lastInsertRowId());

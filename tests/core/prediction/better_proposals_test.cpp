@@ -183,6 +183,24 @@ TEST(BetterProposals, TheThreeWordsBeforeChooseTheProposal) {
                                         "we|walk|to|work|1", "you|walk|to|work|1"}));
 }
 
+// With the mode on, a word of one character is learned in every language
+// ("g" after a number in German, which learns no such word otherwise): it is
+// proposed, and the word after it has it as its context.
+TEST(BetterProposals, OneCharacterWordsAreLearnedAndAreAContext) {
+    for (bool on : {false, true}) {
+        SCOPED_TRACE(on);
+        Folders f;
+        writeDictionary(f.data("de"), "de", {});
+        auto wp = better("de", on);
+        learnAll(*wp, {"500", "g", "mehl", ".", "200", "g", "zucker", ".", "100", "g", "mehl", ".", "500"});
+        EXPECT_EQ(utf8(wp->getProposals("", 1)), on ? Words{"g"} : Words{});
+        learnAll(*wp, {"g"});
+        EXPECT_EQ(utf8(wp->getProposals("", 1)), on ? Words{"mehl"} : Words{});
+        EXPECT_EQ(RawDb(f.data("de")).rows("SELECT word, usage_counter FROM words WHERE length(word)=1"),
+                  on ? std::vector<std::string>{"g|4"} : std::vector<std::string>{});
+    }
+}
+
 // Of two words used as often, the one used more lately comes first: recent
 // use counts, the latest the most.
 TEST(BetterProposals, TheWordUsedLatelyComesFirst) {
