@@ -21,7 +21,10 @@ if [[ -z "$train" || -z "$test" || -z "$n" ]]; then
     exit 2
 fi
 for tool in text2ngram g++; do
-    command -v "$tool" > /dev/null || { echo "$0: $tool missing (apt-get install presage libpresage-dev g++)" >&2; exit 1; }
+    if ! command -v "$tool" > /dev/null; then
+        echo "$0: $tool missing (apt-get install presage libpresage-dev g++)" >&2
+        exit 1
+    fi
 done
 [[ -f /etc/presage.xml && -f /usr/include/presage.h ]] || {
     echo "$0: Presage missing (apt-get install presage libpresage-dev)" >&2
@@ -35,7 +38,8 @@ trap 'rm -rf "$work"' EXIT
 for order in 1 2 3; do
     text2ngram -n "$order" -l -f sqlite -o "$work/model.db" "$train" > /dev/null
 done
-sed -e "s|<PREDICTORS>.*</PREDICTORS>|<PREDICTORS>DefaultSmoothedNgramPredictor UserSmoothedNgramPredictor DefaultRecencyPredictor</PREDICTORS>|" \
+predictors="DefaultSmoothedNgramPredictor UserSmoothedNgramPredictor DefaultRecencyPredictor"
+sed -e "s|<PREDICTORS>.*</PREDICTORS>|<PREDICTORS>$predictors</PREDICTORS>|" \
     -e "s|/usr/share/presage/database_en.db|$work/model.db|" \
     -e "s|\${HOME}/.presage/lm.db|$work/user.db|" \
     /etc/presage.xml > "$work/presage.xml"

@@ -517,7 +517,9 @@ void BetterProposals::gatherByStatements(DictionaryDatabase& db, const wxString&
                   "ORDER BY quadruples.usage_counter DESC, quadruples.last_used DESC LIMIT %d", beforeFirstId_,
                   firstId_, previousId_),
             &Candidate::quad);
-        g.quads = contextCount(db, "SELECT " COUNTS " FROM quadruples WHERE first_id=%d AND second_id=%d AND left_id=%d",
+        g.quads = contextCount(db,
+                               "SELECT " COUNTS " FROM quadruples WHERE first_id=%d AND second_id=%d AND "
+                               "left_id=%d",
                                beforeFirstId_, firstId_, previousId_);
     }
 
