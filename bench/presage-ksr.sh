@@ -8,7 +8,7 @@
 # database from TRAIN with its text2ngram (lower case), configures Presage as
 # it ships (/etc/presage.xml) with that database as its default model, a
 # fresh user model that learns while the test is typed, and its recency
-# predictor, and types TEST with bench/presage_ksr.cpp.  Presage handles
+# predictor, and types TEST with bench/peers/presage_ksr.cpp.  Presage handles
 # letters byte by byte: give it ASCII texts (fortunes-split.sh de-ascii).
 set -euo pipefail
 
@@ -43,5 +43,5 @@ sed -e "s|<PREDICTORS>.*</PREDICTORS>|<PREDICTORS>$predictors</PREDICTORS>|" \
     -e "s|/usr/share/presage/database_en.db|$work/model.db|" \
     -e "s|\${HOME}/.presage/lm.db|$work/user.db|" \
     /etc/presage.xml > "$work/presage.xml"
-g++ -std=c++17 -O2 -o "$work/presage-ksr" "$here/presage_ksr.cpp" -lpresage
+g++ -std=c++17 -O2 -o "$work/presage-ksr" "$here/peers/presage_ksr.cpp" -lpresage
 "$work/presage-ksr" "$work/presage.xml" "$test" "$n" "$max"

@@ -10,8 +10,9 @@
 // which is not counted.  Presage reads what was typed through its callback
 // and learns from it as it goes (online learning of its configuration).
 //
-// Built and run by bench/presage-ksr.sh, not by the project's build: it
-// needs Debian's libpresage-dev.
+// Built and run by bench/presage-ksr.sh, not by the project's build (which
+// makes a program of each source directly in bench/): it needs Debian's
+// libpresage-dev.
 #include <presage.h>
 
 #include <algorithm>
