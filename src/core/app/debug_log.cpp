@@ -1,12 +1,15 @@
 #include "core/app/debug_log.h"
 
 #include <wx/datetime.h>
-#include <wx/ffile.h>
-#include <wx/log.h>
+
+#include <chrono>
+#include <cstdio>
 
 namespace {
 DebugLog* g_log = nullptr;
-}
+// Set while the program is loaded, before main runs.
+const std::chrono::steady_clock::time_point g_loaded = std::chrono::steady_clock::now();
+}  // namespace
 
 DebugLog* debugLog() { return g_log; }
 void setDebugLog(DebugLog* log) { g_log = log; }
@@ -15,14 +18,24 @@ void debugLine(const wxString& text) {
     if (g_log) g_log->log(text);
 }
 
+void logStartupStage(const wxString& stage) {
+    if (!g_log || !g_log->enabled()) return;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_loaded).count();
+    g_log->log(wxString::Format("start-up: %s after %lld ms", stage, static_cast<long long>(ms)));
+}
+
 void DebugLog::addInfo(const wxString& line) { info_ << line << "\r\n"; }
 
-void DebugLog::log(const wxString& text) {
-    if (!enabled_ || path_.empty()) return;
-    wxLogNull quiet;  // a log file that cannot be opened must not pop up messages
-    wxFFile f(path_, "ab");
-    if (!f.IsOpened()) return;
-    wxString line = wxDateTime::Now().FormatTime() + ": " + text + "\r\n";
-    f.Write(line, wxConvUTF8);
-    f.Close();
+bool DebugLog::log(const wxString& text) {
+    if (!enabled_ || path_.empty()) return false;
+    // A plain stream closed exactly once: the toolkit's file object keeps its
+    // pointer when fclose fails (a full disk reports it there) and closes it
+    // again when destroyed.  A line that cannot be written is lost quietly.
+    std::FILE* f = std::fopen(path_.fn_str(), "ab");
+    if (!f) return false;
+    const wxString line = wxDateTime::Now().FormatTime() + ": " + text + "\r\n";
+    const wxScopedCharBuffer bytes = line.utf8_str();
+    const bool written = std::fwrite(bytes.data(), 1, bytes.length(), f) == bytes.length();
+    return std::fclose(f) == 0 && written;
 }

@@ -8,8 +8,9 @@ public:
     // Appends a line (with CR LF) to the information text shown by the
     // diagnostics report.  Works whether or not logging is enabled.
     void addInfo(const wxString& line);
-    // Appends "<time>: <text>" to the log file when enabled and a path is set.
-    void log(const wxString& text);
+    // Appends "<time>: <text>" to the log file when enabled and a path is set;
+    // false when nothing was written (disabled, or the file cannot be written).
+    bool log(const wxString& text);
 
     void enable(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
@@ -28,3 +29,6 @@ DebugLog* debugLog();
 void setDebugLog(DebugLog* log);
 // debugLog()->log(text) when there is a log.
 void debugLine(const wxString& text);
+// Logs "start-up: <stage> after <n> ms", counted from the program's loading
+// (before main), so that the log shows where the start-up time goes.
+void logStartupStage(const wxString& stage);

@@ -14,10 +14,10 @@ TEST(DebugLog, WritesOnlyWhenEnabledWithAPath) {
     TempDir t;
     DebugLog log;
     log.setPath(t / "Klavo-log.txt");
-    log.log("not yet");
+    EXPECT_FALSE(log.log("not yet"));
     EXPECT_FALSE(wxFileExists(t / "Klavo-log.txt"));
     log.enable(true);
-    log.log("mainFrame::WriteConfig: x=1, y=2");
+    EXPECT_TRUE(log.log("mainFrame::WriteConfig: x=1, y=2"));
     log.log("second line");
     std::string text = readFile(t / "Klavo-log.txt");
     EXPECT_NE(text.find(": mainFrame::WriteConfig: x=1, y=2\r\n"), std::string::npos);
@@ -25,5 +25,16 @@ TEST(DebugLog, WritesOnlyWhenEnabledWithAPath) {
     EXPECT_EQ(text.find("not yet"), std::string::npos);
     // A log file that cannot be opened is skipped silently.
     log.setPath(t / "missing/folder/log.txt");
-    log.log("lost");
+    EXPECT_FALSE(log.log("lost"));
+}
+
+// A full disk makes the close of the log file fail (the buffered line is
+// written then): every line after that is dropped, and nothing is closed
+// twice.  /dev/full answers every write with ENOSPC.
+TEST(DebugLog, FullDiskDropsLinesWithoutClosingTwice) {
+    if (!wxFileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    DebugLog log;
+    log.setPath("/dev/full");
+    log.enable(true);
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(log.log(wxString::Format("line %d", i))) << i;
 }
