@@ -23,9 +23,17 @@ class Tray {
 public:
     virtual ~Tray() = default;
 
-    // True when a panel that shows StatusNotifierItems is registered on the
-    // session bus now.
+    // Follows whether a panel that shows StatusNotifierItems is registered on
+    // the session bus, by the bus's own signals on one connection (nothing is
+    // polled).  onChange(present) runs on the GUI thread whenever that
+    // changes, the first time once it is known (false at once without a
+    // session bus).
+    virtual void watchStatusNotifierHost(std::function<void(bool present)> onChange) = 0;
+    // What the watch knows now: true while such a panel is registered.
     virtual bool statusNotifierHostPresent() = 0;
+    // onAppeared runs on the GUI thread when an XEmbed tray (a panel's
+    // notification area) takes the screen's tray selection.
+    virtual void watchXEmbedTray(std::function<void()> onAppeared) = 0;
     // Shows the icon (the bytes of a PNG picture) with its title and
     // tooltip; a chosen menu entry comes back through onCommand on the GUI
     // thread.  False when no icon can be shown.

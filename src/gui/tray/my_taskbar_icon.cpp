@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kTimerMs = 1000;
-
 // The application icon at a size panels scale down cleanly.
 wxImage trayImage() { return loadResourceImage("klavo_icon_64"); }
 
@@ -48,7 +46,7 @@ std::vector<klavo::platform::TrayItem> platformItems(const std::vector<TrayMenuE
 
 }  // namespace
 
-MyTaskBarIcon::MyTaskBarIcon(mainFrame* keyboard) : keyboard_(keyboard), timer_(this) {
+MyTaskBarIcon::MyTaskBarIcon(mainFrame* keyboard) : keyboard_(keyboard) {
     // The toolkit's icon reports a left click as a press and a right click
     // as its request for the menu.
     Bind(wxEVT_TASKBAR_LEFT_UP, &MyTaskBarIcon::onClick, this);
@@ -56,22 +54,50 @@ MyTaskBarIcon::MyTaskBarIcon(mainFrame* keyboard) : keyboard_(keyboard), timer_(
     Bind(wxEVT_TASKBAR_LEFT_DOWN, &MyTaskBarIcon::onClick, this);
     Bind(wxEVT_TASKBAR_CLICK, &MyTaskBarIcon::onClick, this);
     Bind(wxEVT_MENU, &MyTaskBarIcon::onMenu, this);
-    Bind(wxEVT_TIMER, &MyTaskBarIcon::onTimer, this);
 }
 
 MyTaskBarIcon::~MyTaskBarIcon() {
-    timer_.Stop();
-    if (kind_ == Kind::StatusNotifier) klavo::platform::get().tray().removeStatusNotifier();
+    auto& tray = klavo::platform::get().tray();
+    tray.watchStatusNotifierHost(nullptr);
+    tray.watchXEmbedTray(nullptr);
+    if (kind_ == Kind::StatusNotifier) tray.removeStatusNotifier();
     if (kind_ == Kind::XEmbed) RemoveIcon();
 }
 
-bool MyTaskBarIcon::showIcon() {
-    const bool shown = showStatusNotifier() || showXEmbed();
-    if (!timer_.IsRunning()) {
-        if (!shown) debugLine("MyTaskBarIcon: no tray (no StatusNotifierItem host, no XEmbed tray)");
-        timer_.Start(kTimerMs);
+void MyTaskBarIcon::showIcon() {
+    if (watching_) return;
+    watching_ = true;
+    auto& tray = klavo::platform::get().tray();
+    tray.watchXEmbedTray([this] { xembedTrayAppeared(); });
+    tray.watchStatusNotifierHost([this](bool present) { hostChanged(present); });
+}
+
+void MyTaskBarIcon::hostChanged(bool present) {
+    const bool first = !hostAnswered_;
+    hostAnswered_ = true;
+    if (present) {
+        if (kind_ == Kind::StatusNotifier) return;
+        // A panel of today's kind takes the icon from an XEmbed tray.
+        const Kind before = kind_;
+        if (kind_ == Kind::XEmbed) RemoveIcon();
+        kind_ = Kind::None;
+        if (showStatusNotifier()) {
+            if (before == Kind::None && !first) debugLine("MyTaskBarIcon: a tray appeared");
+            return;
+        }
+    } else if (kind_ == Kind::StatusNotifier) {
+        klavo::platform::get().tray().removeStatusNotifier();
+        kind_ = Kind::None;
+        debugLine("MyTaskBarIcon: the StatusNotifierItem host went away");
     }
-    return shown;
+    if (kind_ == Kind::None && !showXEmbed() && (first || present))
+        debugLine("MyTaskBarIcon: no tray (no StatusNotifierItem host, no XEmbed tray)");
+}
+
+void MyTaskBarIcon::xembedTrayAppeared() {
+    // Before the bus has answered the choice is not made yet.
+    if (kind_ != Kind::None || !hostAnswered_) return;
+    if (showXEmbed()) debugLine("MyTaskBarIcon: a tray appeared");
 }
 
 bool MyTaskBarIcon::showStatusNotifier() {
@@ -140,14 +166,6 @@ void MyTaskBarIcon::onMenu(wxCommandEvent& event) {
         commandPending_ = false;
         runCommand(id);
     });
-}
-
-void MyTaskBarIcon::onTimer(wxTimerEvent&) {
-    if (kind_ == Kind::None) {
-        if (showStatusNotifier() || showXEmbed()) debugLine("MyTaskBarIcon: a tray appeared");
-        return;
-    }
-    refreshMenu();
 }
 
 void MyTaskBarIcon::refreshMenu() {

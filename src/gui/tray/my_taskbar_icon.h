@@ -5,7 +5,6 @@
 #pragma once
 
 #include <wx/taskbar.h>
-#include <wx/timer.h>
 
 #include <vector>
 
@@ -19,9 +18,10 @@ public:
     explicit MyTaskBarIcon(mainFrame* keyboard);
     ~MyTaskBarIcon() override;
 
-    // Shows the icon in whichever panel there is; false when there is none
-    // (it keeps looking, and shows itself when a panel appears).
-    bool showIcon();
+    // Shows the icon in whichever panel there is, once the session bus has
+    // said whether a StatusNotifierItem panel is registered; then follows
+    // panels that come and go (by their signals: nothing is polled).
+    void showIcon();
     // True while a panel shows the icon.
     bool iconShown() const { return kind_ != Kind::None; }
     // The menu as it would open now.
@@ -40,16 +40,16 @@ private:
     enum class Kind { None, StatusNotifier, XEmbed };
     bool showStatusNotifier();
     bool showXEmbed();
+    void hostChanged(bool present);
+    void xembedTrayAppeared();
     void onClick(wxTaskBarIconEvent& event);
     void onMenu(wxCommandEvent& event);
-    void onTimer(wxTimerEvent& event);
     void quit();
 
     mainFrame* keyboard_;
     Kind kind_ = Kind::None;
-    // Keeps the menu a panel holds in step with the keyboard, and looks for
-    // a panel while there is none.
-    wxTimer timer_;
+    bool watching_ = false;
+    bool hostAnswered_ = false;
     std::vector<TrayMenuEntry> exported_;
     bool menuOpen_ = false;
     bool commandPending_ = false;

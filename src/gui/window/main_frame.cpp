@@ -37,6 +37,13 @@ constexpr long kFrameStyle =
     wxSTAY_ON_TOP | wxCLOSE_BOX | wxMINIMIZE_BOX | wxCLIP_CHILDREN | wxFRAME_NO_TASKBAR | wxBORDER_NONE;
 
 bool allowOffscreen() { return svManager() && svManager()->getBool(SV_ALLOW_WINDOW_OFFSCREEN); }
+// A panel that holds a copy of the tray menu gets it again when what the
+// menu shows (the profile, whether the keyboard is on the screen) may have
+// changed; the menu is compared first, so this is cheap.
+void refreshTrayMenu() {
+    if (MyTaskBarIcon* tray = startup::trayIcon()) tray->refreshMenu();
+}
+
 }  // namespace
 
 mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, const wxPoint& pos,
@@ -197,6 +204,7 @@ void mainFrame::onGeometryChanged(wxEvent& event) {
     // hidden before it is destroyed at the end), so the last position shown
     // is kept for writing the settings.
     if (IsShown() && !IsIconized()) shownRect_ = GetRect();
+    refreshTrayMenu();
     event.Skip();
 }
 
@@ -350,6 +358,7 @@ void mainFrame::onShow(wxShowEvent& event) {
     // The profile's transparency is set while the keyboard is built, before
     // the window exists on the screen; the window system gets it now.
     if (event.IsShown() && transparency_ > 0) applyTransparency(transparency_);
+    refreshTrayMenu();
 }
 
 void mainFrame::keyMetricsChanged() { Refresh(false); }
@@ -371,6 +380,8 @@ void mainFrame::onRelayout(wxCommandEvent&) {
     } else {
         moveToPosition(profile.lockPosition, false);
     }
+    // A switched profile is ticked in the panel's menu.
+    refreshTrayMenu();
 }
 
 void mainFrame::followSystem() {
@@ -438,7 +449,7 @@ void mainFrame::onIconize(wxIconizeEvent& event) {
         if (restore) restore->Hide();
     }
     // The panel's menu offers a minimised keyboard back.
-    if (MyTaskBarIcon* tray = startup::trayIcon()) tray->refreshMenu();
+    refreshTrayMenu();
     event.Skip();
 }
 

@@ -16,8 +16,12 @@ public:
     std::string iconTitle, iconTooltip;
     std::vector<std::vector<TrayItem>> menus;  // every menu handed over
     std::function<void(int)> trayCommand;      // what choosing an entry calls
+    std::function<void(bool)> hostWatch;       // the watch's handler, to call as the bus would
+    std::function<void()> xembedWatch;         // the same for an XEmbed tray appearing
 
+    void watchStatusNotifierHost(std::function<void(bool)> onChange) override { hostWatch = std::move(onChange); }
     bool statusNotifierHostPresent() override { return hostPresent; }
+    void watchXEmbedTray(std::function<void()> onAppeared) override { xembedWatch = std::move(onAppeared); }
     bool showStatusNotifier(const std::vector<unsigned char>& iconPng, const std::string& title,
                             const std::string& tooltip, std::function<void(int)> onCommand) override {
         if (!showResult) return false;

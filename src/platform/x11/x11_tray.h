@@ -16,7 +16,9 @@ public:
     X11Tray();
     ~X11Tray() override;
 
+    void watchStatusNotifierHost(std::function<void(bool present)> onChange) override;
     bool statusNotifierHostPresent() override;
+    void watchXEmbedTray(std::function<void()> onAppeared) override;
     bool showStatusNotifier(const std::vector<unsigned char>& iconPng, const std::string& title,
                             const std::string& tooltip, std::function<void(int)> onCommand) override;
     void setStatusNotifierMenu(const std::vector<TrayItem>& items) override;
