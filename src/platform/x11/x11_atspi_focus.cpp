@@ -70,6 +70,7 @@ struct AtspiFocusInfo::State {
     // The secret field that has the focus, to recognise its losing it.
     AtspiAccessible* secretField = nullptr;
     GCancellable* lookup = nullptr;
+    guint busWatch = 0;
     // The look for the field that has the focus already when listening
     // starts; a focus event before it makes it needless.
     guint firstLook = 0;
@@ -93,19 +94,22 @@ struct AtspiFocusInfo::State {
             fail("no accessibility bus (no session bus)");
             return;
         }
-        GError* error = nullptr;
-        GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
-        if (!session) {
-            fail(std::string("no accessibility bus (session bus: ") + (error ? error->message : "?") + ")");
-            g_clear_error(&error);
-            return;
-        }
+        // Only a bus that runs is joined: asking the session bus for it by
+        // name would start one (its launcher can be activated).  One that
+        // starts later, with the first accessible application, is joined
+        // when its name appears.
         phase = Phase::Looking;
-        lookup = g_cancellable_new();
-        g_dbus_connection_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress",
-                               nullptr, G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE, 5000, lookup,
-                               &State::addressCame, this);
-        g_object_unref(session);
+        busWatch = g_bus_watch_name(G_BUS_TYPE_SESSION, "org.a11y.Bus", G_BUS_NAME_WATCHER_FLAGS_NONE,
+                                    &State::busNameAppeared, nullptr, this, nullptr);
+    }
+
+    static void busNameAppeared(GDBusConnection* session, const gchar*, const gchar*, gpointer data) {
+        State* self = static_cast<State*>(data);
+        if (self->phase != Phase::Looking || self->lookup) return;
+        self->lookup = g_cancellable_new();
+        g_dbus_connection_call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+                               G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, 5000, self->lookup,
+                               &State::addressCame, self);
     }
 
     static void addressCame(GObject* source, GAsyncResult* result, gpointer data) {
@@ -118,6 +122,10 @@ struct AtspiFocusInfo::State {
         }
         State* self = static_cast<State*>(data);
         g_clear_object(&self->lookup);
+        if (self->busWatch) {
+            g_bus_unwatch_name(self->busWatch);
+            self->busWatch = 0;
+        }
         std::string address;
         if (reply) {
             const gchar* text = nullptr;
@@ -270,6 +278,10 @@ struct AtspiFocusInfo::State {
     }
 
     void cancelLookup() {
+        if (busWatch) {
+            g_bus_unwatch_name(busWatch);
+            busWatch = 0;
+        }
         if (!lookup) return;
         g_cancellable_cancel(lookup);
         g_clear_object(&lookup);

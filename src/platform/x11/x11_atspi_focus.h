@@ -6,7 +6,9 @@
 // AT_SPI_BUS_ADDRESS variable, the root window's AT_SPI_BUS property, the
 // session bus's org.a11y.Bus), but without blocking and without libatspi's
 // fatal error where there is none: only once the bus answers is libatspi
-// started.  The session bus is asked asynchronously, from the GUI main loop.
+// started.  The session bus is asked asynchronously, from the GUI main loop,
+// and only for a bus that runs: the keyboard never starts one, and joins one
+// that starts later when its name appears.
 #pragma once
 
 #include <memory>
