@@ -7,6 +7,7 @@
 #include "gui/app/mirel_app.h"
 #include "gui/app/remote_send.h"
 #include "platform/x11/x11_key_guard.h"
+#include "platform/x11/x11_platform.h"
 
 wxIMPLEMENT_WX_THEME_SUPPORT wxIMPLEMENT_APP_NO_MAIN(mirelApp);
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < argc; ++i) args.push_back(wxString::FromUTF8(argv[i]));
     const CommandLine commandLine = parseCommandLine(args);
     if (commandLine.send) return sendToRunningKeyboard(commandLine);
+    klavo::platform::prepareToolkit();
     const int status = wxEntry(argc, argv);
     return handOverExitStatus() >= 0 ? handOverExitStatus() : status;
 }

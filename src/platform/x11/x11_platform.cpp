@@ -1,5 +1,7 @@
 #include "platform/x11/x11_platform.h"
 
+#include <cstdlib>
+
 #include "platform/x11/x11_atspi_focus.h"
 #include "platform/x11/x11_connection.h"
 #include "platform/x11/x11_input_observer.h"
@@ -56,6 +58,13 @@ private:
 }  // namespace
 
 std::unique_ptr<Platform> createX11Platform() { return std::make_unique<X11Platform>(); }
+
+void prepareToolkit() {
+    // GTK picks "better" visuals for OpenGL at its start by loading the GL
+    // driver, unless an earlier GTK program on the display left its choice
+    // on the root window; nothing here uses OpenGL.
+    ::setenv("GDK_GL", "disable", 0);
+}
 
 }  // namespace platform
 }  // namespace klavo

@@ -17,6 +17,12 @@ namespace platform {
 // runs.
 std::unique_ptr<Platform> createX11Platform();
 
+// Settles what the toolkit reads from the environment at its start, before
+// it starts: the keyboard draws with the CPU alone, so GTK's probing of
+// OpenGL visuals (which maps the GL driver and, with Mesa, LLVM: tens of
+// megabytes and a slower start) is turned off unless the user set GDK_GL.
+void prepareToolkit();
+
 // Releases the keys that sendKey() holds down, from a signal handler: for a
 // crash reporter's clean-up hook (setCrashCleanup).  Works once
 // installEmergencyRelease() has opened the connection it uses; does nothing
