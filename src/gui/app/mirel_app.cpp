@@ -89,6 +89,7 @@ bool mirelApp::OnInit() {
         g_debugLog->enable(true);
         wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
     }
+    logStartupStage("toolkit ready");
     g_debugLog->log("mirelApp: program folder " + s.appDir);
     // 10: the data folder.
     DataFolderChoice folder = chooseDataFolder(
@@ -161,6 +162,7 @@ bool mirelApp::OnInit() {
     } else {
         g_debugLog->addInfo(wxString::Format("Error creating wxFileConfig() in: %s", s.dataDir));
     }
+    logStartupStage("settings read");
     // The update server and the key of its packages: the machine's
     // administrator may name others than the build did.
     s.updateServer = wxString::FromUTF8(
@@ -181,6 +183,7 @@ bool mirelApp::OnInit() {
     g_svManager = std::make_unique<SVManager>();
     g_svManager->init(svTable(), "/", true, [](const wxString& key) { return tr(key); });
     setSvManager(g_svManager.get());
+    logStartupStage("translations and registry");
     // 21: the system.
     const klavo::platform::OsVersion os = get().system().osVersion();
     s.osMajor = os.major;
@@ -206,6 +209,7 @@ bool mirelApp::OnInit() {
     // 25: the keyboard window.
     mainWindow = new mainFrame(nullptr, wxID_ANY, s.title, wxPoint(x, y), wxSize(w, h));
     SetTopWindow(mainWindow);
+    logStartupStage("keyboard built");
     // 26: the restore window.
     startup::createRestoreWindow(config);
     // 27: first start: bottom right.
@@ -214,6 +218,7 @@ bool mirelApp::OnInit() {
     if (s.onLogonScreen) mainWindow->setNoActivate(true);
     mainWindow->Show();
     if (!s.onLogonScreen) mainWindow->setNoActivate(true);
+    logStartupStage("keyboard shown");
     // 29.
     if (!g_svManager->getBool(SV_ALLOW_WINDOW_OFFSCREEN)) keepOnPrimaryScreen(mainWindow);
     // 30.
@@ -245,6 +250,7 @@ bool mirelApp::OnInit() {
     klavo::platform::setTerminationHandler([this] { onTerminationSignal(); });
     reportStartupProblems();
     initialised_ = true;
+    logStartupStage("start-up done");
     return true;
 }
 

@@ -101,13 +101,13 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     }
     followSystem();
     startKeyboardObserver();
-    if (!appState().onLogonScreen) createSettingsWindows();
     // The background update check (never on the log-on screen).
     if (appState().checkForUpdate && !appState().onLogonScreen)
         updateChecker_ = std::make_unique<UpdateChecker>();
 }
 
 void mainFrame::createSettingsWindows() {
+    if (settings_ || appState().onLogonScreen) return;
     ConfigStore* store = ConfigStore::current();
     wxConfigBase* config = store ? store->config() : nullptr;
     const StoredWindowGeometry main = storedSettingsGeometry(config, "/UI/settingsx", "/UI/settingsy",
@@ -119,15 +119,26 @@ void mainFrame::createSettingsWindows() {
     settingsEx_ = new settingsFrameEx(this, wxPoint(ex.x, ex.y), wxSize(ex.width, ex.height));
 }
 
+settingsFrame* mainFrame::settings() {
+    createSettingsWindows();
+    return settings_;
+}
+
+settingsFrameEx* mainFrame::settingsEx() {
+    createSettingsWindows();
+    return settingsEx_;
+}
+
 void mainFrame::toggleSettings() {
-    if (settings_) settings_->toggleSettings();
+    if (settingsFrame* s = settings()) s->toggleSettings();
 }
 
 void mainFrame::showSettings() {
-    if (settings_) settings_->showWindow();
+    if (settingsFrame* s = settings()) s->showWindow();
 }
 
 void mainFrame::refreshSettingsPages(int flags) {
+    // Pages not made yet show the values of their time when they are.
     if (settings_) settings_->refreshPages(flags);
 }
 
@@ -476,6 +487,10 @@ void mainFrame::onPaint(wxPaintEvent&) {
     for (wxRegionIterator it(region); it; ++it) {
         const wxRect r = it.GetRect();
         dc.Blit(r.x, r.y, r.width, r.height, &mdc, r.x, r.y);
+    }
+    if (!painted_) {
+        painted_ = true;
+        logStartupStage("first paint");
     }
 }
 

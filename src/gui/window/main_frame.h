@@ -83,9 +83,11 @@ public:
     void refreshSettingsPages(int flags) override;
     // Shows the settings window (the "showsettings" command).
     void showSettings();
-    // The two settings windows; null on the log-on screen.
-    settingsFrame* settings() { return settings_; }
-    settingsFrameEx* settingsEx() { return settingsEx_; }
+    // The two settings windows, made at their first use (they cost start-up
+    // time and memory a keyboard that is only typed on never needs); null on
+    // the log-on screen.
+    settingsFrame* settings();
+    settingsFrameEx* settingsEx();
     // The last application outside this program that had the focus.
     klavo::platform::WindowId lastForegroundWindow() const { return lastForegroundWindow_; }
 
@@ -197,6 +199,8 @@ private:
     void placeAt(const wxPoint& p);
     // Set once the keyboard gave the window its client size.
     bool clientSized_ = false;
+    // Set at the first paint (the log notes when it came).
+    bool painted_ = false;
     // Keyboard layout of the foreground application the keys were labelled
     // for.
     std::uint32_t lastLayout_ = 0;
