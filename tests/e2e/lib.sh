@@ -165,6 +165,23 @@ check() {
     fi
 }
 
+# context_switches PID: the context switches of all the program's threads so
+# far (voluntary and not): each one is a wake-up, counted without timing.
+context_switches() {
+    local f sum=0 v
+    for f in /proc/"$1"/task/*/status; do
+        v=$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }' "$f" 2>/dev/null)
+        sum=$((sum + ${v:-0}))
+    done
+    echo "$sum"
+}
+
+# gl_libraries PID: the OpenGL, DRI and LLVM libraries the program maps, one
+# a line (none for a program that draws with the CPU alone).
+gl_libraries() {
+    grep -oE '/[^ ]*/(libGL|libGLX|libEGL|libLLVM|libgallium|[a-z0-9_]+_dri)[^/ ]*\.so[^ ]*' "/proc/$1/maps" | sort -u
+}
+
 e2e_finish() {
     echo "$E2E_PASSES passed, $E2E_FAILS failed"
     [ "$E2E_FAILS" -eq 0 ]
