@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "core/app/debug_log.h"
 #include "support/temp_dir.h"
 
@@ -32,7 +34,8 @@ TEST(DebugLog, WritesOnlyWhenEnabledWithAPath) {
 // written then): every line after that is dropped, and nothing is closed
 // twice.  /dev/full answers every write with ENOSPC.
 TEST(DebugLog, FullDiskDropsLinesWithoutClosingTwice) {
-    if (!wxFileExists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    // (wxFileExists looks for regular files only.)
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     DebugLog log;
     log.setPath("/dev/full");
     log.enable(true);
