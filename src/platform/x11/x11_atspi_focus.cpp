@@ -71,6 +71,7 @@ struct AtspiFocusInfo::State {
     AtspiAccessible* secretField = nullptr;
     GCancellable* lookup = nullptr;
     guint busWatch = 0;
+    bool toldWaiting = false;
     // The look for the field that has the focus already when listening
     // starts; a focus event before it makes it needless.
     guint firstLook = 0;
@@ -100,7 +101,21 @@ struct AtspiFocusInfo::State {
         // when its name appears.
         phase = Phase::Looking;
         busWatch = g_bus_watch_name(G_BUS_TYPE_SESSION, "org.a11y.Bus", G_BUS_NAME_WATCHER_FLAGS_NONE,
-                                    &State::busNameAppeared, nullptr, this, nullptr);
+                                    &State::busNameAppeared, &State::busNameVanished, this, nullptr);
+    }
+
+    static void busNameVanished(GDBusConnection* session, const gchar*, gpointer data) {
+        State* self = static_cast<State*>(data);
+        if (self->phase != Phase::Looking) return;
+        if (!session) {
+            self->cancelLookup();
+            self->fail("no accessibility bus (the session bus does not answer)");
+            return;
+        }
+        // Said once; the look goes on until one starts.
+        if (self->toldWaiting) return;
+        self->toldWaiting = true;
+        if (self->handler) self->handler(FocusedField{FieldKind::Unknown, "no accessibility bus (none runs yet)"});
     }
 
     static void busNameAppeared(GDBusConnection* session, const gchar*, const gchar*, gpointer data) {
