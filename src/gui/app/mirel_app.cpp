@@ -210,8 +210,7 @@ bool mirelApp::OnInit() {
     mainWindow = new mainFrame(nullptr, wxID_ANY, s.title, wxPoint(x, y), wxSize(w, h));
     SetTopWindow(mainWindow);
     logStartupStage("keyboard built");
-    // 26: the restore window.
-    startup::createRestoreWindow(config);
+    // 26: the restore window is made when it is first needed.
     // 27: first start: bottom right.
     if (x == -1 || y == -1) startup::placeAtBottomRight(mainWindow);
     // 28: show without taking the focus.

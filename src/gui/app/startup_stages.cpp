@@ -51,7 +51,10 @@ wxBitmap loadMemoryBitmap(const wxString& location) {
     return image.IsOk() ? wxBitmap(image) : wxBitmap();
 }
 
-wxFrame* createRestoreWindow(wxConfigBase* config) {
+wxFrame* restoreWindow() {
+    if (g_restoreWindow) return g_restoreWindow;
+    ConfigStore* store = ConfigStore::current();
+    wxConfigBase* config = store ? store->config() : nullptr;
     const long x = readNumber(config, "/UI/minimize_x", -1);
     const long y = readNumber(config, "/UI/minimize_y", -1);
     const long w = readNumber(config, "/UI/minimize_w", 112);
@@ -60,7 +63,7 @@ wxFrame* createRestoreWindow(wxConfigBase* config) {
     return g_restoreWindow;
 }
 
-wxFrame* restoreWindow() { return g_restoreWindow; }
+wxFrame* restoreWindowIfMade() { return g_restoreWindow; }
 
 void placeAtBottomRight(wxFrame* frame) {
     const klavo::platform::Rect work = klavo::platform::get().windows().workArea();

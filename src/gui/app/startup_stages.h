@@ -18,9 +18,11 @@ bool handOverToRunningInstance(const wxString& title, const wxString& command);
 // Registers the built-in translation files, pictures and icons as "memory:" files.
 void registerBuiltInFiles();
 wxBitmap loadMemoryBitmap(const wxString& location);
-// Creates the hidden restore window from its stored geometry.
-wxFrame* createRestoreWindow(wxConfigBase* config);
+// The restore window, made hidden from its stored geometry at its first
+// use (a keyboard that is never minimised never needs it); null before that
+// from restoreWindowIfMade().
 wxFrame* restoreWindow();
+wxFrame* restoreWindowIfMade();
 // Puts the window in the lower right corner of the work area.
 void placeAtBottomRight(wxFrame* frame);
 // The panel icon (not on the log-on screen); it shows itself when a panel

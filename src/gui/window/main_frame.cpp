@@ -449,15 +449,15 @@ void mainFrame::onSysColourChanged(wxSysColourChangedEvent& event) {
 }
 
 void mainFrame::onIconize(wxIconizeEvent& event) {
-    wxFrame* restore = startup::restoreWindow();
     if (event.IsIconized()) {
         setNoActivate(false);
         // Without a panel icon the restore window is the one way back.
-        if ((appState().showMinimizeFrame || !startup::trayIconShown()) && restore) restore->Show();
+        if (appState().showMinimizeFrame || !startup::trayIconShown())
+            if (wxFrame* restore = startup::restoreWindow()) restore->Show();
     } else {
         setNoActivate(true);
         if (lastForegroundWindow_) klavo::platform::get().windows().activate(lastForegroundWindow_);
-        if (restore) restore->Hide();
+        if (wxFrame* restore = startup::restoreWindowIfMade()) restore->Hide();
     }
     // The panel's menu offers a minimised keyboard back.
     refreshTrayMenu();
