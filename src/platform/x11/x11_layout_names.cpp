@@ -7,6 +7,8 @@
 #include <xkbcommon/xkbregistry.h>
 
 #include <cstdlib>
+#include <future>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 
@@ -54,9 +56,13 @@ const std::pair<const char*, unsigned> kLangIdExceptions[] = {
 
 class LayoutRegistry {
 public:
-    static const LayoutRegistry& instance() {
-        static const LayoutRegistry r;
-        return r;
+    static const LayoutRegistry& instance() { return *reading().get(); }
+    // The registry being read (once, on a thread of its own).
+    static std::shared_future<std::shared_ptr<const LayoutRegistry>>& reading() {
+        static std::shared_future<std::shared_ptr<const LayoutRegistry>> registry =
+            std::async(std::launch::async, [] { return std::shared_ptr<const LayoutRegistry>(new LayoutRegistry); })
+                .share();
+        return registry;
     }
     bool loaded() const { return loaded_; }
     bool isLayout(const std::string& name) const { return langIds_.count(name) != 0; }
@@ -104,6 +110,8 @@ private:
 }  // namespace
 
 bool isRegistryLayout(const std::string& name) { return LayoutRegistry::instance().isLayout(name); }
+
+void readLayoutRegistryAhead() { LayoutRegistry::reading(); }
 
 unsigned langIdOfLayout(const std::string& layout) {
     for (const auto& e : kLangIdExceptions)

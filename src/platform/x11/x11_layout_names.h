@@ -30,6 +30,11 @@ LayoutNames readLayoutNames(Display* d, Window root, Atom rulesAtom);
 void parseSymbols(const std::string& symbols, std::vector<std::string>& layouts,
                   std::vector<std::string>& variants);
 
+// Starts reading the layout registry (an XML file of about a megabyte) on a
+// thread of its own, so that the first look-up above finds it read; without
+// it the first look-up reads it.
+void readLayoutRegistryAhead();
+
 // Windows language identifier of an XKB layout name ("de" -> 0x0407), from
 // the language and country that the layout registry gives the layout; 0 when
 // it gives none.

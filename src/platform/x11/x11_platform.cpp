@@ -7,6 +7,7 @@
 #include "platform/x11/x11_input_observer.h"
 #include "platform/x11/x11_key_injection.h"
 #include "platform/x11/x11_keymap_role.h"
+#include "platform/x11/x11_layout_names.h"
 #include "platform/x11/x11_local_ipc.h"
 #include "platform/x11/x11_processes.h"
 #include "platform/x11/x11_sound.h"
@@ -23,6 +24,8 @@ class X11Platform : public Platform {
 public:
     X11Platform()
         : keys_(connection_, input_), keymap_(connection_), input_(connection_), windows_(connection_) {
+        // Read while the toolkit starts: the keys are labelled from it.
+        x11::readLayoutRegistryAhead();
         Roles roles;
         roles.keys = &keys_;
         roles.keymap = &keymap_;
