@@ -458,7 +458,9 @@ void Mirelboard::checkSize() {
 
 void Mirelboard::setScale(double scalex, double ratio, bool refresh) {
     if (scalex > 0) profile_.scaleX = std::max(scalex, KeyboardProfile::kMinScaleX);
-    if (ratio > 0) profile_.scaleRatio = ratio;
+    // The size ratio stays within what the Visual page offers, also when a
+    // resize or a requested window size asks for keys of other proportions.
+    if (ratio > 0) profile_.scaleRatio = profilestep::kScaleRatio.within(ratio);
     updateDerivedValues(refresh);
 }
 

@@ -136,8 +136,9 @@ public:
     void updateSize(bool resizeWindow);
     // Shrinks the scale when the window is larger than the screen.
     void checkSize();
-    // A positive scalex is stored (at least 12), a positive ratio too; the
-    // derived values follow.  With refresh the window refreshes its layout.
+    // A positive scalex is stored (at least 12), a positive ratio too (kept
+    // within profilestep::kScaleRatio); the derived values follow.  With
+    // refresh the window refreshes its layout.
     void setScale(double scalex, double ratio, bool refresh);
     void setSpacing(double spacing, double ratio);
     void setFontSize(double fraction);

@@ -301,6 +301,41 @@ TEST_F(VisualSettingsTest, ButtonsNeverLeaveTheirRanges) {
     EXPECT_DOUBLE_EQ(board_->scaleRatio(), 0.5);
 }
 
+// The page and the reading of Klavo.ini share their limits: whatever the
+// buttons make, at either end of every range, comes back unchanged from the
+// file.
+TEST_F(VisualSettingsTest, WhatTheButtonsMakeComesBackFromTheFile) {
+    for (Step direction : {Step::Plus, Step::Minus}) {
+        SCOPED_TRACE(direction == Step::Plus ? "plus" : "minus");
+        page_.reset();
+        board_.reset();
+        store_.reset();
+        openStore();
+        VisualSettings& p = page();
+        for (int i = 0; i < 40; ++i) {
+            p.stepScaleRatio(direction);
+            p.stepSpacing(direction);
+            p.stepFontSize(direction);
+            p.stepRounding(direction);
+            p.stepTransparency(direction);
+        }
+        const KeyboardProfile made = board_->profile();
+        savedText();
+        page_.reset();
+        board_.reset();
+        store_.reset();
+        openStore();
+        const KeyboardProfile read = readKeyboardProfile(config(), 0, false, 768);
+        // Klavo.ini holds six significant digits.
+        EXPECT_NEAR(read.scaleRatio, made.scaleRatio, 1e-6);
+        EXPECT_NEAR(read.spacingX, made.spacingX, 1e-6);
+        EXPECT_NEAR(read.spacingRatio, made.spacingRatio, 1e-6);
+        EXPECT_NEAR(read.fontSize, made.fontSize, 1e-6);
+        EXPECT_EQ(read.keyRounding, made.keyRounding);
+        EXPECT_EQ(read.transparency, made.transparency);
+    }
+}
+
 TEST_F(VisualSettingsTest, TransparencyReachesTheWindowAndStopsAtItsEnds) {
     VisualSettings& p = page();
     host_.transparencies.clear();
