@@ -148,7 +148,16 @@ bool VisualSettings::selectStyle(int index) {
     return true;
 }
 
-bool VisualSettings::stepStyle(Step step) { return selectStyle(styleIndex() + int(step)); }
+bool VisualSettings::stepStyle(Step step) {
+    // A style that cannot be drawn gives way to the one shown before; the
+    // step goes on past it.
+    const int before = styleIndex();
+    for (int index = before + int(step); index >= 0 && index < board_.styles().size(); index += int(step)) {
+        if (!selectStyle(index)) return false;
+        if (styleIndex() == index) return true;
+    }
+    return styleIndex() != before;
+}
 
 double VisualSettings::screenKeySize() const {
     return ::screenKeySize(board_.scaleX(), appState().screenDpi);
