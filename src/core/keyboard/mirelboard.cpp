@@ -150,8 +150,9 @@ bool Mirelboard::selectStyle(int index, int fallback) {
         wxString pictures;
         for (const wxString& picture : broken.unreadablePictures)
             pictures << (pictures.empty() ? "" : ", ") << picture;
-        tellAboutStyle(broken.name, wxString::Format(tr("STYLE_BROKEN"), styleDisplayName(broken), pictures,
-                                                     styleDisplayName(styles_.active()), styleLocation(broken)));
+        tellAboutStyle(broken.name,
+                       wxString::Format(tr("STYLE_BROKEN"), styleDisplayName(broken), pictures,
+                                        styleDisplayName(styles_.active()), styleLocation(broken)));
     }
     host_.setBackgroundColour(styles_.active().background);
     markAllDirty();

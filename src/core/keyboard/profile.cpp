@@ -46,16 +46,16 @@ double stepped(double value, const ProfileStep& step, double defaultValue) {
 // Logs a stored value that was not taken as it stood.
 void noteAdjusted(const char* key, double stored, double used) {
     if (stored == used || (std::isnan(stored) && std::isnan(used))) return;
-    debugLine(wxString::Format("Mirelboard::LoadProfile: %s=%g is outside what the settings offer, %g is used",
-                               key, stored, used));
+    debugLine(wxString::Format(
+        "Mirelboard::LoadProfile: %s=%g is outside what the settings offer, %g is used", key, stored, used));
 }
 
 // The size values, read the same way by both variants.
 void readSizes(wxConfigBase* config, KeyboardProfile& p) {
     const KeyboardProfile defaults;
     const double ratio = readDouble(config, "scale_ratio", defaults.scaleRatio);
-    p.scaleRatio = ratio > 0.0 ? stepped(ratio, profilestep::kScaleRatio, defaults.scaleRatio)
-                               : defaults.scaleRatio;
+    p.scaleRatio =
+        ratio > 0.0 ? stepped(ratio, profilestep::kScaleRatio, defaults.scaleRatio) : defaults.scaleRatio;
     noteAdjusted("scale_ratio", ratio, p.scaleRatio);
     const double spacing = readDouble(config, "spacing_x", defaults.spacingX);
     p.spacingX = spacing >= 0.0 ? stepped(spacing, profilestep::kSpacingX, defaults.spacingX) : 0.0;
@@ -189,8 +189,8 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
     p.visibleMask = readMask(config, "actlayer_mask_visible", d.visibleMask);
     p.activeMask = readMask(config, "actlayer_mask_active", d.activeMask);
     p.showLangSwitch = readFlag(config, "showlangswitch", d.showLangSwitch);
-    p.showQuickMoveResize = readChoice(config, "showquickmoveresize", 0, KeyboardProfile::kLastQuickMoveResize,
-                                       d.showQuickMoveResize);
+    p.showQuickMoveResize = readChoice(config, "showquickmoveresize", 0,
+                                       KeyboardProfile::kLastQuickMoveResize, d.showQuickMoveResize);
     p.predictionPos =
         readChoice(config, "prediction_pos", 0, KeyboardProfile::kLastPredictionPos, d.predictionPos);
     p.predictionEnabled = readFlag(config, "prediction_enabled", d.predictionEnabled);

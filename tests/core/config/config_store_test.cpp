@@ -468,7 +468,10 @@ TEST(ConfigStore, GarbageAmongGoodLinesIsSetAsideAndTheGoodTextKept) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
     const std::string head = "; my settings\ndisplaysplash=0\ndwelldelayms=1500\n";
-    const std::string tail = "\n[macrokeys]\nlabel_00=Gr\xC3\xBC\xC3\x9F" "e\ntext_00=Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F" "e\n";
+    const std::string tail =
+        "\n[macrokeys]\nlabel_00=Gr\xC3\xBC\xC3\x9F"
+        "e\ntext_00=Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F"
+        "e\n";
     std::mt19937 noise(27);
     std::string garbage(100000, '\0');
     for (char& c : garbage) c = char(noise() & 0xFF);
@@ -521,7 +524,8 @@ TEST(ConfigStore, OlderEightBitLinesAreConvertedWhileGarbageBesideThemIsSetAside
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
     const std::string original =
-        "clicksound_pathname=Kl\xE4nge \x80\n\x01\xE4=\x02\xFF\nlabel=Gr\xC3\xBC\xC3\x9F" "e\n";
+        "clicksound_pathname=Kl\xE4nge \x80\n\x01\xE4=\x02\xFF\nlabel=Gr\xC3\xBC\xC3\x9F"
+        "e\n";
     writeFile(path, original);
     {
         ConfigStore store("Klavo", "Norvex", path);
@@ -531,7 +535,8 @@ TEST(ConfigStore, OlderEightBitLinesAreConvertedWhileGarbageBesideThemIsSetAside
     }
     EXPECT_EQ(readFile(path + ".broken"), original);
     EXPECT_EQ(readFile(path),
-              "clicksound_pathname=Kl\xC3\xA4nge \xE2\x82\xAC\nlabel=Gr\xC3\xBC\xC3\x9F" "e\n");
+              "clicksound_pathname=Kl\xC3\xA4nge \xE2\x82\xAC\nlabel=Gr\xC3\xBC\xC3\x9F"
+              "e\n");
 }
 
 // A UTF-32 file can hold numbers that are no characters; the file is written

@@ -48,13 +48,15 @@ TEST(StyleBrokenTest, AListOfFacesOrBackgroundWithoutOneReadablePicture) {
         std::vector<wxString> unreadable;
     };
     const Case cases[] = {
-        {"faces of random bytes", {{"key00.png", garbage}, {"key01.png", "\x01\x02"}, {"background.png", png}},
+        {"faces of random bytes",
+         {{"key00.png", garbage}, {"key01.png", "\x01\x02"}, {"background.png", png}},
          {"key00.png", "key01.png"}},
         {"a face cut short", {{"key00.png", png.substr(0, 60)}, {"key10.png", png}}, {"key00.png"}},
         {"a face in TGA that is none", {{"key00[c_4_4_4_4].tga", "not a tga"}}, {"key00[c_4_4_4_4].tga"}},
         {"a background of garbage and nothing else", {{"background.png", garbage}}, {"background.png"}},
         {"one of two faces readable", {{"key00.png", png}, {"key00_wide.png", garbage}}, {}},
-        {"a logo that cannot be read (the program's own is drawn)", {{"key00.png", png}, {"logo.png", garbage}},
+        {"a logo that cannot be read (the program's own is drawn)",
+         {{"key00.png", png}, {"logo.png", garbage}},
          {}},
         {"a background alone (labels on the background)", {{"background.png", png}}, {}},
         {"no pictures (the colours of style.txt)", {}, {}},
@@ -91,9 +93,9 @@ TEST_F(StyleBoardTest, ABrokenStyleGivesWayToTheDefaultAndTheUserIsToldOnce) {
     EXPECT_EQ(host_.background, b.styles().active().background);
     ASSERT_EQ(host_.problems.size(), 1u);
     const wxString& text = host_.problems[0];
-    EXPECT_TRUE(text.Contains("\"broken look\"")) << text;      // the name the page lists
+    EXPECT_TRUE(text.Contains("\"broken look\"")) << text;       // the name the page lists
     EXPECT_TRUE(text.Contains("key00.png, key01.png")) << text;  // what is wrong
-    EXPECT_TRUE(text.Contains("\"titanium look\"")) << text;    // what is shown instead
+    EXPECT_TRUE(text.Contains("\"titanium look\"")) << text;     // what is shown instead
     EXPECT_TRUE(text.Contains(styles("broken"))) << text;        // where to repair it
     EXPECT_TRUE(text.Contains("Visual settings page")) << text;
 
