@@ -24,12 +24,18 @@
 //   for a safety copy.
 // * Lines the INI reader does not understand are either dropped ("key"
 //   without "=", an unclosed "[group") or make it assert (a line "=value"
-//   with an empty key).  They are turned into comments before parsing, so
-//   nothing is lost from the file and no assertion dialog appears; a copy of
-//   the file as it was is kept beside it ("Klavo.ini.broken").  Lines of
-//   more than 64 KiB, and lines past the first 2 MiB, are dropped the same
-//   way, and a group or key that appears twice is merged (see
-//   mergeRepeatedGroups()).
+//   with an empty key); lines of bytes that never were text (control
+//   characters in a name, or in a line that is no UTF-8) would stay in the
+//   file for good as keys nobody reads.  All of them are set aside before
+//   parsing: a copy of the file as it was is kept beside it
+//   ("Klavo.ini.broken") and the file is written back without them, so it
+//   holds only what can be read and nothing is lost.  Lines of more than
+//   64 KiB, and lines past the first 2 MiB, are set aside the same way, and
+//   a group or key that appears twice is merged (see mergeRepeatedGroups()).
+// * Each line of an 8-bit file is decoded on its own: UTF-8 where it is
+//   UTF-8, Windows-1252 (older Windows versions of the program) where it is
+//   not, so that a few damaged lines do not turn the good UTF-8 text around
+//   them into mojibake.
 // * The file is written here as well: wxTempFile::Commit() in wxWidgets 3.2
 //   deletes the old file before it renames the new one into place and never
 //   syncs, so a crash at the wrong moment leaves no configuration at all.
@@ -127,27 +133,11 @@ wxString withValidCharacters(const wxString& text) {
     return out;
 }
 
-// Decodes the file's bytes: a byte-order mark decides, otherwise UTF-8.  Text
-// that is not valid in that encoding is taken as Windows-1252, the encoding
-// older Windows versions of the program wrote; guessed tells the caller.
-wxString decodeConfigBytes(const std::string& bytes, bool& guessed) {
-    guessed = false;
-    if (bytes.empty()) return wxString();
+// Decodes a file in UTF-16 or UTF-32, which its byte-order mark announces.
+wxString decodeWideConfigBytes(const std::string& bytes) {
     bool ok = false;
     wxConvAuto automatic(wxFONTENCODING_CP1252);
-    wxString text = decodeWith(automatic, bytes.data(), bytes.size(), ok);
-    if (ok) {
-        guessed = automatic.IsUsingFallbackEncoding();
-        return withValidCharacters(text);
-    }
-    // A UTF-8 byte-order mark followed by bytes that are not UTF-8, or bytes
-    // Windows-1252 leaves undefined.
-    guessed = true;
-    size_t skip = 0;
-    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) skip = 3;
-    text = decodeWith(wxCSConv(wxFONTENCODING_CP1252), bytes.data() + skip, bytes.size() - skip, ok);
-    if (ok) return text;
-    return decodeWith(wxConvISO8859_1, bytes.data() + skip, bytes.size() - skip, ok);
+    return withValidCharacters(decodeWith(automatic, bytes.data(), bytes.size(), ok));
 }
 
 // Lines longer than this are no setting the program writes; the INI reader
@@ -168,7 +158,7 @@ bool startsWithUtf16Or32Mark(const std::string& bytes) {
 // The lines of an 8-bit file that the reader gets at all: without the
 // over-long ones and without those past the size limit.  Works on the bytes,
 // before anything is decoded.  Files in UTF-16 or UTF-32 come back whole
-// (neutraliseBadLines() drops their long lines after decoding).
+// (readableLines() drops their long lines after decoding).
 std::string withinLimits(const std::string& bytes, bool& dropped) {
     dropped = false;
     if (startsWithUtf16Or32Mark(bytes) ||
@@ -192,10 +182,18 @@ std::string withinLimits(const std::string& bytes, bool& dropped) {
     return kept;
 }
 
-// Splits the text into lines as the INI reader does (at LF, CR LF and a lone
-// CR), turns the lines it does not understand into comments, drops
-// over-long lines and returns the rest.
-std::vector<wxString> neutraliseBadLines(const wxString& text, bool& damaged) {
+// Keeps a line when Klavo can read it; damaged tells that one was set aside.
+void keepReadable(std::vector<wxString>& out, wxString line, bool wholeLine, bool& damaged) {
+    if (line.length() > kMaxConfigLineLength || !configLineIsReadable(line, wholeLine)) {
+        damaged = true;
+        return;
+    }
+    out.push_back(std::move(line));
+}
+
+// Splits decoded text into lines as the INI reader does (at LF, CR LF and a
+// lone CR) and keeps those Klavo can read.
+std::vector<wxString> readableLines(const wxString& text, bool& damaged) {
     damaged = false;
     std::vector<wxString> out;
     size_t start = 0;
@@ -204,19 +202,42 @@ std::vector<wxString> neutraliseBadLines(const wxString& text, bool& damaged) {
         if (end == wxString::npos) end = text.length();
         size_t next = end + 1;
         if (end < text.length() && text[end] == '\r' && next < text.length() && text[next] == '\n') ++next;
+        keepReadable(out, text.substr(start, end - start), false, damaged);
+        start = next;
+    }
+    return out;
+}
+
+// The lines of an 8-bit file, split as the INI reader splits them and each
+// decoded on its own: as UTF-8 where it is UTF-8, otherwise as Windows-1252.
+// A line of an older file in that encoding is text; one whose bytes decode
+// to control characters never was, and is set aside with those Klavo cannot
+// read (damaged).  converted tells that a line kept was not UTF-8.
+std::vector<wxString> readableLinesOf8BitText(const std::string& bytes, bool& converted, bool& damaged) {
+    converted = damaged = false;
+    std::vector<wxString> out;
+    const wxCSConv windows1252(wxFONTENCODING_CP1252);
+    size_t start = 0;
+    if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) start = 3;  // the UTF-8 byte-order mark
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos) end = bytes.size();
+        size_t next = end + 1;
+        if (end < bytes.size() && bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
+        const char* data = bytes.data() + start;
         const size_t length = end - start;
-        if (length > kMaxConfigLineLength) {
-            damaged = true;
-            start = next;
-            continue;
+        wxString line = wxString::FromUTF8(data, length);
+        if (length == 0 || !line.empty()) {
+            keepReadable(out, std::move(line), false, damaged);
+        } else {
+            bool ok = false;
+            line = decodeWith(windows1252, data, length, ok);
+            // Bytes Windows-1252 leaves undefined become C1 controls.
+            if (!ok) line = decodeWith(wxConvISO8859_1, data, length, ok);
+            const size_t kept = out.size();
+            keepReadable(out, std::move(line), true, damaged);
+            if (out.size() > kept) converted = true;
         }
-        wxString line = text.substr(start, length);
-        if (!configLineIsUnderstood(line)) {
-            damaged = true;
-            line.Replace(wxString(wxUniChar(0)), wxString(wxUniChar(0xFFFD)));
-            line = "; " + line;
-        }
-        out.push_back(std::move(line));
         start = next;
     }
     return out;
@@ -370,6 +391,47 @@ bool configLineIsUnderstood(const wxString& line) {
     return false;
 }
 
+namespace {
+
+// Control characters, but not the white space the INI reader skips.
+bool isControl(const wxUniChar c) {
+    const wxUint32 v = c.GetValue();
+    if (v == '\t' || v == '\v' || v == '\f') return false;
+    return v < 0x20 || (v >= 0x7F && v <= 0x9F);
+}
+
+// What a group or key name may hold: the names Klavo writes are ASCII words,
+// and a person editing the file writes ASCII there too.
+bool isNameCharacter(const wxUniChar c) {
+    const wxUint32 v = c.GetValue();
+    return (v >= 0x20 && v < 0x7F) || v == '\t' || v == '\v' || v == '\f';
+}
+
+bool hasNoControls(const wxString& text) { return std::none_of(text.begin(), text.end(), isControl); }
+
+}  // namespace
+
+bool configLineIsReadable(const wxString& line, bool wholeLine) {
+    if (!configLineIsUnderstood(line)) return false;
+    const size_t n = line.length();
+    size_t i = 0;
+    while (i < n && wxIsspace(line[i])) ++i;
+    // Klavo writes no comments: those in the file were written by a person.
+    if (i == n || line[i] == ';' || line[i] == '#') return hasNoControls(line);
+    // The name: a group's up to its "]", a key's up to its "=" (escaped
+    // characters count as part of it).
+    const wxUniChar end = line[i] == '[' ? ']' : '=';
+    if (line[i] == '[') ++i;
+    for (; i < n && line[i] != end; ++i) {
+        if (line[i] == '\\' && i + 1 < n) ++i;
+        if (!isNameCharacter(line[i])) return false;
+    }
+    // A value may hold whatever was typed into Klavo, which writes UTF-8; in
+    // a line that is no UTF-8 it must be text.  What follows a group is a
+    // comment.
+    return (wholeLine || end == ']') ? hasNoControls(line.substr(i)) : true;
+}
+
 // ---- atomic file replacement -------------------------------------------------
 
 bool writeFileAtomically(const wxString& path, const void* data, size_t size, wxString* detail) {
@@ -476,8 +538,11 @@ ConfigStore::ConfigStore(const wxString& appName, const wxString& vendorName, co
         break;
     case FileState::Read: {
         bool dropped = false, merged = false;
-        text = mergeRepeatedGroups(
-            neutraliseBadLines(decodeConfigBytes(withinLimits(bytes, dropped), guessed), damaged), merged);
+        const std::string limited = withinLimits(bytes, dropped);
+        std::vector<wxString> lines = startsWithUtf16Or32Mark(limited)
+                                          ? readableLines(decodeWideConfigBytes(limited), damaged)
+                                          : readableLinesOf8BitText(limited, guessed, damaged);
+        text = mergeRepeatedGroups(std::move(lines), merged);
         damaged = damaged || dropped;
         break;
     }

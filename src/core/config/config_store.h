@@ -41,8 +41,8 @@ private:
 namespace configproblem {
 // The file exists but could not be read; nothing will be written to it.
 inline constexpr const char* kCouldNotRead = "CONFIG_COULD_NOT_READ";
-// Lines that could not be understood were turned into comments; problemPath()
-// is the copy of the file as it was.
+// Lines that could not be read were set aside: the file keeps the others,
+// problemPath() is the copy of the file as it was.
 inline constexpr const char* kFileDamaged = "CONFIG_FILE_DAMAGED";
 // The file was not UTF-8 text and is converted; problemPath() is the copy of
 // the file as it was.
@@ -140,6 +140,12 @@ bool replaceFile(const wxString& target, const std::function<bool(const wxString
 
 // Whether the INI reader understands one line of a configuration file:
 // blank lines, comments, "[group]" and "key=value" with a key that is not
-// empty.  Other lines are dropped by the reader (or stop it), so the store
-// turns them into comments.
+// empty.  Other lines are dropped by the reader (or stop it).
 bool configLineIsUnderstood(const wxString& line);
+// Whether Klavo can read the line: the INI reader understands it, its group
+// or key name is ASCII text (as every name Klavo writes), and a comment holds
+// no control characters (white space aside).  A value may hold anything,
+// unless wholeLine: a line that was no UTF-8 is either a line of an older
+// 8-bit file, which is text, or bytes that never were text.  The store sets
+// the other lines aside (they stay only in the copy of the file as it was).
+bool configLineIsReadable(const wxString& line, bool wholeLine);

@@ -5,6 +5,7 @@
 
 #include <wx/colour.h>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 #include "platform/platform.h"
 
@@ -49,4 +50,8 @@ public:
     // The derived sizes (label point size, outline width) changed: the window
     // refreshes its layout.
     virtual void keyMetricsChanged() = 0;
+    // Tells the user, in a message that stays until it is closed, about
+    // something the keyboard could not use as it was asked to (a style that
+    // cannot be drawn).  May be called while the window is being made.
+    virtual void showProblem(const wxString& text) = 0;
 };

@@ -50,8 +50,20 @@ uint32_t pageMaskForKey(int code) {
     }
 }
 
+namespace {
+
+// Whether a mask shows (or lets the user hit) at least one whole page: the
+// page keys make nothing else, and without a page no key leads back.
+bool holdsAPage(uint32_t mask) {
+    for (uint32_t page : {LAYER_MASK_NAVIGATION, LAYER_MASK_KEYPAD, LAYER_MASK_MOVE_PAGE})
+        if ((mask & page) == page) return true;
+    return false;
+}
+
+}  // namespace
+
 void LayerMasks::setStored(uint32_t storedVisible, uint32_t storedActive) {
-    if (storedVisible & 0x4000) {
+    if ((storedVisible & 0x4000) || !holdsAPage(storedVisible) || !holdsAPage(storedActive)) {
         visible = active = LAYER_MASK_DEFAULT;
     } else {
         visible = storedVisible;

@@ -134,7 +134,8 @@ struct LayerMasks {
     uint32_t savedActive = LAYER_MASK_DEFAULT;
 
     // Masks read from a profile: a visible mask with the resize layer
-    // (0x4000) never survives a restart; both become the default.
+    // (0x4000) never survives a restart, nor masks that show or activate no
+    // whole page (131, 137 or 133); both become the default.
     void setStored(uint32_t storedVisible, uint32_t storedActive);
     // Page toggle key: both masks step to the next page.
     void togglePage();

@@ -131,8 +131,29 @@ bool Mirelboard::selectLayout(int index, bool rebuildLater) {
     return true;
 }
 
-bool Mirelboard::selectStyle(int index) {
+bool Mirelboard::selectStyle(int index) { return selectStyle(index, styles_.activeIndex()); }
+
+int Mirelboard::defaultStyleIndex() const { return styles_.styleIndexByName(KeyboardProfile().styleName, 0); }
+
+bool Mirelboard::selectStyle(int index, int fallback) {
     if (!styles_.selectStyle(index)) return false;
+    if (styles_.active().broken()) {
+        // Keys without faces are of no use: another style is shown, and the
+        // user learns which one and why.  The built-in themes have no
+        // pictures, so the first style always does.
+        const KeyboardStyle broken = styles_.active();
+        for (int other : {fallback, defaultStyleIndex(), 0}) {
+            if (other == index || !styles_.selectStyle(other)) continue;
+            if (!styles_.active().broken()) break;
+        }
+        if (styles_.active().broken()) styles_.selectStyle(0);
+        wxString pictures;
+        for (const wxString& picture : broken.unreadablePictures)
+            pictures << (pictures.empty() ? "" : ", ") << picture;
+        tellAboutStyle(broken.name,
+                       wxString::Format(tr("STYLE_BROKEN"), styleDisplayName(broken), pictures,
+                                        styleDisplayName(styles_.active()), styleLocation(broken)));
+    }
     host_.setBackgroundColour(styles_.active().background);
     markAllDirty();
     host_.refreshAll();
@@ -157,7 +178,34 @@ int Mirelboard::stepOuterBorder(int step) {
     return outerBorder_;
 }
 
-void Mirelboard::selectStyleByName(const wxString& name) { selectStyle(styles_.styleIndexByName(name, 0)); }
+void Mirelboard::selectStyleByName(const wxString& name, bool chosenByUser) {
+    const int index = styles_.styleIndexByName(name, -1);
+    if (index >= 0) {
+        selectStyle(index, defaultStyleIndex());
+        return;
+    }
+    selectStyle(0, 0);
+    if (chosenByUser)
+        tellAboutStyle(name, wxString::Format(tr("STYLE_NOT_FOUND"), name, KeyboardStyleList::defaultFolder(),
+                                              styleDisplayName(styles_.active())));
+}
+
+wxString Mirelboard::styleDisplayName(const KeyboardStyle& style) const {
+    return style.description(textManager() ? textManager()->getLanguage() : wxString("en"));
+}
+
+wxString Mirelboard::styleLocation(const KeyboardStyle& style) {
+    wxString location = style.source;
+    if (location.EndsWith("#zip:")) location.RemoveLast(5);
+    return location;
+}
+
+void Mirelboard::tellAboutStyle(const wxString& name, const wxString& text) {
+    // Once per style and run: stepping through the styles passes it again.
+    if (!reportedStyles_.insert(name).second) return;
+    debugLine("Mirelboard: " + text);
+    host_.showProblem(text);
+}
 
 KeyPaintSpec Mirelboard::paintSpec(const KeyboardKey& key) const {
     KeyPaintSpec look;
@@ -458,7 +506,9 @@ void Mirelboard::checkSize() {
 
 void Mirelboard::setScale(double scalex, double ratio, bool refresh) {
     if (scalex > 0) profile_.scaleX = std::max(scalex, KeyboardProfile::kMinScaleX);
-    if (ratio > 0) profile_.scaleRatio = ratio;
+    // The size ratio stays within what the Visual page offers, also when a
+    // resize or a requested window size asks for keys of other proportions.
+    if (ratio > 0) profile_.scaleRatio = profilestep::kScaleRatio.within(ratio);
     updateDerivedValues(refresh);
 }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -89,10 +90,16 @@ public:
     ActiveLayout& layout() { return layout_; }
     uint32_t effectiveFlags() const;
     // Makes the style at index active (loading its pictures) and shows its
-    // background colour; an index outside the list is ignored (false).
+    // background colour; an index outside the list is ignored (false).  A
+    // style whose key faces or background cannot be read (broken()) is not
+    // kept: the style active before stays (else the default style, else the
+    // first), and the host shows the user, once per style and run, what is
+    // wrong and which style is shown instead.
     bool selectStyle(int index);
-    // The style named exactly so, else the first style.
-    void selectStyleByName(const wxString& name);
+    // The style named exactly so, else the first style; a broken style gives
+    // way to the default style.  When chosenByUser (the name was stored in
+    // the profile) and no style has that name, the user is told so.
+    void selectStyleByName(const wxString& name, bool chosenByUser = false);
     KeyboardStyleList& styles() { return styles_; }
     // Gives the "userdefined" theme the user's colours; while that theme is
     // active the window takes its background and every key is redrawn.
@@ -136,8 +143,9 @@ public:
     void updateSize(bool resizeWindow);
     // Shrinks the scale when the window is larger than the screen.
     void checkSize();
-    // A positive scalex is stored (at least 12), a positive ratio too; the
-    // derived values follow.  With refresh the window refreshes its layout.
+    // A positive scalex is stored (at least 12), a positive ratio too (kept
+    // within profilestep::kScaleRatio); the derived values follow.  With
+    // refresh the window refreshes its layout.
     void setScale(double scalex, double ratio, bool refresh);
     void setSpacing(double spacing, double ratio);
     void setFontSize(double fraction);
@@ -227,6 +235,16 @@ private:
     };
 
     wxConfigBase* configObject() const;
+    // selectStyle() with the style to fall back on first.
+    bool selectStyle(int index, int fallback);
+    // Position of the style a new profile shows ("titanium"), else 0.
+    int defaultStyleIndex() const;
+    // The style's name as the Visual page lists it.
+    wxString styleDisplayName(const KeyboardStyle& style) const;
+    // The style's folder or archive.
+    static wxString styleLocation(const KeyboardStyle& style);
+    // Shows a problem with a style once per run.
+    void tellAboutStyle(const wxString& name, const wxString& text);
     void walkTable(BuildState& state);
     void addExtraKeys();
     void layoutKey(KeyboardKey& key) const;
@@ -265,6 +283,9 @@ private:
 
     int repeatDelayMs_ = 500;
     int repeatIntervalMs_ = 33;
+
+    // Styles the user has been told about.
+    std::set<wxString> reportedStyles_;
 
     // Labels of the Automatic layouts: code | state << 8 | layout id << 16.
     std::unordered_map<std::uint64_t, wxString> autoLabelCache_;

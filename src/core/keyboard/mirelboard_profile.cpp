@@ -27,7 +27,11 @@ bool Mirelboard::LoadProfile(wxConfigBase* config) {
     profile_.visibleMask = layers_.visible;
     profile_.activeMask = layers_.active;
     actLayoutIndex_ = profile_.layoutIndex;
-    selectStyleByName(profile_.styleName);
+    // The logon screen's style is fixed, not chosen.
+    config->SetPath(profilePath(number));
+    const bool stored = !appState().onLogonScreen && config->HasEntry("actstyle_name");
+    config->SetPath("/");
+    selectStyleByName(profile_.styleName, stored);
     return true;
 }
 

@@ -38,26 +38,60 @@ double bounded(double value, double low, double high, double defaultValue) {
     return std::clamp(value, low, high);
 }
 
+// A value the Visual page steps, pulled into what its buttons can make.
+double stepped(double value, const ProfileStep& step, double defaultValue) {
+    return bounded(value, step.lowest(), step.highest(), defaultValue);
+}
+
+// Logs a stored value that was not taken as it stood.
+void noteAdjusted(const char* key, double stored, double used) {
+    if (stored == used || (std::isnan(stored) && std::isnan(used))) return;
+    debugLine(wxString::Format(
+        "Mirelboard::LoadProfile: %s=%g is outside what the settings offer, %g is used", key, stored, used));
+}
+
 // The size values, read the same way by both variants.
 void readSizes(wxConfigBase* config, KeyboardProfile& p) {
     const KeyboardProfile defaults;
-    p.scaleRatio = readDouble(config, "scale_ratio", defaults.scaleRatio);
-    if (!(p.scaleRatio > 0.0)) p.scaleRatio = defaults.scaleRatio;
-    p.scaleRatio = bounded(p.scaleRatio, 0.0, KeyboardProfile::kMaxRatio, defaults.scaleRatio);
-    p.spacingX = readDouble(config, "spacing_x", defaults.spacingX);
-    if (!(p.spacingX >= 0.0)) p.spacingX = 0.0;
-    p.spacingX = bounded(p.spacingX, 0.0, KeyboardProfile::kMaxSpacingX, defaults.spacingX);
-    p.spacingRatio = readDouble(config, "spacing_ratio", defaults.spacingRatio);
-    if (!(p.spacingRatio > 0.0)) p.spacingRatio = defaults.spacingRatio;
-    p.spacingRatio = bounded(p.spacingRatio, 0.0, KeyboardProfile::kMaxRatio, defaults.spacingRatio);
-    p.fontSize = bounded(readDouble(config, "font_size", defaults.fontSize), 0.0, 1.0, defaults.fontSize);
-    p.borderWidth =
-        bounded(readDouble(config, "borderwidth", defaults.borderWidth), 0.0, 1.0, defaults.borderWidth);
+    const double ratio = readDouble(config, "scale_ratio", defaults.scaleRatio);
+    p.scaleRatio =
+        ratio > 0.0 ? stepped(ratio, profilestep::kScaleRatio, defaults.scaleRatio) : defaults.scaleRatio;
+    noteAdjusted("scale_ratio", ratio, p.scaleRatio);
+    const double spacing = readDouble(config, "spacing_x", defaults.spacingX);
+    p.spacingX = spacing >= 0.0 ? stepped(spacing, profilestep::kSpacingX, defaults.spacingX) : 0.0;
+    noteAdjusted("spacing_x", spacing, p.spacingX);
+    const double spacingRatio = readDouble(config, "spacing_ratio", defaults.spacingRatio);
+    p.spacingRatio = spacingRatio > 0.0 ? bounded(spacingRatio, 0.0, KeyboardProfile::kMaxSpacingRatio,
+                                                  defaults.spacingRatio)
+                                        : defaults.spacingRatio;
+    noteAdjusted("spacing_ratio", spacingRatio, p.spacingRatio);
+    const double font = readDouble(config, "font_size", defaults.fontSize);
+    p.fontSize = stepped(font, profilestep::kFontSize, defaults.fontSize);
+    noteAdjusted("font_size", font, p.fontSize);
+    const double border = readDouble(config, "borderwidth", defaults.borderWidth);
+    p.borderWidth = bounded(border, 0.0, KeyboardProfile::kMaxBorderWidth, defaults.borderWidth);
+    noteAdjusted("borderwidth", border, p.borderWidth);
 }
 
 void raiseScale(KeyboardProfile& p) {
     if (!(p.scaleX >= KeyboardProfile::kMinScaleX)) p.scaleX = KeyboardProfile::kMinScaleX;
     if (p.scaleX > KeyboardProfile::kMaxScaleX) p.scaleX = KeyboardProfile::kMaxScaleX;
+}
+
+// A whole number the Visual page steps, pulled into what its buttons make.
+int readStepped(wxConfigBase* config, const char* key, const ProfileStep& step, int defaultValue) {
+    const int stored = readInt(config, key, defaultValue);
+    const int used = static_cast<int>(step.within(stored));
+    noteAdjusted(key, stored, used);
+    return used;
+}
+
+// A choice among first..last; anything else takes the default.
+int readChoice(wxConfigBase* config, const char* key, int first, int last, int defaultValue) {
+    const int stored = readInt(config, key, defaultValue);
+    const int used = (stored >= first && stored <= last) ? stored : defaultValue;
+    noteAdjusted(key, stored, used);
+    return used;
 }
 
 }  // namespace
@@ -132,13 +166,18 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
     p.posX = readInt(config, "posx", d.posX);
     p.posY = readInt(config, "posy", d.posY);
     p.lockPosition = readInt(config, "lockposition", d.lockPosition);
+    // The screen-position keys lock the window, dragging it frees it.
+    if (p.lockPosition != -1 && (p.lockPosition < PK_MOVE_UL || p.lockPosition > PK_MOVE_BR)) {
+        noteAdjusted("lockposition", p.lockPosition, d.lockPosition);
+        p.lockPosition = d.lockPosition;
+    }
     p.scaleX = readDouble(config, "scalex", d.scaleX);
     debugLine(
         wxString::Format("Mirelboard::LoadProfile[%d]: x=%d y=%d s=%.2f", profile, p.posX, p.posY, p.scaleX));
     raiseScale(p);
     readSizes(config, p);
-    p.transparency = std::clamp(readInt(config, "transparency", d.transparency), 0, 90);
-    p.keyRounding = std::clamp(readInt(config, "keyrounding", d.keyRounding), 0, 100);
+    p.transparency = readStepped(config, "transparency", profilestep::kTransparency, d.transparency);
+    p.keyRounding = readStepped(config, "keyrounding", profilestep::kKeyRounding, d.keyRounding);
     p.styleName = readText(config, "actstyle_name", d.styleName);
     const int storedIndex = readInt(config, "actlayout", 0);
     // Without "actlayoutname" the index an older version stored decides.
@@ -150,8 +189,10 @@ KeyboardProfile readKeyboardProfile(wxConfigBase* config, int profile, bool logo
     p.visibleMask = readMask(config, "actlayer_mask_visible", d.visibleMask);
     p.activeMask = readMask(config, "actlayer_mask_active", d.activeMask);
     p.showLangSwitch = readFlag(config, "showlangswitch", d.showLangSwitch);
-    p.showQuickMoveResize = readInt(config, "showquickmoveresize", d.showQuickMoveResize);
-    p.predictionPos = readInt(config, "prediction_pos", d.predictionPos);
+    p.showQuickMoveResize = readChoice(config, "showquickmoveresize", 0,
+                                       KeyboardProfile::kLastQuickMoveResize, d.showQuickMoveResize);
+    p.predictionPos =
+        readChoice(config, "prediction_pos", 0, KeyboardProfile::kLastPredictionPos, d.predictionPos);
     p.predictionEnabled = readFlag(config, "prediction_enabled", d.predictionEnabled);
     p.gameMode = readFlag(config, "game_mode", d.gameMode);
     p.hideControlKeys = readFlag(config, "hide_control_keys", d.hideControlKeys);

@@ -10,14 +10,52 @@
 #include <cstdint>
 #include <vector>
 
+// How a "-" or "+" button of the Visual settings page steps one value of the
+// profile, and so every value the page can give it.  The page steps with
+// these, the keyboard keeps what it is given within them, and
+// readKeyboardProfile() pulls a stored value into [lowest(), highest()]: a
+// file then holds nothing the page could not have made, and every value is a
+// few presses away from any other.
+struct ProfileStep {
+    double step;
+    double low;   // "-" only while above low; no result below it
+    double high;  // "+" only while below high
+    // Whether a result is kept within low..high; without, a "+" just below
+    // high passes it by less than one step.
+    bool keptWithin;
+
+    constexpr double lowest() const { return low; }
+    constexpr double highest() const { return keptWithin ? high : high + step; }
+    // A value pulled into [lowest(), highest()].
+    constexpr double within(double value) const {
+        return value < lowest() ? lowest() : value > highest() ? highest() : value;
+    }
+};
+
+namespace profilestep {
+inline constexpr ProfileStep kScaleRatio{0.05, 0.5, 1.5, true};  // "scale_ratio", size ratio
+inline constexpr ProfileStep kSpacingX{0.02, 0.0, 0.3, false};   // "spacing_x", key margin (single precision)
+inline constexpr ProfileStep kFontSize{0.05, 0.0, 0.7, false};   // "font_size" (single precision)
+inline constexpr ProfileStep kKeyRounding{10, 0, 100, true};     // "keyrounding"
+inline constexpr ProfileStep kTransparency{10, 0, 90, true};     // "transparency", percent
+}  // namespace profilestep
+
 struct KeyboardProfile {
     static constexpr double kMinScaleX = 12.0;
-    // Upper bounds of the size values read from a file: "scalex" (far above
-    // any screen; the keyboard shrinks to the screen anyway), "spacing_x"
-    // (a key keeps a face) and the two ratios.
+    // "scalex" read from a file: far above any screen (the keyboard shrinks
+    // to the screen anyway, and a size preset of the Visual page is one step
+    // from any value).
     static constexpr double kMaxScaleX = 1024.0;
-    static constexpr double kMaxSpacingX = 0.45;
-    static constexpr double kMaxRatio = 10.0;
+    // "spacing_ratio": the page sets 1.0 with every key margin step; a
+    // stored ratio keeps a key its face at the widest margin the page
+    // offers (2 x 1.5 x 0.32 < 1).
+    static constexpr double kMaxSpacingRatio = 1.5;
+    // "borderwidth", which no page changes: the outline leaves every key a
+    // face at every size ratio and margin the page offers.
+    static constexpr double kMaxBorderWidth = 0.25;
+    // "prediction_pos" 0..3, "showquickmoveresize" 0..2.
+    static constexpr int kLastPredictionPos = 3;
+    static constexpr int kLastQuickMoveResize = 2;
 
     int posX = -1;                               // "posx": -1 lets the window choose
     int posY = -1;                               // "posy"
@@ -57,9 +95,11 @@ const std::vector<wxString>& profileKeyOrder();
 // are true only when stored as 1; "scalex" is raised to 12; a non-positive
 // "scale_ratio" or "spacing_ratio" keeps its default and a negative
 // "spacing_x" becomes 0.  Size values that are not finite take their
-// defaults, larger ones the upper bounds above ("font_size" and
-// "borderwidth" at most 1); "transparency" stays in 0..90 and "keyrounding"
-// in 0..100.  The layout index comes from "actlayoutname" when a
+// defaults; every value the Visual page steps is pulled into the range of
+// its ProfileStep, "scalex", "spacing_ratio" and "borderwidth" below the
+// bounds above.  A "lockposition" that is no screen position (nor -1), a
+// "prediction_pos" or "showquickmoveresize" the Layout page does not offer
+// take their defaults.  The layout index comes from "actlayoutname" when a
 // layout of that id exists (with "german-kioskmode" read as
 // "universal-kioskmode"), else from "actlayout" (also when "actlayoutname"
 // is absent), an index outside the list giving 0.  On the logon screen a fixed variant is used: only position

@@ -295,17 +295,26 @@ wxString KeyboardStyle::description(const wxString& language) const {
 
 int KeyboardStyle::loadImages() {
     releaseImages();
+    unreadablePictures.clear();
     int loaded = 0;
     for (int list = 0; list < kImageListCount; ++list) {
+        std::vector<wxString> unreadable;
         for (const wxString& path : imageFiles[list]) {
             wxImage picture = loadPicture(path);
-            if (!picture.IsOk()) continue;
+            if (!picture.IsOk()) {
+                unreadable.push_back(pictureName(path));
+                continue;
+            }
             StyleImage image(picture);
             NineSlice borders;
             if (parseNineSliceTag(pictureName(path), borders)) image.setBorders(borders);
             images[list].push_back(std::move(image));
             ++loaded;
         }
+        // One picture of a list is enough to draw it; a logo that cannot be
+        // read leaves the program's own.
+        if (list != kImageLogo && images[list].empty())
+            unreadablePictures.insert(unreadablePictures.end(), unreadable.begin(), unreadable.end());
     }
     return loaded;
 }
@@ -388,6 +397,7 @@ wxString KeyboardStyleList::defaultFolder() { return appState().appDir + "styles
 
 KeyboardStyle KeyboardStyleList::loadStyleFolder(const wxString& path) {
     KeyboardStyle style;
+    style.source = path;
     std::vector<unsigned char> bytes;
     if (!readStyleFile(joinStylePath(path, "style.txt"), bytes))
         return style;  // no name: the caller discards it

@@ -48,13 +48,24 @@ struct KeyboardStyle {
     std::vector<StyleImage> images[kImageListCount];
     // The key00 or the background list is not empty.
     bool hasImages = false;
+    // Where the style was found: its folder, or "archive.zip#zip:".
+    wxString source;
+    // After loadImages(): the names of the pictures that could not be read
+    // in each list of key faces or background of which not one picture
+    // could be read.  Those keys (or the background) would be drawn without
+    // a face; empty for a sound style.
+    std::vector<wxString> unreadablePictures;
+
+    // The style's pictures were loaded and it cannot be drawn as it is meant.
+    bool broken() const { return !unreadablePictures.empty(); }
 
     // Display name for a two-letter language code: German for "de", else
     // English (falling back to the name when it is empty).
     wxString description(const wxString& language) const;
 
     // Loads every remembered picture path into its list (a file that cannot
-    // be read is skipped); returns the number of pictures loaded.
+    // be read is skipped, and noted in unreadablePictures when its list ends
+    // up empty); returns the number of pictures loaded.
     int loadImages();
     void releaseImages();
     void clearImageCaches();

@@ -60,7 +60,7 @@ bool LayoutSettings::stepLayout(int step) { return selectLayout(layoutIndex() + 
 int LayoutSettings::predictionPosition() const { return board_.profile().predictionPos; }
 
 bool LayoutSettings::setPredictionPosition(int position) {
-    if (position < 0 || position > 3) return false;
+    if (position < 0 || position > KeyboardProfile::kLastPredictionPos) return false;
     board_.profile().predictionPos = position;
     rebuild();
     return true;

@@ -8,29 +8,35 @@
 
 namespace {
 
-constexpr double kScaleRatioStep = 0.05;
-constexpr double kMinScaleRatio = 0.5;
-constexpr double kMaxScaleRatio = 1.5;
-constexpr float kSpacingStep = 0.02f;
-constexpr double kMaxSpacing = 0.3;
-constexpr float kFontSizeStep = 0.05f;
-constexpr double kMaxFontSize = 0.7;
-constexpr int kRoundingStep = 10;
-constexpr int kMaxRounding = 100;
-constexpr int kTransparencyStep = 10;
-constexpr int kMaxTransparency = 90;
+// The steps and their limits are the profile's (core/keyboard/profile.h),
+// which a profile read from Klavo.ini keeps to as well.
+using profilestep::kFontSize;
+using profilestep::kKeyRounding;
+using profilestep::kScaleRatio;
+using profilestep::kSpacingX;
+using profilestep::kTransparency;
 
 double dpiFactor(int screenDpi) { return screenDpi > 0 ? screenDpi / 96.0 : 1.0; }
 
 // A value stepped in single precision, as the stored values have always
-// been: minus only while above 0, plus only while below `below`.
-double steppedSingle(double value, float step, double below, Step direction) {
+// been: minus only while above the low limit, plus only while below the high
+// one.
+double steppedSingle(double value, const ProfileStep& limits, Step direction) {
+    const float step = float(limits.step);
     if (direction == Step::Minus) {
-        if (!(value > 0.0)) return value;
-        return std::max(0.0, double(float(value) - step));
+        if (!(value > limits.low)) return value;
+        return std::max(limits.low, double(float(value) - step));
     }
-    if (!(value < below)) return value;
+    if (!(value < limits.high)) return value;
     return double(float(value) + step);
+}
+
+// A value stepped and kept within its limits (the size ratio, rounding,
+// transparency).
+double steppedWithin(double value, const ProfileStep& limits, Step direction) {
+    if (direction == Step::Minus && value > limits.low) return std::max(value - limits.step, limits.low);
+    if (direction == Step::Plus && value < limits.high) return std::min(value + limits.step, limits.high);
+    return value;
 }
 
 struct SizePreset {
@@ -68,30 +74,20 @@ double steppedScaleX(double scaleX, int screenDpi, Step step) {
     return scaleX;
 }
 
-double steppedScaleRatio(double ratio, Step step) {
-    if (step == Step::Minus && ratio > kMinScaleRatio)
-        return std::max(ratio - kScaleRatioStep, kMinScaleRatio);
-    if (step == Step::Plus && ratio < kMaxScaleRatio)
-        return std::min(ratio + kScaleRatioStep, kMaxScaleRatio);
-    return ratio;
-}
+double steppedScaleRatio(double ratio, Step step) { return steppedWithin(ratio, kScaleRatio, step); }
 
-double steppedSpacing(double spacing, Step step) {
-    return steppedSingle(spacing, kSpacingStep, kMaxSpacing, step);
-}
+double steppedSpacing(double spacing, Step step) { return steppedSingle(spacing, kSpacingX, step); }
 
-double steppedFontSize(double fontSize, Step step) {
-    return steppedSingle(fontSize, kFontSizeStep, kMaxFontSize, step);
-}
+double steppedFontSize(double fontSize, Step step) { return steppedSingle(fontSize, kFontSize, step); }
 
 int steppedRounding(int rounding, Step step) {
-    return std::clamp(rounding + int(step) * kRoundingStep, 0, kMaxRounding);
+    return int(kKeyRounding.within(rounding + int(step) * kKeyRounding.step));
 }
 
 int steppedTransparency(int transparency, Step step) {
-    if (step == Step::Minus && transparency <= 0) return transparency;
-    if (step == Step::Plus && transparency >= kMaxTransparency) return transparency;
-    return std::clamp(transparency + int(step) * kTransparencyStep, 0, kMaxTransparency);
+    if (step == Step::Minus && transparency <= kTransparency.low) return transparency;
+    if (step == Step::Plus && transparency >= kTransparency.high) return transparency;
+    return int(kTransparency.within(transparency + int(step) * kTransparency.step));
 }
 
 const std::vector<const char*>& sizeItemKeys() {
@@ -152,7 +148,16 @@ bool VisualSettings::selectStyle(int index) {
     return true;
 }
 
-bool VisualSettings::stepStyle(Step step) { return selectStyle(styleIndex() + int(step)); }
+bool VisualSettings::stepStyle(Step step) {
+    // A style that cannot be drawn gives way to the one shown before; the
+    // step goes on past it.
+    const int before = styleIndex();
+    for (int index = before + int(step); index >= 0 && index < board_.styles().size(); index += int(step)) {
+        if (!selectStyle(index)) return false;
+        if (styleIndex() == index) return true;
+    }
+    return styleIndex() != before;
+}
 
 double VisualSettings::screenKeySize() const {
     return ::screenKeySize(board_.scaleX(), appState().screenDpi);

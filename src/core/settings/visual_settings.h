@@ -99,8 +99,11 @@ public:
     std::vector<wxString> styleNames(const wxString& language) const;
     int styleIndex() const;
     // Selects the style at index; an index outside the list changes nothing.
+    // A style that cannot be drawn leaves the one shown before (the keyboard
+    // tells the user why).
     bool selectStyle(int index);
-    // The style before or after the active one; nothing at either end.
+    // The style before or after the active one, passing over styles that
+    // cannot be drawn; nothing at either end.
     bool stepStyle(Step step);
 
     // ---- size ---------------------------------------------------------------

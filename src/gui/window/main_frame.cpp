@@ -374,6 +374,13 @@ void mainFrame::onShow(wxShowEvent& event) {
 
 void mainFrame::keyMetricsChanged() { Refresh(false); }
 
+void mainFrame::showProblem(const wxString& text) {
+    debugLine("notice: " + text);
+    // The keyboard may still be in the making: the message follows once the
+    // window is up.
+    CallAfter([this, text] { ::showNotice(this, text); });
+}
+
 // ---- events ------------------------------------------------------------------
 
 void mainFrame::onRelayout(wxCommandEvent&) {

@@ -118,6 +118,7 @@ public:
     void setBackgroundColour(const wxColour& colour) override;
     void applyTransparency(int percent) override;
     void keyMetricsChanged() override;
+    void showProblem(const wxString& text) override;
 
 private:
     void onClose(wxCloseEvent& event);

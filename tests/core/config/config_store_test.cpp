@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -355,7 +356,7 @@ TEST(ConfigStore, FileWithoutReadPermissionIsNeverWritten) {
 
 // ---- damaged files ---------------------------------------------------------------
 
-TEST(ConfigStore, DamagedLinesBecomeCommentsAfterACopyOfTheFileIsKept) {
+TEST(ConfigStore, DamagedLinesAreSetAsideInACopyAndLeaveTheFile) {
     TempDir dir;
     const wxString path = dir / "Klavo.ini";
     const std::string original =
@@ -378,9 +379,9 @@ TEST(ConfigStore, DamagedLinesBecomeCommentsAfterACopyOfTheFileIsKept) {
         EXPECT_EQ(readWindowGeometry(store.config(), kMainWindowGeometry).x, 10);
     }
     EXPECT_EQ(asserts.failures(), 0);
-    EXPECT_EQ(
-        readFile(path),
-        "act_profile=1\n; garbage line\n; =5\n;   \t=7\n; [Broken\ndwelldelayms=1500\n[UI]\nmainx=10\n");
+    // The file keeps what can be read; the copy keeps the rest.
+    EXPECT_EQ(readFile(path), "act_profile=1\ndwelldelayms=1500\n[UI]\nmainx=10\n");
+    EXPECT_EQ(readFile(path + ".broken"), original);
 
     // The repaired file is read without complaint; no second copy is made.
     ConfigStore again("Klavo", "Norvex", path);
@@ -457,9 +458,85 @@ TEST(ConfigStore, ALoneCarriageReturnEndsALine) {
         EXPECT_EQ(readNumber(store.config(), "/UI/mainx", 0), 10);
     }
     EXPECT_EQ(asserts.failures(), 0);
-    // Nothing of the file is lost: the lines the reader would drop stay as
-    // comments.
-    EXPECT_EQ(readFile(path), "a=1\n; =5\nb=2\n; junk\n[UI]\nmainx=10\n");
+    EXPECT_EQ(readFile(path), "a=1\nb=2\n[UI]\nmainx=10\n");
+}
+
+// Some 100 KB of random bytes among good lines (a file damaged on disk):
+// the good lines stay as they were, UTF-8 text and comments included, the
+// bytes go into the copy only, and the file holds no trace of them.
+TEST(ConfigStore, GarbageAmongGoodLinesIsSetAsideAndTheGoodTextKept) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const std::string head = "; my settings\ndisplaysplash=0\ndwelldelayms=1500\n";
+    const std::string tail =
+        "\n[macrokeys]\nlabel_00=Gr\xC3\xBC\xC3\x9F"
+        "e\ntext_00=Sch\xC3\xB6ne Gr\xC3\xBC\xC3\x9F"
+        "e\n";
+    std::mt19937 noise(27);
+    std::string garbage(100000, '\0');
+    for (char& c : garbage) c = char(noise() & 0xFF);
+    // Lines of bytes that the reader alone would take for settings: a name
+    // and a value, a group.
+    garbage += "\n\x8F\x01k=\x02\n\x13\x9D=\xFF\n[\x02\xFEgroup]\n\xE9t\xE9=\x07\x81";
+    const std::string original = head + garbage + tail;
+    writeFile(path, original);
+    AssertCounter asserts;
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileDamaged);
+        EXPECT_EQ(store.problemPath(), path + ".broken");
+        EXPECT_FALSE(store.readOnly());
+        EXPECT_EQ(readNumber(store.config(), "/dwelldelayms", 0), 1500);
+        EXPECT_EQ(readText(store.config(), "/macrokeys/label_00", ""), wxString::FromUTF8("Grüße"));
+        EXPECT_EQ(readText(store.config(), "/macrokeys/text_00", ""), wxString::FromUTF8("Schöne Grüße"));
+        EXPECT_TRUE(store.flush());
+    }
+    EXPECT_EQ(asserts.failures(), 0);
+    EXPECT_EQ(readFile(path + ".broken"), original);
+    // What random bytes leave looks like nothing Klavo writes, at most a
+    // bare comment mark: the good lines, in their order, and hardly more.
+    const std::string saved = readFile(path);
+    const wxString text = wxString::FromUTF8(saved.data(), saved.size());
+    EXPECT_FALSE(text.empty());
+    EXPECT_TRUE(std::none_of(text.begin(), text.end(), [](wxUniChar c) {
+        const wxUint32 v = c.GetValue();
+        return (v < 0x20 && v != '\n') || (v >= 0x7F && v <= 0x9F);
+    }));
+    std::string good;
+    for (size_t start = 0, end; start < saved.size(); start = end + 1) {
+        end = saved.find('\n', start);
+        if (end == std::string::npos) end = saved.size();
+        const std::string line = saved.substr(start, end - start);
+        if (line != ";" && line != "#") good += line + "\n";
+    }
+    EXPECT_EQ(good, head + tail.substr(1));
+    EXPECT_LE(saved.size(), good.size() + 8);
+
+    // The clean file is read without complaint; no second copy is made.
+    ConfigStore again("Klavo", "Norvex", path);
+    EXPECT_TRUE(again.problem().empty());
+    EXPECT_FALSE(wxFileExists(path + ".broken2"));
+}
+
+// A line of an older file in Windows-1252 is text and is converted; bytes
+// beside it that are no text in any encoding are set aside.
+TEST(ConfigStore, OlderEightBitLinesAreConvertedWhileGarbageBesideThemIsSetAside) {
+    TempDir dir;
+    const wxString path = dir / "Klavo.ini";
+    const std::string original =
+        "clicksound_pathname=Kl\xE4nge \x80\n\x01\xE4=\x02\xFF\nlabel=Gr\xC3\xBC\xC3\x9F"
+        "e\n";
+    writeFile(path, original);
+    {
+        ConfigStore store("Klavo", "Norvex", path);
+        EXPECT_EQ(store.problem(), configproblem::kFileDamaged);
+        EXPECT_EQ(readText(store.config(), "/clicksound_pathname", ""), wxString::FromUTF8("Klänge €"));
+        EXPECT_EQ(readText(store.config(), "/label", ""), wxString::FromUTF8("Grüße"));
+    }
+    EXPECT_EQ(readFile(path + ".broken"), original);
+    EXPECT_EQ(readFile(path),
+              "clicksound_pathname=Kl\xC3\xA4nge \xE2\x82\xAC\nlabel=Gr\xC3\xBC\xC3\x9F"
+              "e\n");
 }
 
 // A UTF-32 file can hold numbers that are no characters; the file is written
@@ -581,6 +658,48 @@ TEST(ConfigLine, WhatTheReaderUnderstands) {
     for (const auto& t : cases)
         EXPECT_EQ(configLineIsUnderstood(t.line), t.understood) << "'" << t.line << "'";
     EXPECT_FALSE(configLineIsUnderstood(wxString("a=1\0b", 5)));
+}
+
+TEST(ConfigLine, WhatKlavoCanRead) {
+    const struct {
+        const char* line;
+        bool wholeLine;
+        bool readable;
+    } cases[] = {
+        {"key=value", false, true},
+        {"key=value", true, true},
+        {" key with space = value", false, true},
+        {"!k=1", false, true},
+        {"a\\=b=1", false, true},
+        {"key", false, false},  // what the reader does not understand
+        {"ke\x01y=value", false, false},
+        {"key\x7F=value", false, false},
+        {"k\\\x02=value", false, false},  // escaped, still part of the name
+        {"[U\x02I]", false, false},
+        {"[ x ]", false, true},
+        {"[UI] ; a note", false, true},
+        {"[UI] ; \x02", false, false},
+        {"; a note", false, true},
+        {";", false, true},
+        {"; \x01\x02", false, false},
+        {"\f\v [UI]", true, true},
+        // A value may hold what was typed into Klavo; a line that was no
+        // UTF-8 is text or nothing.
+        {"key=va\x01lue", false, true},
+        {"key=va\x01lue", true, false},
+        {"key=\tvalue", true, true},
+    };
+    for (const auto& t : cases)
+        EXPECT_EQ(configLineIsReadable(t.line, t.wholeLine), t.readable)
+            << "'" << t.line << "' whole line " << t.wholeLine;
+    // Names are ASCII; values in other scripts are text.  C1 control
+    // characters are what undefined Windows-1252 bytes become.
+    EXPECT_FALSE(configLineIsReadable(wxString(L"gr\u00F6\u00DFe=1"), false));
+    EXPECT_FALSE(configLineIsReadable(wxString(L"[\u00FC]"), false));
+    EXPECT_FALSE(configLineIsReadable(wxString(L"k\u0085=v"), false));
+    EXPECT_FALSE(configLineIsReadable(wxString(L"k=\u008Fv"), true));
+    EXPECT_TRUE(configLineIsReadable(wxString(L"k=Gr\u00FC\u00DFe \u20AC"), true));
+    EXPECT_TRUE(configLineIsReadable(wxString(L"; Gr\u00FC\u00DFe"), true));
 }
 
 // ---- writing ------------------------------------------------------------------------

@@ -35,6 +35,7 @@ public:
     std::vector<int> transparencies;
     wxColour background;
     int refreshes = 0, relayouts = 0, freezes = 0, thaws = 0, metricChanges = 0;
+    std::vector<wxString> problems;
 
     wxSize clientSize() const override { return client; }
     void setClientSize(int w, int h) override {
@@ -60,6 +61,7 @@ public:
     void setBackgroundColour(const wxColour& c) override { background = c; }
     void applyTransparency(int percent) override { transparencies.push_back(percent); }
     void keyMetricsChanged() override { ++metricChanges; }
+    void showProblem(const wxString& text) override { problems.push_back(text); }
 };
 
 // Hooks that write the name of every call into a shared list.

@@ -227,6 +227,12 @@ TEST_F(ProfileBoardTest, ResizeLayerIsNeverRestored) {
         {"actlayer_mask_visible=16384\nactlayer_mask_active=137\n", 131, 131},
         {"actlayer_mask_visible=137\nactlayer_mask_active=137\n", 137, 137},
         {"actlayer_mask_visible=8323\nactlayer_mask_active=133\n", 8323, 133},  // 0x2083: overlay only
+        // Masks that show or let the user hit no whole page leave no key that
+        // leads back: no key at all, the base layers only, nothing active.
+        {"actlayer_mask_visible=0\nactlayer_mask_active=0\n", 131, 131},
+        {"actlayer_mask_visible=129\nactlayer_mask_active=129\n", 131, 131},
+        {"actlayer_mask_visible=137\nactlayer_mask_active=0\n", 131, 131},
+        {"actlayer_mask_visible=0\nactlayer_mask_active=137\n", 131, 131},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ini);

@@ -1,6 +1,8 @@
 // Reading and writing the values of one profile in a real configuration file.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -209,7 +211,7 @@ TEST_F(ProfileValuesTest, SizeValuesAreBounded) {
     const Case cases[] = {
         {"scalex=1e300\nscale_ratio=1e9\nspacing_x=7\nspacing_ratio=500\nfont_size=40\nborderwidth=9\n"
          "transparency=100000\nkeyrounding=-5\n",
-         1024.0, 10.0, 0.45, 10.0, 1.0, 1.0, 90, 0},
+         1024.0, 1.5, 0.32, 1.5, 0.75, 0.25, 90, 0},
         {"scalex=inf\nscale_ratio=nan\nspacing_x=nan\nspacing_ratio=inf\nfont_size=nan\nborderwidth=-inf\n",
          1024.0, 0.6, 0.0, 1.0, 0.6, 0.0, 0, 40},
         {"font_size=-1\nborderwidth=-0.5\ntransparency=-3\nkeyrounding=101\n", 38.0, 0.6, 0.04, 1.0, 0.0, 0.0,
@@ -229,6 +231,98 @@ TEST_F(ProfileValuesTest, SizeValuesAreBounded) {
         EXPECT_DOUBLE_EQ(p.borderWidth, c.border);
         EXPECT_EQ(p.transparency, c.transparency);
         EXPECT_EQ(p.keyRounding, c.rounding);
+    }
+}
+
+// Every value a settings page steps comes back from Klavo.ini within what
+// that page can make, so that no stored value leaves the keyboard unusable
+// and out of reach of the page's buttons (a size ratio of 10 made a column
+// of keys that took some 170 presses of "-" to undo).  The limits are the
+// page's own (profilestep); a value the page cannot make at all takes its
+// default.
+TEST_F(ProfileValuesTest, StoredValuesComeBackWithinWhatTheSettingsPagesMake) {
+    struct Case {
+        const char* key;
+        const char* stored;
+        double loaded;
+    };
+    const Case cases[] = {
+        // Visual page: size ratio, 0.5 to 1.5.
+        {"scale_ratio", "10", 1.5},
+        {"scale_ratio", "1.55", 1.5},
+        {"scale_ratio", "1.5", 1.5},
+        {"scale_ratio", "0.875", 0.875},
+        {"scale_ratio", "0.5", 0.5},
+        {"scale_ratio", "0.3", 0.5},
+        {"scale_ratio", "0", 0.6},
+        {"scale_ratio", "-2", 0.6},
+        // Key margin: "+" while below 0.3 reaches 0.32 at most.
+        {"spacing_x", "0.45", 0.32},
+        {"spacing_x", "0.32", 0.32},
+        {"spacing_x", "0.31", 0.31},
+        {"spacing_x", "0", 0.0},
+        {"spacing_x", "-0.5", 0.0},
+        // Vertical margin ratio: the page sets 1.0; a key keeps a face.
+        {"spacing_ratio", "10", 1.5},
+        {"spacing_ratio", "1.5", 1.5},
+        {"spacing_ratio", "0.5", 0.5},
+        {"spacing_ratio", "0", 1.0},
+        // Font size: "+" while below 0.7 reaches 0.75 at most; 0 is a page value.
+        {"font_size", "1", 0.75},
+        {"font_size", "0.74", 0.74},
+        {"font_size", "0", 0.0},
+        {"font_size", "-1", 0.0},
+        // Outline width, which no page changes: the key keeps a face.
+        {"borderwidth", "1", 0.25},
+        {"borderwidth", "0.1", 0.1},
+        {"borderwidth", "-0.5", 0.0},
+        {"transparency", "95", 90},
+        {"transparency", "50", 50},
+        {"transparency", "-3", 0},
+        {"keyrounding", "101", 100},
+        {"keyrounding", "-5", 0},
+        // Key size: at least 12; a size preset is one step from any value.
+        {"scalex", "5", 12.0},
+        {"scalex", "200", 200.0},
+        {"scalex", "1e300", 1024.0},
+        // Layout page: the four positions of the prediction keys, the quick-move
+        // boxes' three values.
+        {"prediction_pos", "3", 3},
+        {"prediction_pos", "0", 0},
+        {"prediction_pos", "4", 1},
+        {"prediction_pos", "-1", 1},
+        {"showquickmoveresize", "2", 2},
+        {"showquickmoveresize", "0", 0},
+        {"showquickmoveresize", "3", 1},
+        // The screen-position keys lock the window (0x40A..0x40F), dragging
+        // frees it (-1).
+        {"lockposition", "1034", 1034},
+        {"lockposition", "-1", -1},
+        {"lockposition", "5", 1039},
+        {"lockposition", "1040", 1039},
+    };
+    const std::map<std::string, std::function<double(const KeyboardProfile&)>> loaded = {
+        {"scale_ratio", [](const KeyboardProfile& p) { return p.scaleRatio; }},
+        {"spacing_x", [](const KeyboardProfile& p) { return p.spacingX; }},
+        {"spacing_ratio", [](const KeyboardProfile& p) { return p.spacingRatio; }},
+        {"font_size", [](const KeyboardProfile& p) { return p.fontSize; }},
+        {"borderwidth", [](const KeyboardProfile& p) { return p.borderWidth; }},
+        {"transparency", [](const KeyboardProfile& p) { return double(p.transparency); }},
+        {"keyrounding", [](const KeyboardProfile& p) { return double(p.keyRounding); }},
+        {"scalex", [](const KeyboardProfile& p) { return p.scaleX; }},
+        {"prediction_pos", [](const KeyboardProfile& p) { return double(p.predictionPos); }},
+        {"showquickmoveresize", [](const KeyboardProfile& p) { return double(p.showQuickMoveResize); }},
+        {"lockposition", [](const KeyboardProfile& p) { return double(p.lockPosition); }},
+    };
+    for (const Case& c : cases) {
+        const std::string line = std::string(c.key) + "=" + c.stored;
+        SCOPED_TRACE(line);
+        for (int profile : {0, 1}) {
+            store_.reset();
+            const std::string ini = profile == 0 ? line + "\n" : "[profile_1]\n" + line + "\n";
+            const KeyboardProfile p = readKeyboardProfile(open(ini), profile, false, 768);
+            EXPECT_DOUBLE_EQ(loaded.at(c.key)(p), c.loaded) << "profile " << profile;
+        }
     }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/keyboard/mirelboard_test_support.h"
+#include "core/keyboard/style_test_support.h"
 
 using namespace boardtest;
 
@@ -301,6 +302,41 @@ TEST_F(VisualSettingsTest, ButtonsNeverLeaveTheirRanges) {
     EXPECT_DOUBLE_EQ(board_->scaleRatio(), 0.5);
 }
 
+// The page and the reading of Klavo.ini share their limits: whatever the
+// buttons make, at either end of every range, comes back unchanged from the
+// file.
+TEST_F(VisualSettingsTest, WhatTheButtonsMakeComesBackFromTheFile) {
+    for (Step direction : {Step::Plus, Step::Minus}) {
+        SCOPED_TRACE(direction == Step::Plus ? "plus" : "minus");
+        page_.reset();
+        board_.reset();
+        store_.reset();
+        openStore();
+        VisualSettings& p = page();
+        for (int i = 0; i < 40; ++i) {
+            p.stepScaleRatio(direction);
+            p.stepSpacing(direction);
+            p.stepFontSize(direction);
+            p.stepRounding(direction);
+            p.stepTransparency(direction);
+        }
+        const KeyboardProfile made = board_->profile();
+        savedText();
+        page_.reset();
+        board_.reset();
+        store_.reset();
+        openStore();
+        const KeyboardProfile read = readKeyboardProfile(config(), 0, false, 768);
+        // Klavo.ini holds six significant digits.
+        EXPECT_NEAR(read.scaleRatio, made.scaleRatio, 1e-6);
+        EXPECT_NEAR(read.spacingX, made.spacingX, 1e-6);
+        EXPECT_NEAR(read.spacingRatio, made.spacingRatio, 1e-6);
+        EXPECT_NEAR(read.fontSize, made.fontSize, 1e-6);
+        EXPECT_EQ(read.keyRounding, made.keyRounding);
+        EXPECT_EQ(read.transparency, made.transparency);
+    }
+}
+
 TEST_F(VisualSettingsTest, TransparencyReachesTheWindowAndStopsAtItsEnds) {
     VisualSettings& p = page();
     host_.transparencies.clear();
@@ -362,6 +398,40 @@ TEST_F(VisualSettingsTest, ColourSchemeStepsThroughTheListAndStopsAtItsEnds) {
         EXPECT_EQ(de[i], board_->styles().at(i).description("de"));
     }
     EXPECT_NE(en, de);
+}
+
+// A style whose key faces cannot be read: choosing it keeps the style shown
+// before, and "-" and "+" pass over it; the user is told once.
+TEST_F(VisualSettingsTest, TheStyleButtonsPassOverAStyleThatCannotBeDrawn) {
+    appState().appDir = dir_.path();
+    const wxString styles = dir_.path() + "styles/";
+    const std::string face = styletest::pngBytes(styletest::solidImage(16, 16, 90, 90, 90));
+    styletest::writeBytes(styles + "broken/style.txt", "name=broken\n");
+    styletest::writeBytes(styles + "broken/key00.png", "random bytes");
+    styletest::writeBytes(styles + "titanium/style.txt", "name=titanium\n");
+    styletest::writeBytes(styles + "titanium/key00.png", face);
+    styletest::writeBytes(styles + "zest/style.txt", "name=zest\n");
+    styletest::writeBytes(styles + "zest/key00.png", face);
+    openStore();
+    VisualSettings& p = page();
+    const KeyboardStyleList& list = board_->styles();
+    const int broken = list.styleIndexByName("broken", -1), titanium = list.styleIndexByName("titanium", -1),
+              zest = list.styleIndexByName("zest", -1);
+    ASSERT_EQ(broken + 1, titanium);  // folders in name order
+    ASSERT_EQ(titanium + 1, zest);
+    ASSERT_EQ(p.styleIndex(), titanium);
+
+    EXPECT_TRUE(p.selectStyle(broken));
+    EXPECT_EQ(p.styleIndex(), titanium);
+    EXPECT_EQ(host_.problems.size(), 1u);
+    EXPECT_TRUE(p.stepStyle(Step::Minus));
+    EXPECT_EQ(p.styleIndex(), broken - 1);
+    EXPECT_TRUE(p.stepStyle(Step::Plus));
+    EXPECT_EQ(p.styleIndex(), titanium);
+    EXPECT_TRUE(p.stepStyle(Step::Plus));
+    EXPECT_EQ(p.styleIndex(), zest);
+    EXPECT_EQ(host_.problems.size(), 1u);
+    EXPECT_EQ(board_->profile().styleName, "zest");
 }
 
 TEST_F(VisualSettingsTest, ChangedValuesAreWrittenWithTheProfile) {
