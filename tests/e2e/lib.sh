@@ -165,15 +165,27 @@ check() {
     fi
 }
 
-# context_switches PID: the context switches of all the program's threads so
-# far (voluntary and not): each one is a wake-up, counted without timing.
-context_switches() {
-    local f sum=0 v
-    for f in /proc/"$1"/task/*/status; do
-        v=$(awk '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print s + 0 }' "$f" 2>/dev/null)
-        sum=$((sum + ${v:-0}))
+# thread_switches PID: one line per thread of the program, "TID COUNT" with
+# its context switches so far (voluntary and not): each one is a wake-up.
+thread_switches() {
+    local t
+    for t in /proc/"$1"/task/*; do
+        awk -v tid="${t##*/}" '/^(voluntary|nonvoluntary)_ctxt_switches/ { s += $2 } END { print tid, s + 0 }' \
+            "$t/status" 2>/dev/null
     done
-    echo "$sum"
+}
+
+# wakeups_over PID SECONDS: the program's wake-ups over that time, counted
+# (not timed) as the context switches of its threads; a thread that ended
+# meanwhile is left out, one that started counts from zero.
+wakeups_over() {
+    local before
+    before=$(thread_switches "$1")
+    sleep "$2"
+    thread_switches "$1" | awk -v before="$before" '
+        BEGIN { n = split(before, b, "\n"); for (i = 1; i <= n; i++) { split(b[i], f, " "); was[f[1]] = f[2] } }
+        { total += $2 - (($1 in was) ? was[$1] : 0) }
+        END { print total + 0 }'
 }
 
 # gl_libraries PID: the OpenGL, DRI and LLVM libraries the program maps, one

@@ -26,17 +26,9 @@ stop_keyboard() {
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
 }
-# idle_wakeups: the keyboard's context switches over IDLE_SECONDS at rest.
-idle_wakeups() {
-    local before after
-    before=$(context_switches "$KLAVO_PID")
-    sleep "$IDLE_SECONDS"
-    after=$(context_switches "$KLAVO_PID")
-    echo $((after - before))
-}
 few_wakeups() {
     local n
-    n=$(idle_wakeups)
+    n=$(wakeups_over "$KLAVO_PID" "$IDLE_SECONDS")
     echo "  $1: $n wake-ups in ${IDLE_SECONDS}s"
     [ "$n" -le "$MAX_WAKEUPS" ]
 }
