@@ -52,7 +52,9 @@ close_window "$TITLE"
 check "ends normally" wait_exit "$KLAVO_PID" 20
 check "keeps the language" grep -qx 'language=en' "$DATA_DIR/Klavo.ini"
 
-# 5. A dictionary in the data folder that is no database.
+# 5. A dictionary in the data folder that is no database, without a backup,
+#    and a program folder without a starter dictionary: the file is kept
+#    aside as it is, and an empty dictionary takes its place.
 KLAVO_BIN="$E2E_TMP/app/klavo"
 rm -rf "$DATA_DIR"
 mkdir -p "$DATA_DIR"
@@ -61,10 +63,13 @@ head -c 40000 /dev/urandom > "$DATA_DIR/klavo-en.db3"
 cp "$DATA_DIR/klavo-en.db3" "$E2E_TMP/original.db3"
 start_klavo -debug
 check "starts with a dictionary that is no database" wait_window "$TITLE" 30
-check "says the dictionary could not be opened" wait_window "Klavo" 10
-check "the log names the database error" grep -q "database error" "$DATA_DIR/Klavo-log.txt"
+check "says what became of the dictionary" wait_window "Klavo" 10
+check "the log names the file and the reason" \
+    grep -q "dictionary $DATA_DIR/klavo-en.db3 unusable (damaged: file is not a database), its backup too (missing)" \
+    "$DATA_DIR/Klavo-log.txt"
 kill -TERM "$KLAVO_PID"
 check "ends normally" wait_exit "$KLAVO_PID" 20
-check "the dictionary file is untouched" cmp -s "$DATA_DIR/klavo-en.db3" "$E2E_TMP/original.db3"
+check "the damaged file is kept aside as it was" cmp -s "$DATA_DIR/klavo-en.db3.damaged" "$E2E_TMP/original.db3"
+check "a sound empty dictionary took its place" db_sound "$DATA_DIR/klavo-en.db3"
 
 e2e_finish

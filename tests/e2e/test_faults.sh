@@ -127,7 +127,7 @@ touch "$DB"
 stop_keyboard
 check "a damaged dictionary is not copied over its backup at the end" \
     cmp -s "$DATA_DIR/backup/klavo-en.db3" "$E2E_TMP/good-backup.db3"
-check "the end says which file it did not back up" grep -q "not backed up (damaged or unreadable): klavo-en.db3" "$KLAVO_LOG"
+check "the end says which file it did not back up, and why" grep -q "not backed up: klavo-en.db3: damaged" "$KLAVO_LOG"
 
 # 6. The command socket's folder is not private: the keyboard says so once
 #    and in its log, and klavo --send says why the socket cannot be used.

@@ -9,6 +9,7 @@
 #include <wx/tokenzr.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <ctime>
 #include <unordered_set>
 
@@ -21,6 +22,8 @@
 #include "core/text/text_manager.h"
 
 namespace {
+
+const char* const kCaption = "Klavo";
 
 struct SelectionOrder {
     const char* successors;
@@ -95,7 +98,11 @@ WordPrediction::WordPrediction(int mode, DictionaryUi* ui) : ui_(ui), mode_(mode
     setDictionaryLanguage(storedLanguage);
 }
 
-WordPrediction::~WordPrediction() { closeDatabase(); }
+WordPrediction::~WordPrediction() {
+    // The windows that would show a notice are going too.
+    quiet_ = true;
+    closeDatabase();
+}
 
 bool WordPrediction::WriteConfig(wxConfigBase* config) {
     if (!config) return false;
@@ -287,28 +294,164 @@ void WordPrediction::learnWord(const wxString& word) {
     if (mode_ != PredictionLearning || !db_.isOpen() || word.empty()) return;
     if (!passesLearningFilter(word)) return;
     const int now = static_cast<int>(clock_ ? clock_() : localTimeNow());
-    if (lookupLearn(word, now)) return;
+    if (db_.readOnly()) {
+        tellNotWritable("read-only");
+        return;
+    }
+    // Words kept from before go first, so that each follows the word it
+    // followed when it was typed.
+    if (!pendingWords_.empty()) {
+        if (!savePendingWords()) {
+            wordNotStored(word, now, true);
+            return;
+        }
+        // The word before this one was among them: now it has an id.
+        if (previousWordId_ == -1 && !previousWord_.empty()) updateSuccessors();
+    }
+    if (storeWord(word, now, previousWordId_, true) != 0) wordNotStored(word, now, false);
+}
 
-    db_.execute("BEGIN;");
+void WordPrediction::noteStoreFailure() {
+    if (storeFailure_.code != 0) return;  // the first failure tells why
+    sqlite3* h = db_.handle();
+    storeFailure_.code = h ? sqlite3_extended_errcode(h) : SQLITE_MISUSE;
+    if (storeFailure_.code == SQLITE_OK) storeFailure_.code = SQLITE_ERROR;
+    storeFailure_.text = h ? wxString::FromUTF8(sqlite3_errmsg(h)) : wxString("no open database");
+    storeFailure_.systemError = h ? sqlite3_system_errno(h) : 0;
+}
+
+int WordPrediction::storeWord(const wxString& word, int now, int previousId, bool withBetter) {
+    storeFailure_ = StoreFailure();
+    if (lookupLearn(word, now, previousId, withBetter)) return storeFailure_.code;
+    auto note = [&](bool ok) {
+        if (!ok) noteStoreFailure();
+        return ok;
+    };
+
+    note(db_.execute("BEGIN;"));
     ResultTable found = db_.queryf("SELECT id FROM words WHERE word='%q'", word);
+    note(found.ok());
     int id = found.rowCount() > 0 ? static_cast<int>(found.number(0, 0)) : -1;
     if (id == -1) {
-        if (addsWord(word) &&
-            db_.executef("INSERT INTO words VALUES(NULL, '%q', 0, %d, 1)", word, now))
+        if (addsWord(word) && note(db_.executef("INSERT INTO words VALUES(NULL, '%q', 0, %d, 1)", word, now)))
             id = static_cast<int>(db_.lastInsertRowId());
     } else {
-        db_.executef("UPDATE words SET usage_counter=(usage_counter+1), last_used=%d WHERE id=%d", now, id);
+        note(db_.executef("UPDATE words SET usage_counter=(usage_counter+1), last_used=%d WHERE id=%d", now,
+                          id));
     }
-    if (previousWordId_ != -1 && id != -1) {
-        const bool updated = db_.executef(
+    if (previousId != -1 && id != -1) {
+        const bool updated = note(db_.executef(
             "UPDATE links SET usage_counter=(usage_counter+1), last_used=%d WHERE left_id=%d AND "
             "right_id=%d",
-            now, previousWordId_, id);
+            now, previousId, id));
         if (updated && db_.changes() == 0)
-            db_.executef("INSERT INTO links VALUES(%d, %d, 0, %d, 1)", previousWordId_, id, now);
+            note(db_.executef("INSERT INTO links VALUES(%d, %d, 0, %d, 1)", previousId, id, now));
     }
-    if (better_.enabled()) better_.learned(db_, id, now, previousWordId_);
-    endTransaction();
+    if (withBetter && better_.enabled()) better_.learned(db_, id, now, previousId);
+    if (storeFailure_.code == 0 && note(db_.execute("END;"))) return 0;
+    // Not committed: rolled back rather than left open, where the
+    // transaction would swallow every later change.
+    if (db_.handle() && !sqlite3_get_autocommit(db_.handle())) db_.execute("ROLLBACK;");
+    return storeFailure_.code;
+}
+
+namespace {
+
+// How many learned words are kept in memory at most while they cannot be
+// written: days of typing, a few megabytes.
+constexpr size_t kMaxPendingWords = 100000;
+
+// What becomes of a word that could not be written.
+enum class Unwritten { Kept, NotWritable, Lost };
+
+Unwritten unwrittenFor(int failure) {
+    switch (failure & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_IOERR:
+    case SQLITE_NOMEM: return Unwritten::Kept;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_AUTH: return Unwritten::NotWritable;
+    default: return Unwritten::Lost;
+    }
+}
+
+}  // namespace
+
+void WordPrediction::wordNotStored(const wxString& word, int now, bool joining) {
+    const StoreFailure failure = storeFailure_;
+    switch (unwrittenFor(failure.code)) {
+    case Unwritten::NotWritable: tellNotWritable(failure.text); return;
+    case Unwritten::Lost: info(wxString::Format("word not learned: %s", failure.text)); return;
+    case Unwritten::Kept: break;
+    }
+    if (pendingWords_.size() >= kMaxPendingWords) {
+        if (firstTime("pending-limit"))
+            info(wxString::Format("database: %d words kept in memory, later ones are not learned",
+                                  static_cast<int>(kMaxPendingWords)));
+        return;
+    }
+    pendingWords_.push_back({word, now, previousWordId_, previousWord_});
+    if (!joining)
+        info(wxString::Format("database: words cannot be written now, kept in memory: %s (%s)", dbPath_,
+                              failure.text));
+    // Another program's lock passes by itself; a full or failing disk needs
+    // the user.
+    const int code = failure.code & 0xff;
+    if (code == SQLITE_BUSY || code == SQLITE_LOCKED) return;
+    // A shared-memory index that cannot grow is a full disk too.
+    if (code == SQLITE_FULL || failure.systemError == ENOSPC) {
+        if (firstTime("disk-full")) tell(fillIn(tr("WORD_DB_DISK_FULL"), {dbPath_}));
+    } else if (firstTime("not-saved")) {
+        tell(fillIn(tr("WORD_DB_NOT_SAVED"), {dbPath_, failure.text}));
+    }
+}
+
+bool WordPrediction::savePendingWords() {
+    if (pendingWords_.empty()) return true;
+    if (!db_.isOpen()) return false;
+    size_t done = 0, written = 0;
+    while (done < pendingWords_.size()) {
+        const PendingWord& p = pendingWords_[done];
+        int previousId = p.previousId;
+        // A word that followed a word kept in memory too: that one is
+        // written by now.
+        if (previousId == -1 && !p.previousWord.empty()) {
+            ResultTable found = db_.queryf("SELECT id FROM words WHERE word='%q'", p.previousWord);
+            if (found.rowCount() > 0) previousId = static_cast<int>(found.number(0, 0));
+        }
+        // The better proposals' triples follow the words as they are typed
+        // now; of words written late only the words and pairs are kept.
+        if (storeWord(p.word, p.time, previousId, false) == 0) {
+            ++written;
+        } else {
+            const Unwritten what = unwrittenFor(storeFailure_.code);
+            if (what == Unwritten::Kept) break;  // this one and the later ones wait
+            if (what == Unwritten::NotWritable)
+                tellNotWritable(storeFailure_.text);
+            else
+                info(wxString::Format("word not learned: %s", storeFailure_.text));
+        }
+        ++done;
+    }
+    pendingWords_.erase(pendingWords_.begin(), pendingWords_.begin() + static_cast<std::ptrdiff_t>(done));
+    if (written > 0)
+        info(wxString::Format("database: %d words kept in memory written, %d left", static_cast<int>(written),
+                              static_cast<int>(pendingWords_.size())));
+    return pendingWords_.empty();
+}
+
+void WordPrediction::tell(const wxString& text) {
+    if (ui_ && !quiet_) ui_->showMessage(text, kCaption);
+}
+
+void WordPrediction::tellNotWritable(const wxString& why) {
+    if (!firstTime("not-writable")) return;
+    info(wxString::Format("database not writable, nothing is learned: %s (%s)", dbPath_, why));
+    tell(fillIn(tr("WORD_DB_NOT_WRITABLE"), {dbPath_}));
 }
 
 // ---- context -----------------------------------------------------------------------

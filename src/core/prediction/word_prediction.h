@@ -15,6 +15,7 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -93,6 +94,10 @@ public:
     // first, in lower case.
     const wxString& getCharProposals(const wxString& prefix);
     // Counts the word and its pair with the previous word (one transaction).
+    // A word that cannot be written (a full disk, another program holding
+    // the dictionary) is kept in memory and written, in order, before the
+    // next word and at the latest when the dictionary closes; the user is
+    // told once when the disk is full or the dictionary cannot be written.
     void learnWord(const wxString& word);
     // Whether a word not yet in the dictionary may be added.
     bool isLearnableWord(const wxString& word) const;
@@ -198,7 +203,26 @@ private:
     void closeDatabase();
     bool lookupProposals(const wxString& prefix, int n);
     bool lookupCharProposals(const wxString& prefix);
-    bool lookupLearn(const wxString& word, int now);
+    // Writes the learned words kept in memory, oldest first; true when none
+    // is left.
+    bool savePendingWords();
+    // Writes one learned word, its pair with previousId and (withBetter) its
+    // triples in one transaction: 0 when it is in the file (or was not to
+    // be added), else SQLite's error code of what failed (storeFailure_).
+    int storeWord(const wxString& word, int now, int previousId, bool withBetter);
+    // storeWord with the words in memory; false when they are not there.
+    bool lookupLearn(const wxString& word, int now, int previousId, bool withBetter);
+    // Records the connection's error as the failure of storeWord, unless an
+    // earlier statement of it failed already.
+    void noteStoreFailure();
+    // After storeWord failed: keeps the word for later, or says why it is
+    // not learned.  joining: words kept before failed again, and this one
+    // joins them.
+    void wordNotStored(const wxString& word, int now, bool joining);
+    // The dictionary cannot be written: says so once.
+    void tellNotWritable(const wxString& why);
+    // A notice to the user (none while the keyboard closes).
+    void tell(const wxString& text);
     bool lookupSuccessors();
     void resetLookupContext();
     bool dictionaryReady() const { return mode_ >= PredictionReadOnly && db_.isOpen(); }
@@ -237,6 +261,27 @@ private:
     wxString previousWord_;
     wxString dbPath_;
     bool checkedBefore_ = false;
+
+    // A learned word not written yet, with what it followed: the id of the
+    // previous word, or -1 and its spelling when that was not written yet
+    // either (it is looked up when the word is written).
+    struct PendingWord {
+        wxString word;
+        int time;
+        int previousId;
+        wxString previousWord;
+    };
+    std::vector<PendingWord> pendingWords_;
+    struct StoreFailure {
+        int code = 0;         // SQLite's extended error code
+        wxString text;        // and its words
+        int systemError = 0;  // errno of the failing system call
+    };
+    StoreFailure storeFailure_;
+    bool quiet_ = false;
+    // What the user was told in this session ("kind path"): each once.
+    std::set<wxString> told_;
+    bool firstTime(const wxString& kind) { return told_.insert(kind + " " + dbPath_).second; }
 
     std::unordered_map<wxUniChar::value_type, int> charCounts_;
     std::vector<std::pair<wxUniChar, int>> charCounterList_;

@@ -26,8 +26,6 @@
 
 namespace {
 
-const char* const kCaption = "Klavo";
-
 bool contains(const std::vector<wxString>& list, const wxString& s) {
     return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -74,6 +72,11 @@ void WordPrediction::scanDictionaryLanguages() {
 }
 
 void WordPrediction::closeDatabase() {
+    // The last chance for words kept in memory: after this they are gone.
+    if (!pendingWords_.empty() && db_.isOpen() && !savePendingWords())
+        info(wxString::Format("database: %d learned words could not be written and are lost: %s",
+                              static_cast<int>(pendingWords_.size()), dbPath_));
+    pendingWords_.clear();
     closeLookups();
     const bool wasOpen = db_.isOpen();
     db_.close();
@@ -100,21 +103,34 @@ bool WordPrediction::openDatabase() {
     info(wxString::Format("database file: %s", dbPath_));
 
     checkedBefore_ = dictionaryCheckedBefore(dbPath_);
+    // SQLite's own words, without the code the database layer puts first.
+    const auto sqliteReason = [this] {
+        const wxString error = db_.lastError();
+        const int at = error.Find("]: ");
+        return at == wxNOT_FOUND ? error : error.Mid(at + 3);
+    };
     bool opened = db_.open(dbPath_);
+    wxString why = opened ? wxString() : sqliteReason();
     if (opened) {
         registerCollations(db_.handle(), useCase_, noCase_);
         // SQLite opens lazily: a file that is no database, or one that
         // another program holds locked, only fails at the first statement.
-        // Such a file is reported like one that cannot be opened and is left
-        // untouched.
+        // Such a file, and a database of another kind, are reported like
+        // one that cannot be opened and are left untouched.
         if (!db_.query("SELECT count(*) FROM sqlite_master").ok()) {
-            info(wxString::Format("database error: %s", db_.lastError()));
+            why = sqliteReason();
+        } else {
+            const wxString problem = dictionarySchemaProblem(db_.handle());
+            if (!problem.empty()) why = tr("WORD_DB_REASON_NOT_DICTIONARY") + ": " + problem;
+        }
+        if (!why.empty()) {
+            info(wxString::Format("database error: %s", why));
             closeDatabase();
             opened = false;
         }
     }
     if (!opened) {
-        if (ui_) ui_->showMessage(tr("WORD_DB_COULD_NOT_OPEN"), kCaption);
+        tell(fillIn(tr("WORD_DB_COULD_NOT_OPEN"), {dbPath_, why}));
         return false;
     }
     // Learning appends to a write-ahead log instead of waiting for the disk
@@ -122,7 +138,7 @@ bool WordPrediction::openDatabase() {
     // enough.
     db_.useWriteAheadLog();
     db_.sizeCacheFor(dbPath_);
-    if (prepareDatabase() < 1 && ui_) ui_->showMessage(tr("WORD_DB_EMPTY"), kCaption);
+    if (prepareDatabase() < 1) tell(tr("WORD_DB_EMPTY"));
     openLookups();
     return true;
 }

@@ -328,12 +328,18 @@ bool WordPrediction::lookupCharProposals(const wxString& prefix) {
     return true;
 }
 
-bool WordPrediction::lookupLearn(const wxString& word, int now) {
+bool WordPrediction::lookupLearn(const wxString& word, int now, int previousId, bool withBetter) {
     if (!lookupsReady(true)) return false;
     PredictionLookups& l = *lookups_;
     const std::string text = utf8(word);
+    // Every statement's failure is noted; the first one tells why the word
+    // was not written.
+    auto note = [&](bool ok) {
+        if (!ok) noteStoreFailure();
+        return ok;
+    };
 
-    db_.cached("BEGIN;").run();
+    note(db_.cached("BEGIN;").run());
     int id = -1;
     bool inserted = false, updated = false, linkUpdated = false, linkInserted = false;
     long long linkRow = 0;
@@ -341,11 +347,12 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
         CachedStatement st = db_.cached("SELECT id FROM words WHERE word=?1");
         st.bind(1, text);
         if (st.step()) id = st.integer(0);
+        note(st.ok());
     }
     if (id == -1) {
         if (addsWord(word)) {
             CachedStatement st = db_.cached("INSERT INTO words VALUES(NULL, ?1, 0, ?2, 1)");
-            if (st.bind(1, text).bind(2, now).run()) {
+            if (note(st.bind(1, text).bind(2, now).run())) {
                 id = static_cast<int>(db_.lastInsertRowId());
                 inserted = true;
             }
@@ -353,27 +360,28 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
     } else {
         CachedStatement st =
             db_.cached("UPDATE words SET usage_counter=(usage_counter+1), last_used=?1 WHERE id=?2");
-        updated = st.bind(1, now).bind(2, id).run();
+        updated = note(st.bind(1, now).bind(2, id).run());
     }
-    if (previousWordId_ != -1 && id != -1) {
+    if (previousId != -1 && id != -1) {
         bool changedNone = false;
         {
             CachedStatement st = db_.cached(
                 "UPDATE links SET usage_counter=(usage_counter+1), last_used=?1 WHERE left_id=?2 AND "
                 "right_id=?3");
-            linkUpdated = st.bind(1, now).bind(2, previousWordId_).bind(3, id).run();
+            linkUpdated = note(st.bind(1, now).bind(2, previousId).bind(3, id).run());
             changedNone = linkUpdated && db_.changes() == 0;
         }
         if (changedNone) {
             linkUpdated = false;
             CachedStatement st = db_.cached("INSERT INTO links VALUES(?1, ?2, 0, ?3, 1)");
-            linkInserted = st.bind(1, previousWordId_).bind(2, id).bind(3, now).run();
+            linkInserted = note(st.bind(1, previousId).bind(2, id).bind(3, now).run());
             if (linkInserted) linkRow = db_.lastInsertRowId();
         }
     }
     // The better proposals' word triples go into the same transaction.
-    if (better_.enabled()) better_.learned(db_, id, now, linkUpdated || linkInserted ? previousWordId_ : -1);
-    if (!db_.cached("END;").run()) {
+    if (withBetter && better_.enabled())
+        better_.learned(db_, id, now, linkUpdated || linkInserted ? previousId : -1);
+    if (storeFailure_.code != 0 || !note(db_.cached("END;").run())) {
         // Not committed (locked, or the disk refuses): rolled back, and the
         // words in memory stay as the file has them.
         if (db_.handle() && !sqlite3_get_autocommit(db_.handle())) db_.cached("ROLLBACK;").run();
@@ -388,7 +396,7 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
     if (linkUpdated || linkInserted) {
         // Successors read before for this word, or for a word whose second
         // spelling it is, are read again when they come back.
-        const int left = previousWordId_;
+        const int left = previousId;
         l.recent.erase(std::remove_if(l.recent.begin(), l.recent.end(),
                                       [&](const std::shared_ptr<SuccessorData>& d) {
                                           // A new link joins the successors at their next reading,
@@ -398,6 +406,9 @@ bool WordPrediction::lookupLearn(const wxString& word, int now) {
                                       }),
                        l.recent.end());
     }
+    // The successors in use are those of the previous word; a word kept in
+    // memory and written late may have followed another one.
+    if (l.current->previousId != previousId) return true;
     if (linkUpdated) {
         auto it = l.current->linksByRight.find(id);
         if (it != l.current->linksByRight.end())

@@ -247,3 +247,14 @@ wxString tr(const wxString& key) {
     TextManager* tm = textManager();
     return tm ? tm->getText(key) : key;
 }
+
+wxString fillIn(const wxString& text, const std::vector<wxString>& args) {
+    wxString out;
+    size_t next = 0, start = 0;
+    for (size_t at = text.find("%s"); at != wxString::npos && next < args.size();
+         at = text.find("%s", start)) {
+        out += text.substr(start, at - start) + args[next++];
+        start = at + 2;
+    }
+    return out + text.substr(start);
+}

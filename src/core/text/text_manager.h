@@ -70,6 +70,10 @@ TextManager* textManager();
 void setTextManager(TextManager* tm);
 // Shortcut: textManager()->getText(key), or the key when there is none.
 wxString tr(const wxString& key);
+// text with each "%s" replaced by the next of args, in order: for texts with
+// several paths and reasons, where wxString::Format would need a text whose
+// placeholders match (a translation that is missing is its bare key).
+wxString fillIn(const wxString& text, const std::vector<wxString>& args);
 
 // Registers the in-memory file system handler ("memory:") unless one is
 // registered already.  All memory handlers share one file table, which the

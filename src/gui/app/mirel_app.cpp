@@ -11,6 +11,8 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <cstdio>
+
 #include "core/app/app_settings.h"
 #include "core/app/data_files.h"
 #include "core/app/debug_log.h"
@@ -105,6 +107,7 @@ bool mirelApp::OnInit() {
         startupProblems_.push_back({"DATADIR_NOT_WRITABLE", s.dataDir});
     for (const wxString& kept : folder.damagedDictionaries)
         startupProblems_.push_back({"WORD_DB_RESTORED", kept});
+    unusableDictionaries_ = folder.unusableDictionaries;
 
     klavo::platform::CrashReportSettings crash;
     crash.reportDir = s.dataDir.ToStdString(wxConvUTF8);
@@ -261,6 +264,15 @@ void mirelApp::reportStartupProblems() {
         showNotice(mainWindow, text);
     }
     startupProblems_.clear();
+    for (const UnusableDictionary& u : unusableDictionaries_) {
+        const wxString text = unusableDictionaryNotice(u);
+        g_debugLog->addInfo(text);
+        g_debugLog->log(text);
+        // In the log's own words too, whatever the translation says.
+        g_debugLog->log("mirelApp: " + unusableDictionaryLogLine(u));
+        showNotice(mainWindow, text);
+    }
+    unusableDictionaries_.clear();
 }
 
 void mirelApp::onTerminationSignal() {
@@ -304,8 +316,14 @@ mirelApp::~mirelApp() {
     const bool configWasRead = g_store && g_store->config();
     g_store.reset();  // detaches the writers and writes the file
     if (initialised_ && configWasRead && !s.onLogonScreen && s.writeBackups) {
-        for (const wxString& name : backupDataFiles(s.dataDir))
-            g_debugLog->log("mirelApp: not backed up (damaged or unreadable): " + name);
+        // No window is left to say it in: the log and the terminal do.
+        std::vector<wxString> reasons;
+        backupDataFiles(s.dataDir, &reasons);
+        for (const wxString& reason : reasons) {
+            g_debugLog->log("mirelApp: not backed up: " + reason);
+            std::fprintf(stderr, "klavo: not backed up to %sbackup/: %s\n", s.dataDir.utf8_str().data(),
+                         reason.utf8_str().data());
+        }
     }
     setDebugLog(nullptr);
     g_debugLog.reset();

@@ -10,6 +10,7 @@
 
 #include "core/app/app_state.h"
 #include "core/app/command_line.h"
+#include "core/app/data_files.h"
 #include "core/config/config_store.h"
 #include "platform/platform.h"
 
@@ -50,6 +51,8 @@ private:
     std::unique_ptr<klavo::platform::InstanceLock> instanceChecker_;
     // Translation key and the path it names.
     std::vector<std::pair<wxString, wxString>> startupProblems_;
+    // Dictionaries that start afresh: neither they nor their backup could be used.
+    std::vector<UnusableDictionary> unusableDictionaries_;
     bool initialised_ = false;
 };
 

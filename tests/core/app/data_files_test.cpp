@@ -12,6 +12,8 @@
 
 #include "core/app/data_files.h"
 #include "core/app/dictionary_files.h"
+#include "core/text/text_manager.h"
+#include "support/scoped_texts.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -26,15 +28,20 @@ int reversed(void*, int n1, const void* a, int n2, const void* b) {
     return std::string(static_cast<const char*>(b), n2).compare(std::string(static_cast<const char*>(a), n1));
 }
 
+const char* const kWordsTable =
+    "CREATE TABLE words (id INTEGER NOT NULL PRIMARY KEY,word TEXT NOT NULL,score INTEGER NOT NULL DEFAULT "
+    "0,last_used INTEGER NOT NULL DEFAULT 0,usage_counter INTEGER NOT NULL DEFAULT 0)";
+
 // An SQLite file of exactly size / 1024 pages of 1024 bytes whose table
-// "tag" holds one text: a stand-in for a dictionary of that size.  Like a
-// dictionary, its schema names a collation that only the program defines.
+// "tag" holds one text: a stand-in for a dictionary of that size, with the
+// dictionary's table of words.  Like a dictionary, its schema names a
+// collation that only the program defines.
 bool writeDatabase(const wxString& path, long size, const std::string& tag) {
     wxRemoveFile(path);
     sqlite3* db = nullptr;
     if (sqlite3_open(path.utf8_str(), &db) != SQLITE_OK) return false;
     sqlite3_create_collation(db, "USECASE", SQLITE_UTF8, nullptr, reversed);
-    bool ok = exec(db, "PRAGMA page_size=1024") &&
+    bool ok = exec(db, "PRAGMA page_size=1024") && exec(db, kWordsTable) &&
               exec(db, "CREATE TABLE tag(t TEXT UNIQUE COLLATE USECASE)") &&
               exec(db, "INSERT INTO tag VALUES('" + tag + "')") && exec(db, "CREATE TABLE pad(b BLOB)");
     // Half a page a row: the file grows by at most one page a row.
@@ -312,7 +319,10 @@ TEST(DataFolder, OrdinaryUserMigratesRepairsAndSeeds) {
     EXPECT_EQ(contentOf(user + "klavo-fr.db3"), "f/30720");
     EXPECT_FALSE(wxFileExists(shared + "klavo-fr.db3"));
     EXPECT_EQ(contentOf(user + "klavo-de.db3"), "b/30720");
-    EXPECT_TRUE(c.damagedDictionaries.empty());
+    // The small file the backup replaced is kept, and reported.
+    EXPECT_EQ(c.damagedDictionaries, std::vector<wxString>{user + "klavo-de.db3.damaged"});
+    EXPECT_EQ(tagOf(user + "klavo-de.db3.damaged"), "d");
+    EXPECT_TRUE(c.unusableDictionaries.empty());
     EXPECT_EQ(readFile(user + "Klavo.ini"), "shipped=1\n");
 }
 
@@ -352,6 +362,64 @@ TEST(DataFolder, BackupCopiesNewerFilesOnly) {
     setAge(d + "Klavo.ini", 3600);
     backupDataFiles(d);
     EXPECT_EQ(readFile(d + "backup/Klavo.ini"), "v1");
+}
+
+// What a killed keyboard (or a close that could not fold the log back)
+// committed is only in the write-ahead log beside the dictionary, whose own
+// time stays that of its backup: the log's time makes it newer.
+TEST(DataFolder, BackupTakesWhatOnlyTheWriteAheadLogHolds) {
+    TempDir t;
+    const wxString d = t.mkdir("data"), file = d + "klavo-en.db3";
+    ASSERT_TRUE(writeDatabase(file, 40960, "v1"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file.utf8_str(), &db), SQLITE_OK);
+        ASSERT_TRUE(exec(db, "PRAGMA journal_mode=WAL"));
+        sqlite3_close(db);
+    }
+    setAge(file, 3600);
+    ASSERT_TRUE(backupDataFiles(d).empty());
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.utf8_str(), &db), SQLITE_OK);
+    sqlite3_create_collation(db, "USECASE", SQLITE_UTF8, nullptr, reversed);
+    ASSERT_TRUE(exec(db, "PRAGMA wal_autocheckpoint=0"));
+    ASSERT_TRUE(exec(db, "INSERT INTO words (word) VALUES ('learned')"));
+    ASSERT_TRUE(wxFileExists(file + "-wal"));
+    setAge(file, 3600);
+    setAge(d + "backup/klavo-en.db3", 3600);
+    EXPECT_TRUE(backupDataFiles(d).empty());
+    sqlite3_close(db);
+    sqlite3* copy = nullptr;
+    ASSERT_EQ(sqlite3_open((d + "backup/klavo-en.db3").utf8_str(), &copy), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(copy, "SELECT count(*) FROM words WHERE word='learned'", -1, &st, nullptr),
+              SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 1);
+    sqlite3_finalize(st);
+    sqlite3_close(copy);
+}
+
+// A backup that cannot be written says which file and why.
+TEST(DataFolder, BackupThatCannotBeWrittenSaysWhy) {
+    TempDir t;
+    const wxString d = t.mkdir("data");
+    ASSERT_TRUE(writeFile(d + "Klavo.ini", "v1"));
+    ASSERT_TRUE(writeDatabase(d + "klavo-en.db3", 40960, "v1"));
+    ASSERT_TRUE(writeFile(d + "backup", "a file where the folder belongs"));
+    std::vector<wxString> reasons;
+    EXPECT_EQ(backupDataFiles(d, &reasons), (std::vector<wxString>{"klavo-en.db3", "Klavo.ini"}));
+    ASSERT_EQ(reasons.size(), 2u);
+    for (const wxString& r : reasons)
+        EXPECT_NE(r.Find(": cannot make the folder " + d + "backup/"), wxNOT_FOUND) << r;
+
+    // A damaged dictionary is named as such.
+    ASSERT_TRUE(wxRemoveFile(d + "backup"));
+    damagePages(d + "klavo-en.db3", 20, 3);
+    reasons.clear();
+    EXPECT_EQ(backupDataFiles(d, &reasons), std::vector<wxString>{"klavo-en.db3"});
+    ASSERT_EQ(reasons.size(), 1u);
+    EXPECT_TRUE(reasons[0].StartsWith("klavo-en.db3: damaged")) << reasons[0];
 }
 
 // ---- damaged dictionaries ---------------------------------------------------------------
@@ -416,17 +484,163 @@ INSTANTIATE_TEST_SUITE_P(Kinds, DamagedDictionary, ::testing::ValuesIn(kDamages)
                              return std::string(info.param.name);
                          });
 
-TEST(DamagedDictionary, WithoutASoundBackupStaysWhereItIs) {
+// ---- dictionaries that are not what they should be ----------------------------------------
+
+// Each way a dictionary's place can hold something else than a dictionary.
+struct Unusable {
+    const char* name;
+    void (*apply)(const wxString& path);
+    DictionaryHealth health;
+    const char* reasonKey;  // of the notice
+};
+
+void sqliteFile(const wxString& path, const std::vector<std::string>& statements) {
+    wxRemoveFile(path);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.utf8_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements) EXPECT_TRUE(exec(db, sql)) << sql;
+    sqlite3_close(db);
+}
+
+const Unusable kUnusable[] = {
+    {"damaged_pages", [](const wxString& p) { damagePages(p, 20, 3); }, DictionaryHealth::Damaged,
+     "WORD_DB_REASON_DAMAGED"},
+    {"no_database", [](const wxString& p) { ASSERT_TRUE(writeFile(p, bytes(50000, 'z'))); },
+     DictionaryHealth::Damaged, "WORD_DB_REASON_DAMAGED"},
+    // A small database of another program (as sqlite3 FILE "CREATE TABLE ..." leaves it).
+    {"other_tables", [](const wxString& p) { sqliteFile(p, {"CREATE TABLE notes(text TEXT)"}); },
+     DictionaryHealth::NotADictionary, "WORD_DB_REASON_NOT_DICTIONARY"},
+    // A large one, which the size rule alone would keep.
+    {"other_tables_large",
+     [](const wxString& p) {
+         sqliteFile(p, {"CREATE TABLE notes(text TEXT)",
+                        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i+1 FROM n WHERE i<100) "
+                        "INSERT INTO notes SELECT hex(randomblob(500)) FROM n"});
+     },
+     DictionaryHealth::NotADictionary, "WORD_DB_REASON_NOT_DICTIONARY"},
+    {"words_without_counts",
+     [](const wxString& p) { sqliteFile(p, {"CREATE TABLE words (id INTEGER PRIMARY KEY, word TEXT)"}); },
+     DictionaryHealth::NotADictionary, "WORD_DB_REASON_NOT_DICTIONARY"},
+    {"links_without_counts",
+     [](const wxString& p) {
+         sqliteFile(p, {kWordsTable, "CREATE TABLE links (left_id INTEGER, right_id INTEGER)"});
+     },
+     DictionaryHealth::NotADictionary, "WORD_DB_REASON_NOT_DICTIONARY"},
+    {"folder",
+     [](const wxString& p) {
+         wxRemoveFile(p);
+         ASSERT_TRUE(wxFileName::Mkdir(p));
+         ASSERT_TRUE(writeFile(p + "/inside", "kept"));
+     },
+     DictionaryHealth::Folder, "WORD_DB_REASON_FOLDER"},
+};
+
+class UnusableDictionaryFile : public ::testing::TestWithParam<Unusable> {
+protected:
+    // A sound dictionary "good" in the data folder and its backup.
+    void SetUp() override {
+        ASSERT_TRUE(writeDatabase(file, 40960, "good"));
+        ASSERT_TRUE(backupDataFiles(user).empty());
+        setAge(user + "backup/klavo-en.db3", 3600);
+    }
+    // What lies at path: a file's bytes, or the listing of a folder.
+    static std::string snapshot(const wxString& path) {
+        if (!wxDirExists(path)) return readFile(path);
+        return "folder:" + readFile(path + "/inside");
+    }
+    DataFolderChoice start() { return chooseDataFolder(app, user, false, t / "common", t / "etc"); }
+
     TempDir t;
-    const wxString app = t.mkdir("app"), user = t.mkdir("user");
-    ASSERT_TRUE(writeDatabase(user + "klavo-en.db3", 40960, "good"));
-    backupDataFiles(user);
-    damagePages(user + "klavo-en.db3", 20, 3);
+    const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-en.db3";
+};
+
+TEST_P(UnusableDictionaryFile, IsToldApartFromASoundOne) {
+    GetParam().apply(file);
+    EXPECT_EQ(checkDictionaryFile(file).health, GetParam().health);
+    EXPECT_FALSE(dictionaryFileIsSound(file));
+}
+
+TEST_P(UnusableDictionaryFile, IsReplacedByItsBackupAndKeptAside) {
+    GetParam().apply(file);
+    const std::string before = snapshot(file);
+    DataFolderChoice c = start();
+    EXPECT_EQ(c.damagedDictionaries, std::vector<wxString>{file + ".damaged"});
+    EXPECT_TRUE(c.unusableDictionaries.empty());
+    EXPECT_EQ(tagOf(file), "good");
+    EXPECT_TRUE(dictionaryFileIsSound(file));
+    EXPECT_EQ(snapshot(file + ".damaged"), before);
+}
+
+// Neither the dictionary nor its backup can be used: both are kept aside,
+// the user learns which file and why, and the program's starter dictionary
+// takes the name.
+TEST_P(UnusableDictionaryFile, WithAnUnusableBackupBothAreKeptAsideForTheStarter) {
+    ScopedTexts texts("en");
+    GetParam().apply(file);
     damagePages(user + "backup/klavo-en.db3", 20, 3);
-    const std::string damaged = readFile(user + "klavo-en.db3");
-    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    const std::string before = snapshot(file), backupBefore = readFile(user + "backup/klavo-en.db3");
+    ASSERT_TRUE(writeDatabase(app + "klavo-en.db3", 40960, "starter"));
+
+    DataFolderChoice c = start();
     EXPECT_TRUE(c.damagedDictionaries.empty());
-    EXPECT_EQ(readFile(user + "klavo-en.db3"), damaged);
+    ASSERT_EQ(c.unusableDictionaries.size(), 1u);
+    const UnusableDictionary& u = c.unusableDictionaries[0];
+    EXPECT_EQ(u.file, file);
+    EXPECT_EQ(u.check.health, GetParam().health);
+    EXPECT_EQ(u.keptAs, file + ".damaged");
+    EXPECT_EQ(u.backup.health, DictionaryHealth::Damaged);
+    EXPECT_EQ(u.backupKeptAs, user + "backup/klavo-en.db3.damaged");
+    EXPECT_EQ(snapshot(file + ".damaged"), before);
+    EXPECT_EQ(readFile(user + "backup/klavo-en.db3.damaged"), backupBefore);
+    // The name is free: opening the dictionary copies the starter there.
+    EXPECT_FALSE(wxFileName::Exists(file, wxFILE_EXISTS_ANY));
+    EXPECT_FALSE(wxFileExists(user + "backup/klavo-en.db3"));
+
+    const wxString notice = unusableDictionaryNotice(u);
+    EXPECT_NE(notice.Find(file + " could not be used (" + tr(GetParam().reasonKey)), wxNOT_FOUND) << notice;
+    EXPECT_NE(notice.Find("neither could its backup copy (damaged"), wxNOT_FOUND) << notice;
+    EXPECT_NE(notice.Find("kept as " + file + ".damaged, " + user + "backup/klavo-en.db3.damaged."),
+              wxNOT_FOUND)
+        << notice;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, UnusableDictionaryFile, ::testing::ValuesIn(kUnusable),
+                         [](const ::testing::TestParamInfo<Unusable>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Without a backup at all, and for a language the program brings no
+// dictionary for: an empty file keeps the language offered.
+TEST(DamagedDictionary, WithoutABackupOrStarterAnEmptyDictionaryTakesItsPlace) {
+    ScopedTexts texts("en");
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-fr.db3";
+    ASSERT_TRUE(writeFile(file, bytes(40000, 'z')));
+    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    ASSERT_EQ(c.unusableDictionaries.size(), 1u);
+    EXPECT_EQ(c.unusableDictionaries[0].backup.health, DictionaryHealth::Missing);
+    EXPECT_TRUE(c.unusableDictionaries[0].backupKeptAs.empty());
+    EXPECT_EQ(readFile(file + ".damaged"), bytes(40000, 'z'));
+    EXPECT_TRUE(wxFileExists(file));
+    EXPECT_EQ(wxFileName::GetSize(file), 0u);
+    EXPECT_NE(unusableDictionaryNotice(c.unusableDictionaries[0]).Find("its backup copy (missing)"),
+              wxNOT_FOUND);
+}
+
+TEST(DamagedDictionary, SetAsideNeverOverwritesAnEarlierDamagedFile) {
+    TempDir t;
+    const wxString app = t.mkdir("app"), user = t.mkdir("user"), file = user + "klavo-en.db3";
+    ASSERT_TRUE(writeFile(file + ".damaged", "first"));
+    t.mkdir("user/backup");
+    ASSERT_TRUE(writeFile(user + "backup/klavo-en.db3.damaged", "first backup"));
+    ASSERT_TRUE(writeFile(file, bytes(40000, 'z')));
+    ASSERT_TRUE(writeFile(user + "backup/klavo-en.db3", bytes(40000, 'y')));
+    DataFolderChoice c = chooseDataFolder(app, user, false, t / "common", t / "etc");
+    ASSERT_EQ(c.unusableDictionaries.size(), 1u);
+    EXPECT_EQ(c.unusableDictionaries[0].keptAs, file + ".damaged2");
+    EXPECT_EQ(c.unusableDictionaries[0].backupKeptAs, user + "backup/klavo-en.db3.damaged2");
+    EXPECT_EQ(readFile(file + ".damaged"), "first");
+    EXPECT_EQ(readFile(user + "backup/klavo-en.db3.damaged"), "first backup");
 }
 
 TEST(DamagedDictionary, DamagedBackupNeverReplacesASoundDictionary) {

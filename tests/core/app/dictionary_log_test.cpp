@@ -45,7 +45,9 @@ void exec(sqlite3* db, const std::string& sql) {
 void writeClosed(const wxString& path, const std::string& word) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.utf8_str(), &db), SQLITE_OK);
-    exec(db, "CREATE TABLE words (id INTEGER PRIMARY KEY, word TEXT)");
+    exec(db,
+         "CREATE TABLE words (id INTEGER PRIMARY KEY, word TEXT, score INTEGER DEFAULT 0, last_used INTEGER "
+         "DEFAULT 0, usage_counter INTEGER DEFAULT 0)");
     for (int i = 0; i < 200; ++i)
         exec(db, "INSERT INTO words (word) VALUES ('filler " + std::to_string(i) + "')");
     exec(db, "INSERT INTO words (word) VALUES ('" + word + "')");

@@ -228,8 +228,17 @@ const char* const kLookedUpKeys[] = {
     "WD_OWNWORDSONLY",
     "WD_SORTBYUSAGE",
     "WORD_DB_COULD_NOT_OPEN",
+    "WORD_DB_DISK_FULL",
     "WORD_DB_EMPTY",
     "WORD_DB_NOT_FOUND",
+    "WORD_DB_NOT_SAVED",
+    "WORD_DB_NOT_WRITABLE",
+    "WORD_DB_REASON_DAMAGED",
+    "WORD_DB_REASON_FOLDER",
+    "WORD_DB_REASON_MISSING",
+    "WORD_DB_REASON_NOT_DICTIONARY",
+    "WORD_DB_REASON_UNREADABLE",
+    "WORD_DB_UNUSABLE",
     "WP_ALPHABETICAL",
     "WP_AUTOCAPITALIZE",
     "WP_AUTOSPACE",
@@ -362,6 +371,16 @@ TEST(BuiltInTranslationFiles, EnglishAndGermanDefineEveryLookedUpKey) {
         // filled into their one "%s".
         for (const char* key : {"WORD_DB_RESTORED", "COMMAND_SERVICE_OFF", "CONFIG_FILE_DAMAGED"})
             EXPECT_EQ(placeholders(table[key]), std::vector<std::string>{"%s"}) << resource << ": " << key;
+        // The dictionary's problems: the file, then the reasons, then where
+        // the unusable files were kept.
+        for (const auto& [key, count] :
+             std::vector<std::pair<const char*, size_t>>{{"WORD_DB_COULD_NOT_OPEN", 2},
+                                                         {"WORD_DB_NOT_WRITABLE", 1},
+                                                         {"WORD_DB_DISK_FULL", 1},
+                                                         {"WORD_DB_NOT_SAVED", 2},
+                                                         {"WORD_DB_UNUSABLE", 4}})
+            EXPECT_EQ(placeholders(table[key]), std::vector<std::string>(count, "%s"))
+                << resource << ": " << key;
         // The length of a macro text, then the most a macro types.
         for (const char* key : {"MK_TEXT_TOO_LONG", "MK_LABEL_TOO_LONG"})
             EXPECT_EQ(placeholders(table[key]), (std::vector<std::string>{"%d", "%d"}))

@@ -402,4 +402,14 @@ TEST(TextManagerGlobal, TrUsesTheInstalledManager) {
     EXPECT_EQ(tr("APP_QUIT"), "APP_QUIT");
 }
 
+TEST(FillIn, FillsThePlaceholdersInOrderWhateverTheText) {
+    EXPECT_EQ(fillIn("The file %s: %s.", {"a.db3", "damaged"}), "The file a.db3: damaged.");
+    // A missing translation is its bare key: nothing to fill, nothing breaks.
+    EXPECT_EQ(fillIn("WORD_DB_UNUSABLE", {"a", "b", "c", "d"}), "WORD_DB_UNUSABLE");
+    EXPECT_EQ(fillIn("%s and %s", {"one"}), "one and %s");
+    EXPECT_EQ(fillIn("100% of %s", {"it"}), "100% of it");
+    // A path that holds "%s" is taken as it is.
+    EXPECT_EQ(fillIn("%s, %s", {"/tmp/%s", "x"}), "/tmp/%s, x");
+}
+
 }  // namespace
