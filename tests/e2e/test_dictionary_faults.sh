@@ -115,6 +115,15 @@ if [ "$(id -u)" = 0 ]; then
     stop_keyboard
     check "the end says the dictionary could not be backed up, and why" \
         grep -q "klavo: not backed up to $DATA_DIR/backup/: klavo-en.db3: .*full" "$KLAVO_OUT"
+    # A start with -debug while the disk is still full: the log cannot be
+    # written, and the keyboard starts and ends normally (closing the log
+    # file once freed it twice).
+    run_klavo
+    check "the keyboard starts with -debug on a full disk" test -n "$KLAVO_WIN"
+    close_notices
+    stop_keyboard
+    check "... and ends normally" test "${EXIT_CODE:-1}" -eq 0
+    check "... without a crash report" bash -c "! ls '$DATA_DIR'/Klavo-crash-* > /dev/null 2>&1"
     rm -f "$XDG_DATA_HOME/filler"
     check "the dictionary is sound" db_sound "$DB"
     check "the word typed while there was room is kept" learned vqkl
