@@ -46,10 +46,12 @@ public:
 
     // Closes every connection and removes the endpoint.
     virtual ~LocalServer() = default;
-    // Sends text and a line end to a client; false when the connection is
-    // gone or does not take it now.
+    // Sends text and a line end to a client, in order; what the client does
+    // not take at once waits for it (its further lines wait meanwhile, and
+    // the caller never blocks).  false when the connection is closed.
     virtual bool send(int connection, const std::string& line) = 0;
-    // Ends a connection; no Closed event follows.
+    // Ends a connection once what was sent to it is written (or the client
+    // is gone); nothing more of it is read, and no Closed event follows.
     virtual void close(int connection) = 0;
     // Where clients connect (the socket's path).
     virtual std::string address() const = 0;

@@ -206,4 +206,36 @@ send quit
 wait_exit "$KLAVO_PID" 20
 rm -f "$SOCKET"
 
+# ---- a client that writes many commands before it reads ----
+settings ""
+run_keyboard
+out=$(python3 - "$SOCKET" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(60)
+s.connect(sys.argv[1])
+n = 5000
+s.sendall(b"CONNECT Klavo_COMMAND\n" + b"EXECUTE wp_reset\n" * n + b"DISCONNECT\n")
+data = b""
+while True:
+    try:
+        chunk = s.recv(65536)
+    except OSError as e:
+        print("error", e)
+        break
+    if not chunk:
+        break
+    data += chunk
+lines = data.decode().splitlines()
+print(len(lines), "answers,", sum(1 for l in lines if l == "OK"), "OK")
+PY
+)
+echo "5000 commands, then reading: $out"
+check "a client that reads only after 5000 commands gets every answer" test "$out" = "5002 answers, 5002 OK"
+check "all 5000 ran" test "$(grep -c 'processCommand: wp_reset' "$KLAVO_LOG")" -ge 5000
+send hide
+check "the keyboard takes commands afterwards" wait_for 5 hidden
+send quit
+wait_exit "$KLAVO_PID" 20
+
 e2e_finish
