@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace klavo {
 namespace platform {
@@ -61,6 +62,12 @@ public:
     virtual void pump() = 0;
 };
 
+// What a client's conversation with a local command service got.
+struct LocalConversation {
+    bool connected = false;            // a service of this user took the connection
+    std::vector<std::string> answers;  // one line per line sent, as far as they came
+};
+
 class LocalIpc {
 public:
     virtual ~LocalIpc() = default;
@@ -80,6 +87,16 @@ public:
     // sentence naming the folder (for the log and messages); empty when
     // nothing stands in the way.
     virtual std::string localServiceProblem() { return std::string(); }
+    // The client side: connects to the service of that name (as
+    // createLocalServer() names it) of this user only, where both the
+    // endpoint and the process behind it are this user's; writes each line
+    // and waits up to timeoutMs for its answer line before the next.  Stops
+    // early when the connection ends or an answer does not come in time.
+    // Makes no folder and no file.
+    virtual LocalConversation converseWithLocalService(const std::string& name,
+                                                       const std::vector<std::string>& lines, int timeoutMs) {
+        return LocalConversation();
+    }
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <glib-unix.h>
 #include <glib.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -208,8 +210,8 @@ private:
         }
         if (want == c.watching && (c.source != 0) == (want != 0)) return;
         if (c.source) g_source_remove(c.source);
-        c.source = want ? g_unix_fd_add(c.fd, static_cast<GIOCondition>(want), &PosixLocalServer::onReady, this)
-                        : 0;
+        c.source =
+            want ? g_unix_fd_add(c.fd, static_cast<GIOCondition>(want), &PosixLocalServer::onReady, this) : 0;
         c.watching = want;
     }
 
@@ -311,7 +313,10 @@ private:
 
 }  // namespace
 
-std::string privateRuntimeDir(std::string* problem) {
+namespace {
+
+// The private folder; with create false an existing one only.
+std::string runtimeDir(std::string* problem, bool create) {
     const uid_t me = geteuid();
     if (const char* x = std::getenv("XDG_RUNTIME_DIR"); x && *x == '/') {
         struct stat st;
@@ -322,7 +327,7 @@ std::string privateRuntimeDir(std::string* problem) {
         if (problem) *problem = dir + " " + why;
         return std::string();
     };
-    if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+    if (create && mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
         return refuse(std::string("cannot be made: ") + std::strerror(errno));
     struct stat st;
     if (lstat(dir.c_str(), &st) != 0) return refuse(std::string("cannot be read: ") + std::strerror(errno));
@@ -334,6 +339,86 @@ std::string privateRuntimeDir(std::string* problem) {
         return refuse(std::string("has mode ") + mode + " instead of 700");
     }
     return dir;
+}
+
+// Reads one line from fd within the time left; false at the end of the
+// stream, on an error, or when the time runs out.  Bytes after the line
+// stay in pending.
+bool readLine(int fd, std::string& pending, std::string& line,
+              std::chrono::steady_clock::time_point deadline) {
+    for (;;) {
+        const size_t nl = pending.find('\n');
+        if (nl != std::string::npos) {
+            line = pending.substr(0, nl);
+            pending.erase(0, nl + 1);
+            return true;
+        }
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0) return false;
+        pollfd p{fd, POLLIN, 0};
+        const int ready = poll(&p, 1, static_cast<int>(left.count()));
+        if (ready < 0 && errno == EINTR) continue;
+        if (ready <= 0) return false;
+        char buf[512];
+        const ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+        if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+        if (n <= 0) return false;
+        pending.append(buf, static_cast<size_t>(n));
+        if (pending.size() > LocalServer::kMaxLine) return false;
+    }
+}
+
+}  // namespace
+
+std::string privateRuntimeDir(std::string* problem) { return runtimeDir(problem, true); }
+
+LocalConversation converseWithPosixLocalService(const std::string& name,
+                                                const std::vector<std::string>& lines, int timeoutMs) {
+    LocalConversation result;
+    if (!validName(name)) return result;
+    const std::string dir = runtimeDir(nullptr, false);
+    if (dir.empty()) return result;
+    const std::string path = dir + "/" + name + ".sock";
+    sockaddr_un addr{};
+    if (path.size() >= sizeof addr.sun_path) return result;
+    addr.sun_family = AF_UNIX;
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    // Our own socket only, and behind it a process of ours.
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISSOCK(st.st_mode) || st.st_uid != geteuid()) return result;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return result;
+    ucred cred{};
+    socklen_t len = sizeof cred;
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&addr), sizeof addr) != 0 ||
+        getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0 || len != sizeof cred ||
+        cred.uid != geteuid()) {
+        ::close(fd);
+        return result;
+    }
+    result.connected = true;
+    std::string pending;
+    for (const std::string& line : lines) {
+        const std::string out = line + "\n";
+        bool written = true;
+        for (size_t done = 0; done < out.size();) {
+            const ssize_t n = ::send(fd, out.data() + done, out.size() - done, MSG_NOSIGNAL);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                written = false;
+                break;
+            }
+            done += static_cast<size_t>(n);
+        }
+        std::string answer;
+        if (!written || !readLine(fd, pending, answer,
+                                  std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs)))
+            break;
+        result.answers.push_back(answer);
+    }
+    ::close(fd);
+    return result;
 }
 
 std::string localServiceProblem() {
