@@ -2,10 +2,32 @@
 // hold down, and what the system sees of the keys right now.
 #pragma once
 
+#include <functional>
+
 #include "platform/platform_types.h"
 
 namespace klavo {
 namespace platform {
+
+// What the watcher of startKeyGuard() reports, on the GUI thread.
+struct KeyGuardEvent {
+    enum Type {
+        // The watcher ended while the keyboard runs (killed, crashed); a new
+        // one was started in its place.
+        Replaced,
+        // It ended and no new one could be started (or each new one ended
+        // at once): keys held down when the keyboard dies stay down until
+        // the next start.
+        Lost,
+        // The keyboard held keys down and did not answer for a while
+        // (stopped, or its main loop hung): the watcher released them.
+        // They are up in the system now and are not pressed again.
+        Released,
+    };
+    Type type = Replaced;
+    long pid = 0;  // Replaced, Lost: the process that ended (0 when unknown)
+    int keys = 0;  // Released: how many keys went up
+};
 
 class KeyInjection {
 public:
@@ -35,8 +57,14 @@ public:
     // start-up, before this run presses anything.
     virtual int releaseStrayKeys() { return -1; }
     // Starts a watcher that outlives this process and releases the keys it
-    // holds down when it ends in any way, SIGKILL included.  Call once.
+    // holds down when it ends in any way, SIGKILL included, or stops
+    // answering while it holds keys.  A watcher that ends meanwhile is
+    // replaced.  Call once.
     virtual bool startKeyGuard() { return false; }
+    // Where the watcher's reports go (see KeyGuardEvent); an empty handler
+    // stops them.
+    using KeyGuardHandler = std::function<void(const KeyGuardEvent&)>;
+    virtual void setKeyGuardHandler(KeyGuardHandler handler) {}
 };
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace klavo {
 namespace platform {
@@ -46,10 +47,12 @@ public:
 
     // Closes every connection and removes the endpoint.
     virtual ~LocalServer() = default;
-    // Sends text and a line end to a client; false when the connection is
-    // gone or does not take it now.
+    // Sends text and a line end to a client, in order; what the client does
+    // not take at once waits for it (its further lines wait meanwhile, and
+    // the caller never blocks).  false when the connection is closed.
     virtual bool send(int connection, const std::string& line) = 0;
-    // Ends a connection; no Closed event follows.
+    // Ends a connection once what was sent to it is written (or the client
+    // is gone); nothing more of it is read, and no Closed event follows.
     virtual void close(int connection) = 0;
     // Where clients connect (the socket's path).
     virtual std::string address() const = 0;
@@ -57,6 +60,12 @@ public:
     // the handler on the calling thread.  The real backend does this by
     // itself from the GUI main loop; call it where no main loop runs.
     virtual void pump() = 0;
+};
+
+// What a client's conversation with a local command service got.
+struct LocalConversation {
+    bool connected = false;            // a service of this user took the connection
+    std::vector<std::string> answers;  // one line per line sent, as far as they came
 };
 
 class LocalIpc {
@@ -78,6 +87,16 @@ public:
     // sentence naming the folder (for the log and messages); empty when
     // nothing stands in the way.
     virtual std::string localServiceProblem() { return std::string(); }
+    // The client side: connects to the service of that name (as
+    // createLocalServer() names it) of this user only, where both the
+    // endpoint and the process behind it are this user's; writes each line
+    // and waits up to timeoutMs for its answer line before the next.  Stops
+    // early when the connection ends or an answer does not come in time.
+    // Makes no folder and no file.
+    virtual LocalConversation converseWithLocalService(const std::string& name,
+                                                       const std::vector<std::string>& lines, int timeoutMs) {
+        return LocalConversation();
+    }
 };
 
 }  // namespace platform

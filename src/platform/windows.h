@@ -71,8 +71,8 @@ public:
     virtual void setForegroundChangeHandler(ForegroundHandler handler) = 0;
     virtual bool activate(WindowId w) = 0;
     virtual WindowId findWindowByTitle(const std::string& title) = 0;
-    // Hands a text to the top-level window with that title.  true when the
-    // window took it.
+    // Hands a text to a top-level window of this user with that title (each
+    // is tried; windows of other users are not).  true when one took it.
     virtual bool sendCopyCommand(const std::string& title, const std::string& text) = 0;
     // Receiving side of sendCopyCommand(): texts sent to the top-level window
     // of w are handed to handler on the GUI thread (only texts whose sender

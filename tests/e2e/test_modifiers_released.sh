@@ -52,10 +52,24 @@ latch_and_kill() {
 our_guards() {
     local pid
     for pid in $(pgrep -x klavo-keyguard); do
-        tr '\0' '\n' < "/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
+        { tr '\0' '\n' < "/proc/$pid/environ"; } 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && echo "$pid"
     done
 }
 guard_running() { [ -n "$(our_guards)" ]; }
+# another_guard PID: one guard runs, and it is not PID.
+another_guard() { local g; g=$(our_guards); [ -n "$g" ] && [ "$g" != "$1" ] && [ "$(wc -w <<< "$g")" -eq 1 ]; }
+# wait_for SECONDS COMMAND...: the command succeeds within the time.
+wait_for() {
+    local limit="$1" i
+    shift
+    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+# type_physical TEXT: TEXT typed as from a real keyboard into the sink.
+type_physical() {
+    xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null
+    xdotool type --delay 50 "$1"
+}
 
 # The control: while the keyboard runs, its latched Shift is down in the
 # server, so the same "a" arrives in upper case.
@@ -80,24 +94,73 @@ latch_and_kill 0xA5 q
 check "after kill -9 with AltGr latched a physical q is a q (not @)" wait_text "q" 2
 setxkbmap us
 
-# Without the guard (killed as well) Shift stays down until the next start
-# releases it.
+# A guard killed on its own is replaced at once, and the keyboard says so in
+# its log; the new guard does the old one's work.
+settings ""
+start_sink
+start_klavo -debug
+wait_klavo 30 && sleep 0.5
+first_guard=$(our_guards)
+check "the keyboard runs with one guard" test "$(wc -w <<< "$first_guard")" -eq 1
+kill -9 $first_guard
+check "a killed guard is replaced by a new one" wait_for 5 another_guard "$first_guard"
+check "the log says that the guard ended and a new one runs" \
+    wait_for 5 grep -q "the guard of the held keys (pid $first_guard) ended; a new one runs" "$KLAVO_LOG"
+click_key $SHIFT
+kill -9 "$KLAVO_PID"
+wait_exit "$KLAVO_PID" 5
+sleep 1
+type_physical a
+check "after kill -9 the new guard released the latched Shift" wait_text "a" 2
+
+# A keyboard that stops answering (SIGSTOP: a hung main loop looks the
+# same from outside) with Shift latched: the guard releases Shift within a
+# few seconds, so the user's own typing is not shifted.  Running again, the
+# keyboard presses nothing again and shows Shift unlatched.
+settings ""
+start_sink
+start_klavo -debug
+wait_klavo 30 && sleep 0.5
+click_key $SHIFT
+# The notice the keyboard shows afterwards comes up at the pointer: not on a key.
+xdotool mousemove 5 5
+kill -STOP "$KLAVO_PID"
+sleep 3
+type_physical a
+check "a stopped keyboard's latched Shift is released within seconds" wait_text "a" 2
+kill -CONT "$KLAVO_PID"
+check "running again, the keyboard learns that its Shift was released" \
+    wait_for 5 grep -q "the guard released 1 held keys" "$KLAVO_LOG"
+check "... and tells the user" wait_for 5 grep -q "notice: Klavo: Klavo did not respond" "$KLAVO_LOG"
+type_physical a
+check "it pressed Shift not again" wait_text "aa" 2
+click_key $SHIFT
+click_key 0x42
+check "its Shift key was unlatched: a click latches it and B comes out shifted" wait_text "aaB"
+type_physical a
+check "and the one-shot Shift went up after the B" wait_text "aaBa"
+check "the keyboard still runs" kill -0 "$KLAVO_PID"
+check "... with its guard" guard_running
+kill -TERM "$KLAVO_PID"; wait_exit "$KLAVO_PID" 20
+
+# Without the guard (killed while the keyboard is stopped, so that no new
+# one starts) Shift stays down until the next start releases it.
 settings ""
 start_sink
 start_klavo -debug
 wait_klavo 30 && sleep 0.5
 check "the keyboard runs with a guard" guard_running
 click_key $SHIFT
+kill -STOP "$KLAVO_PID"
 kill -9 $(our_guards)
 kill -9 "$KLAVO_PID"
+kill -CONT "$KLAVO_PID" 2>/dev/null
 wait_exit "$KLAVO_PID" 5
-xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null
-xdotool type --delay 50 a
+type_physical a
 check "with keyboard and guard killed Shift is still down" wait_text "A"
 start_klavo -debug
 wait_klavo 30 && sleep 0.5
-xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null
-xdotool type --delay 50 a
+type_physical a
 check "a new start released it" wait_text "Aa"
 check "the new start says so in its log" grep -q "keys left down released: 1" "$KLAVO_LOG"
 kill -TERM "$KLAVO_PID"; wait_exit "$KLAVO_PID" 20

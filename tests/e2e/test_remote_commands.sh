@@ -206,4 +206,122 @@ send quit
 wait_exit "$KLAVO_PID" 20
 rm -f "$SOCKET"
 
+# ---- a client that writes many commands before it reads ----
+settings ""
+run_keyboard
+out=$(python3 - "$SOCKET" <<'PY'
+import socket, sys
+s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+s.settimeout(60)
+s.connect(sys.argv[1])
+n = 5000
+s.sendall(b"CONNECT Klavo_COMMAND\n" + b"EXECUTE wp_reset\n" * n + b"DISCONNECT\n")
+data = b""
+while True:
+    try:
+        chunk = s.recv(65536)
+    except OSError as e:
+        print("error", e)
+        break
+    if not chunk:
+        break
+    data += chunk
+lines = data.decode().splitlines()
+print(len(lines), "answers,", sum(1 for l in lines if l == "OK"), "OK")
+PY
+)
+echo "5000 commands, then reading: $out"
+check "a client that reads only after 5000 commands gets every answer" test "$out" = "5002 answers, 5002 OK"
+check "all 5000 ran" test "$(grep -c 'processCommand: wp_reset' "$KLAVO_LOG")" -ge 5000
+send hide
+check "the keyboard takes commands afterwards" wait_for 5 hidden
+send quit
+wait_exit "$KLAVO_PID" 20
+
+# ---- keyboards of two users on one display ----
+# The log-on screen's keyboard and a user's can meet on one display: each
+# `klavo --send` reaches the keyboard of the user who runs it, by the
+# command socket in the user's runtime folder and, without it, by the
+# keyboard windows (the other user's window comes first here).
+OTHER=$(mktemp -d /tmp/klavo-e2e-other-XXXXXX)
+mkdir -p "$OTHER/run" "$OTHER/data/Klavo" "$OTHER/home" "$OTHER/empty-run" "$OTHER/bin"
+printf 'displaysplash=0\n' > "$OTHER/data/Klavo/Klavo.ini"
+# A first start would open the quick help page: nothing opens it here.
+printf '#!/bin/sh\nexit 0\n' > "$OTHER/bin/xdg-open"
+chmod 755 "$OTHER/bin/xdg-open"
+chmod 700 "$OTHER/run" "$OTHER/empty-run"
+chmod 755 "$OTHER"
+chown -R nobody: "$OTHER"
+# as_other COMMAND...: runs the command as the other user, in that user's
+# session (the runtime folder OTHER_RUN when set).
+as_other() {
+    setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        env -i PATH="$OTHER/bin:$PATH" DISPLAY="$DISPLAY" NO_AT_BRIDGE=1 HOME="$OTHER/home" \
+        XDG_DATA_HOME="$OTHER/data" XDG_RUNTIME_DIR="${OTHER_RUN:-$OTHER/run}" "$@"
+}
+# The other user's keyboard starts first: its window is the first of the
+# title.  (exec: its process id is the keyboard's.)
+(exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    env -i PATH="$OTHER/bin:$PATH" DISPLAY="$DISPLAY" NO_AT_BRIDGE=1 HOME="$OTHER/home" \
+    XDG_DATA_HOME="$OTHER/data" XDG_RUNTIME_DIR="$OTHER/run" "$KLAVO_BIN" -debug) > "$E2E_TMP/other.log" 2>&1 &
+OTHER_PID=$!
+E2E_PIDS+=($OTHER_PID)
+for i in $(seq 1 300); do
+    OTHER_WIN=$(xdotool search --all --onlyvisible --pid "$OTHER_PID" --name "^${TITLE}\$" 2>/dev/null | head -n1)
+    [ -n "$OTHER_WIN" ] && break
+    sleep 0.1
+done
+check "the other user's keyboard runs" test -n "$OTHER_WIN"
+settings ""
+run_keyboard
+check "this user's keyboard runs beside it" test -n "$KLAVO_WIN"
+shown_win() { xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'; }
+hidden_win() { ! shown_win "$1"; }
+send hide
+check "--send of this user is taken" delivered_quietly
+check "... by this user's keyboard" wait_for 5 hidden_win "$KLAVO_WIN"
+check "... and not by the other user's" shown_win "$OTHER_WIN"
+as_other "$KLAVO_BIN" --send hide
+check "--send of the other user is taken" test $? -eq 0
+check "... by the other user's keyboard" wait_for 5 hidden_win "$OTHER_WIN"
+send show
+check "show reaches this user's keyboard" wait_for 5 shown_win "$KLAVO_WIN"
+check "... and leaves the other user's hidden" hidden_win "$OTHER_WIN"
+# Without the command socket, by the windows: the other user's is skipped.
+mkdir -p "$E2E_TMP/run-empty" && chmod 700 "$E2E_TMP/run-empty"
+XDG_RUNTIME_DIR="$E2E_TMP/run-empty" "$KLAVO_BIN" --send hide 2> "$E2E_TMP/send.err"
+check "without a socket, --send finds this user's window" test $? -eq 0
+check "... and hides this user's keyboard" wait_for 5 hidden_win "$KLAVO_WIN"
+XDG_RUNTIME_DIR="$E2E_TMP/run"
+OTHER_RUN="$OTHER/empty-run" as_other "$KLAVO_BIN" --send show
+check "the other user's --send without a socket finds its own window" test $? -eq 0
+check "... and shows its keyboard" wait_for 5 shown_win "$OTHER_WIN"
+check "this user's keyboard stays hidden" hidden_win "$KLAVO_WIN"
+# A second keyboard of this user with another runtime and data folder (a
+# second session on the same display) gets the commands of that session.
+mkdir -p "$E2E_TMP/run2" "$E2E_TMP/data2/Klavo" && chmod 700 "$E2E_TMP/run2"
+printf 'displaysplash=0\n' > "$E2E_TMP/data2/Klavo/Klavo.ini"
+XDG_RUNTIME_DIR="$E2E_TMP/run2" XDG_DATA_HOME="$E2E_TMP/data2" "$KLAVO_BIN" > "$E2E_TMP/second.log" 2>&1 &
+SECOND_PID=$!
+E2E_PIDS+=($SECOND_PID)
+for i in $(seq 1 300); do
+    SECOND_WIN=$(xdotool search --all --onlyvisible --pid "$SECOND_PID" --name "^${TITLE}\$" 2>/dev/null | head -n1)
+    [ -n "$SECOND_WIN" ] && break
+    sleep 0.1
+done
+check "a keyboard of a second session runs" test -n "$SECOND_WIN"
+XDG_RUNTIME_DIR="$E2E_TMP/run2" "$KLAVO_BIN" --send hide
+check "--send of the second session hides its keyboard" wait_for 5 hidden_win "$SECOND_WIN"
+check "... and no other" shown_win "$OTHER_WIN"
+send show
+check "--send of the first session shows its own" wait_for 5 shown_win "$KLAVO_WIN"
+check "... and not the second session's" hidden_win "$SECOND_WIN"
+XDG_RUNTIME_DIR="$E2E_TMP/run2" "$KLAVO_BIN" --send quit
+send quit
+as_other "$KLAVO_BIN" --send quit
+check "the second session's keyboard ends" wait_exit "$SECOND_PID" 20
+check "this user's keyboard ends" wait_exit "$KLAVO_PID" 20
+check "the other user's keyboard ends" wait_exit "$OTHER_PID" 20
+rm -rf "$OTHER"
+
 e2e_finish

@@ -302,4 +302,91 @@ TEST_F(PosixLocalServerTest, TheCommandServiceRunsExecuteRequests) {
     install(nullptr);
 }
 
+// A client that writes many commands before it reads a single answer: every
+// command runs, in order, and every answer arrives; one turn of the main
+// loop runs a share of them only, so the keyboard stays responsive.
+TEST_F(PosixLocalServerTest, ACommandServiceClientThatReadsLateLosesNothing) {
+    install(createX11Platform());
+    constexpr int kCommands = 5000;
+    std::vector<std::string> ran;
+    {
+        MyServer server([&](const wxString& c) { ran.push_back(c.ToStdString(wxConvUTF8)); });
+        ASSERT_TRUE(server.create(":11"));
+        int fd = connectTo(server.address());
+        ASSERT_GE(fd, 0);
+        std::string requests = "CONNECT Klavo_COMMAND\n";
+        for (int i = 0; i < kCommands; ++i) requests += "EXECUTE wpl=" + std::to_string(i) + "\n";
+        requests += "DISCONNECT\n";
+        // Everything goes out before anything is read.
+        size_t sent = 0;
+        bool firstTurn = true;
+        for (int round = 0; round < 20000 && sent < requests.size(); ++round) {
+            ssize_t n = send(fd, requests.data() + sent, requests.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (n > 0) sent += size_t(n);
+            g_main_context_iteration(nullptr, FALSE);
+            if (firstTurn && !ran.empty()) {
+                EXPECT_LT(ran.size(), size_t(kCommands)) << "one turn of the main loop ran them all";
+                firstTurn = false;
+            }
+        }
+        ASSERT_EQ(sent, requests.size()) << "the server stopped taking the client's lines";
+        std::string replies;
+        bool eof = false;
+        for (int round = 0; round < 20000 && !eof; ++round) {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            char buf[4096];
+            ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) replies.append(buf, size_t(n));
+            eof = n == 0;
+            if (n < 0) usleep(1000);
+        }
+        EXPECT_TRUE(eof) << "the conversation ends after DISCONNECT";
+        std::string expected;
+        for (int i = 0; i < kCommands + 2; ++i) expected += "OK\n";
+        EXPECT_EQ(replies.size(), expected.size());
+        EXPECT_EQ(replies, expected);
+        ASSERT_EQ(ran.size(), size_t(kCommands));
+        for (int i = 0; i < kCommands; ++i) ASSERT_EQ(ran[i], "wpl=" + std::to_string(i));
+        close(fd);
+    }
+    install(nullptr);
+}
+
+// A client that writes its commands and hangs up, before any answer came or
+// with answers unread: all its commands run all the same.
+TEST_F(PosixLocalServerTest, CommandsOfAClientThatHungUpStillRun) {
+    install(createX11Platform());
+    for (const bool answersUnread : {false, true}) {
+        SCOPED_TRACE(answersUnread ? "hung up with answers unread" : "hung up at once");
+        std::vector<std::string> ran;
+        MyServer server([&](const wxString& c) { ran.push_back(c.ToStdString(wxConvUTF8)); });
+        ASSERT_TRUE(server.create(":12"));
+        int fd = connectTo(server.address());
+        ASSERT_GE(fd, 0);
+        std::string requests = "CONNECT Klavo_COMMAND\n";
+        for (int i = 0; i < 500; ++i) requests += "EXECUTE c" + std::to_string(i) + "\n";
+        writeAll(fd, requests);
+        if (answersUnread) {
+            for (int round = 0; round < 200 && ran.empty(); ++round) {
+                g_main_context_iteration(nullptr, FALSE);
+                usleep(1000);
+            }
+            ASSERT_FALSE(ran.empty());
+        }
+        close(fd);
+        for (int round = 0; round < 2000 && ran.size() < 500; ++round) {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            usleep(1000);
+        }
+        ASSERT_EQ(ran.size(), 500u);
+        EXPECT_EQ(ran.back(), "c499");
+        for (int round = 0; round < 200 && server.conversationCount() > 0; ++round) {
+            while (g_main_context_iteration(nullptr, FALSE)) {}
+            usleep(1000);
+        }
+        EXPECT_EQ(server.conversationCount(), 0u);
+    }
+    install(nullptr);
+}
+
 }  // namespace

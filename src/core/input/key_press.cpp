@@ -399,6 +399,17 @@ void KeyPress::releaseOneShotModifiers(int code) {
     board_->showModifierState();
 }
 
+bool KeyPress::modifiersReleasedElsewhere() {
+    ModifierState& m = board_->modifiers();
+    const ModifierState before = m;
+    m.altGr = false;
+    m.win = false;
+    output_->syncModifiers();
+    board_->showModifierState();
+    return m.shift != before.shift || m.ctrl != before.ctrl || m.alt != before.alt ||
+           m.altGr != before.altGr || m.win != before.win || m.capsLock != before.capsLock;
+}
+
 // ---- modifier keys -------------------------------------------------------------------------
 
 void KeyPress::sendModifier(int code, bool up, bool extended) {

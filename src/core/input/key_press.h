@@ -184,6 +184,12 @@ public:
     // The dead-key table of the current layout is built again (the model
     // asks for it whenever it is rebuilt or relabelled).
     void rebuildDeadKeys();
+    // The keys the keyboard held down were released by someone else (the
+    // platform's key guard, while the keyboard did not answer): AltGr and
+    // the Windows key are no longer latched, Shift, Ctrl and Alt follow the
+    // key state again, and nothing is sent (a key the user wanted held is
+    // latched again by pressing it).  true when the modifier state changed.
+    bool modifiersReleasedElsewhere();
 
 private:
     // Whether pressing the key sends key events: typing keys, modifier keys,

@@ -16,6 +16,19 @@ std::string commandServiceName(const std::string& display) {
     return name;
 }
 
+ServiceDelivery sendToCommandService(const std::string& display, const std::string& command) {
+    // A request is one line: a command of several lines takes the window's road.
+    if (command.find_first_of("\r\n") != std::string::npos) return ServiceDelivery::NoService;
+    const klavo::platform::LocalConversation talk = klavo::platform::get().ipc().converseWithLocalService(
+        commandServiceName(display),
+        {std::string("CONNECT ") + kCommandTopic, "EXECUTE " + command, "DISCONNECT"}, kServiceAnswerMs);
+    // Refused before the command went out (nothing of ours listens there):
+    // the caller may try another road.
+    if (!talk.connected || talk.answers.empty() || talk.answers[0] != "OK") return ServiceDelivery::NoService;
+    if (talk.answers.size() < 2 || talk.answers[1] != "OK") return ServiceDelivery::NoAnswer;
+    return ServiceDelivery::Taken;
+}
+
 // ---- MyConnection ------------------------------------------------------------------
 
 MyConnection::Answer MyConnection::handle(const wxString& raw) {

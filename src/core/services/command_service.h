@@ -39,6 +39,22 @@ constexpr const char* kCommandTopic = "Klavo_COMMAND";
 // "Klavo" without a display.
 std::string commandServiceName(const std::string& display);
 
+// The client side: hands a command to the command service that this user's
+// keyboard runs on display, in one conversation (CONNECT, EXECUTE,
+// DISCONNECT).  The service is this user's own by construction (its socket
+// lives in the user's private folder and is checked on both ends), so two
+// keyboards on one display, of two users or of two sessions, each get their
+// own commands.
+enum class ServiceDelivery {
+    Taken,      // the keyboard ran the command
+    NoService,  // no service of this user answers here; nothing ran
+    NoAnswer,   // the conversation broke off after the command went out: it may have run
+};
+// How long the client waits for each answer (a command runs before its
+// answer comes).
+constexpr int kServiceAnswerMs = 5000;
+ServiceDelivery sendToCommandService(const std::string& display, const std::string& command);
+
 // One accepted conversation.
 class MyConnection {
 public:

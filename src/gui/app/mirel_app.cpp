@@ -139,7 +139,7 @@ bool mirelApp::OnInit() {
         if (instanceChecker_->anotherRunning()) {
             // Handing over is what a second start is for: it ends with
             // success when the running keyboard took the command.
-            const bool handedOver = startup::handOverToRunningInstance(s.title, "show");
+            const bool handedOver = startup::handOverToRunningInstance("show");
             g_handOverExitStatus = handedOver ? 0 : 1;
             if (!handedOver) g_debugLog->log("mirelApp: another keyboard runs and did not answer");
             return false;

@@ -8,6 +8,7 @@
 #include "core/config/config_store.h"
 #include "core/text/text_manager.h"
 #include "gui/app/mirel_app.h"
+#include "gui/app/remote_send.h"
 #include "gui/ipc/command_server.h"
 #include "gui/tray/my_taskbar_icon.h"
 #include "gui/window/minimize_frame.h"
@@ -20,9 +21,8 @@ minimizeFrame* g_restoreWindow = nullptr;
 MyTaskBarIcon* g_trayIcon = nullptr;
 }  // namespace
 
-bool handOverToRunningInstance(const wxString& title, const wxString& command) {
-    return klavo::platform::get().windows().sendCopyCommand(title.ToStdString(wxConvUTF8),
-                                                            command.ToStdString(wxConvUTF8));
+bool handOverToRunningInstance(const wxString& command) {
+    return deliverToRunningKeyboard(command.ToStdString(wxConvUTF8)) == RemoteDelivery::Taken;
 }
 
 void registerBuiltInFiles() {

@@ -13,8 +13,9 @@ class MyTaskBarIcon;
 
 namespace startup {
 
-// Hands a command to the instance that already runs (false when none answers).
-bool handOverToRunningInstance(const wxString& title, const wxString& command);
+// Hands a command to the instance of this user that already runs (false when
+// none took it), by the roads of `klavo --send`.
+bool handOverToRunningInstance(const wxString& command);
 // Registers the built-in translation files, pictures and icons as "memory:" files.
 void registerBuiltInFiles();
 wxBitmap loadMemoryBitmap(const wxString& location);

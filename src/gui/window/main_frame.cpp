@@ -171,6 +171,7 @@ mainFrame::~mainFrame() {
     p.keymap().setLayoutChangeHandler(nullptr);
     p.windows().setForegroundChangeHandler(nullptr);
     p.windows().setDisplayChangeHandler(nullptr);
+    p.keys().setKeyGuardHandler(nullptr);
     if (HasCapture()) ReleaseMouse();
     klavo::platform::get().input().keyboardObserver().stop();
     writeNow();
@@ -412,6 +413,7 @@ void mainFrame::followSystem() {
     p.windows().setForegroundChangeHandler(
         [this](klavo::platform::WindowId w) { lastForegroundWindow_ = w; });
     p.windows().setDisplayChangeHandler([this] { onDisplayChanged(); });
+    p.keys().setKeyGuardHandler([this](const klavo::platform::KeyGuardEvent& e) { onKeyGuardEvent(e); });
     onLockStateChanged();
     // Password fields, once the window shows (the accessibility bus may
     // take a moment to answer).
@@ -706,6 +708,30 @@ void mainFrame::onObservedKey(const klavo::platform::ObservedKey& key) {
         break;
     }
     default: break;
+    }
+}
+
+void mainFrame::onKeyGuardEvent(const klavo::platform::KeyGuardEvent& e) {
+    using klavo::platform::KeyGuardEvent;
+    switch (e.type) {
+    case KeyGuardEvent::Replaced:
+        debugLine(
+            wxString::Format("mainFrame: the guard of the held keys (pid %ld) ended; a new one runs", e.pid));
+        break;
+    case KeyGuardEvent::Lost:
+        debugLine(wxString::Format(
+            "mainFrame: the guard of the held keys (pid %ld) ended; none could be started", e.pid));
+        ::showNotice(this, wxString::Format(tr("KEY_GUARD_LOST"), "klavo-keyguard"));
+        break;
+    case KeyGuardEvent::Released:
+        debugLine(wxString::Format("mainFrame: the guard released %d held keys: the keyboard did not answer",
+                                   e.keys));
+        if (keyPress_ && keyPress_->modifiersReleasedElsewhere()) {
+            keyboard_->markAllDirty();
+            Refresh(false);
+        }
+        showNotice(tr("APPNAME"), tr("KEYS_RELEASED_NOT_ANSWERING"));
+        break;
     }
 }
 

@@ -170,6 +170,9 @@ private:
     // The global keyboard observer: modifier sync and the switch keys.
     void startKeyboardObserver();
     void onObservedKey(const klavo::platform::ObservedKey& key);
+    // What the guard of the held keys reports: it was replaced or lost, or it
+    // released our keys while the keyboard did not answer.
+    void onKeyGuardEvent(const klavo::platform::KeyGuardEvent& e);
     void onScanSelect(wxCommandEvent& event);
     void onScanAdvance(wxCommandEvent& event);
 

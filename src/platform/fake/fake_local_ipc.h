@@ -39,6 +39,9 @@ public:
     }
     std::unique_ptr<LocalServer> createLocalServer(const std::string& name,
                                                    LocalServer::Handler handler) override;
+    // A client of this user talks to localServer when it has that name.
+    LocalConversation converseWithLocalService(const std::string& name, const std::vector<std::string>& lines,
+                                               int timeoutMs) override;
 };
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/local_ipc.h"
 
@@ -30,6 +31,12 @@ std::string localServiceProblem();
 // Creates the service "<folder>/<name>.sock"; null when it cannot be made
 // safely (see LocalIpc::createLocalServer).
 std::unique_ptr<LocalServer> createPosixLocalServer(const std::string& name, LocalServer::Handler handler);
+
+// A client's conversation with the service "<folder>/<name>.sock" (see
+// LocalIpc::converseWithLocalService): the folder must already be the
+// private one, the socket and the process that listens on it ours.
+LocalConversation converseWithPosixLocalService(const std::string& name,
+                                                const std::vector<std::string>& lines, int timeoutMs);
 
 }  // namespace sys
 }  // namespace platform

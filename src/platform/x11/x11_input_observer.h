@@ -40,6 +40,9 @@ public:
     std::uint64_t expectInjected(int keycode, bool up, int vk, int scan);
     // Waits briefly until the observer has reported that event.
     void waitForInjection(std::uint64_t id);
+    // The key is up, though no event said so yet (another client released
+    // what we held); its own event, when it comes, changes nothing.
+    void forgetKey(int keycode);
 
 private:
     class Observer;

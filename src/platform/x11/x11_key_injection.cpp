@@ -26,7 +26,8 @@ bool isNumpadVk(int vk) { return (vk >= vk::Numpad0 && vk <= vk::Numpad9) || vk 
 X11KeyInjection::X11KeyInjection(Connection& c, X11InputObserver& observer)
     : c_(c),
       observer_(observer),
-      scratch_(c, [this](int kc) { return inject(kc, false, 0, 0) && inject(kc, true, 0, 0); }) {}
+      scratch_(c, [this](int kc) { return inject(kc, false, 0, 0) && inject(kc, true, 0, 0); }),
+      guard_([this](const std::vector<int>& keycodes) { forgetReleased(keycodes); }) {}
 
 X11KeyInjection::~X11KeyInjection() {
     if (c_.opened()) releaseAll();
@@ -90,6 +91,7 @@ bool X11KeyInjection::inject(int kc, bool up, int vk, int scan) {
     if (numLockForKey) XkbLockModifiers(c_.display(), XkbUseCoreKbd, numMask, 0);
     c_.setHeld(kc, !up);
     noteHeldForSignal(kc, !up);
+    guard_.heldChanged(heldKeycodes());
     std::uint64_t id = observer_.expectInjected(kc, up, vk, scan);
     XSync(c_.display(), False);
     if (swallowed && !up) observer_.grabKey(kc);
@@ -111,6 +113,15 @@ void X11KeyInjection::releaseAll() {
         }
     }
     if (any) XSync(c_.display(), False);
+    guard_.heldChanged({});
+}
+
+void X11KeyInjection::forgetReleased(const std::vector<int>& keycodes) {
+    for (int kc : keycodes) {
+        c_.setHeld(kc, false);
+        noteHeldForSignal(kc, false);
+        observer_.forgetKey(kc);
+    }
 }
 
 std::vector<int> X11KeyInjection::heldKeycodes() const {
@@ -172,7 +183,7 @@ int X11KeyInjection::releaseStrayKeys() {
     return name && *name ? releaseKeysHeldByXTest(name) : -1;
 }
 
-bool X11KeyInjection::startKeyGuard() { return x11::startKeyGuard(sys::programPath()); }
+bool X11KeyInjection::startKeyGuard() { return guard_.start(sys::programPath()); }
 
 }  // namespace x11
 }  // namespace platform

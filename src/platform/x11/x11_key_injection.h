@@ -16,6 +16,7 @@
 
 #include "platform/key_injection.h"
 #include "platform/x11/x11_connection.h"
+#include "platform/x11/x11_key_guard_watch.h"
 #include "platform/x11/x11_scratch_keys.h"
 
 namespace klavo {
@@ -38,19 +39,24 @@ public:
     bool installEmergencyRelease() override;
     int releaseStrayKeys() override;
     bool startKeyGuard() override;
+    void setKeyGuardHandler(KeyGuardHandler handler) override { guard_.setHandler(std::move(handler)); }
 
     // Key code that sendKey() would use; 0 when none.
     int keycodeFor(int vk, int scan, unsigned flags);
     // Key codes currently held down by sendKey().
     std::vector<int> heldKeycodes() const;
+    KeyGuardWatch& keyGuard() { return guard_; }
 
 private:
     bool inject(int keycode, bool up, int vk, int scan);
     void releaseAll();
+    // The guard released these while we did not answer: they are up.
+    void forgetReleased(const std::vector<int>& keycodes);
 
     Connection& c_;
     X11InputObserver& observer_;
     ScratchKeys scratch_;
+    KeyGuardWatch guard_;
 };
 
 }  // namespace x11

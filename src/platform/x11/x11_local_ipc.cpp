@@ -18,6 +18,12 @@ std::unique_ptr<LocalServer> X11LocalIpc::createLocalServer(const std::string& n
 
 std::string X11LocalIpc::localServiceProblem() { return sys::localServiceProblem(); }
 
+LocalConversation X11LocalIpc::converseWithLocalService(const std::string& name,
+                                                        const std::vector<std::string>& lines,
+                                                        int timeoutMs) {
+    return sys::converseWithPosixLocalService(name, lines, timeoutMs);
+}
+
 }  // namespace x11
 }  // namespace platform
 }  // namespace klavo

@@ -17,6 +17,8 @@ public:
     std::unique_ptr<LocalServer> createLocalServer(const std::string& name,
                                                    LocalServer::Handler handler) override;
     std::string localServiceProblem() override;
+    LocalConversation converseWithLocalService(const std::string& name, const std::vector<std::string>& lines,
+                                               int timeoutMs) override;
 };
 
 }  // namespace x11

@@ -50,23 +50,98 @@ std::vector<Window> childrenOf(Display* d, Window w) {
     return out;
 }
 
-bool sameUserProcess(long pid) {
-    if (pid <= 0) return false;
-    struct stat st;
-    std::string path = "/proc/" + std::to_string(pid);
-    return stat(path.c_str(), &st) == 0 && st.st_uid == getuid();
-}
-
-bool senderIsSameUser(Display* d, Window sender) {
-    long pid = clientPidOfWindow(d, sender);
+// Whose process made a window: the server's word (X-Resource), else the
+// window's own for a process of this host; 0 when that cannot be told.
+long ownerPid(Display* d, Window w) {
+    long pid = clientPidOfWindow(d, w);
     if (pid == -1) {
-        // No X-Resource: take the window's own word, for a process of this host.
-        std::string machine = readStringProperty(d, sender, XA_WM_CLIENT_MACHINE, 0);
-        std::vector<unsigned long> p = readLongProperty(d, sender, atom(d, "_NET_WM_PID"), XA_CARDINAL);
-        if (machine != hostName() || p.empty()) return false;
+        std::string machine = readStringProperty(d, w, XA_WM_CLIENT_MACHINE, 0);
+        std::vector<unsigned long> p = readLongProperty(d, w, atom(d, "_NET_WM_PID"), XA_CARDINAL);
+        if (machine != hostName() || p.empty()) return 0;
         pid = static_cast<long>(p[0]);
     }
-    return sameUserProcess(pid);
+    return pid > 0 ? pid : 0;
+}
+
+enum class Owner { Us, Unknown, Other };
+
+Owner ownerOf(long pid) {
+    if (pid <= 0) return Owner::Unknown;
+    struct stat st;
+    std::string path = "/proc/" + std::to_string(pid);
+    if (stat(path.c_str(), &st) != 0) return Owner::Unknown;
+    return st.st_uid == getuid() ? Owner::Us : Owner::Other;
+}
+
+bool senderIsSameUser(Display* d, Window sender) { return ownerOf(ownerPid(d, sender)) == Owner::Us; }
+
+// Every window with that title: the window manager's clients, else the
+// top-level windows and, for reparenting managers that keep no list, their
+// children.
+std::vector<Window> windowsByTitle(Display* d, const std::string& title) {
+    std::vector<Window> found;
+    if (title.empty()) return found;
+    Window root = DefaultRootWindow(d);
+    std::vector<unsigned long> clients = readLongProperty(d, root, atom(d, "_NET_CLIENT_LIST"), XA_WINDOW);
+    for (unsigned long w : clients)
+        if (windowTitle(d, w) == title) found.push_back(w);
+    if (!found.empty()) return found;
+    for (Window top : childrenOf(d, root)) {
+        if (windowTitle(d, top) == title) found.push_back(top);
+        for (Window inner : childrenOf(d, top))
+            if (windowTitle(d, inner) == title) found.push_back(inner);
+    }
+    return found;
+}
+
+// Hands text to one window (see the header); true when it took it.
+bool copyTo(Display* s, Window target, const std::string& text, int timeoutMs) {
+    bool received = false;
+    Window root = DefaultRootWindow(s);
+    Atom prop = atom(s, kCopyDataAtom);
+    XSetWindowAttributes attrs{};
+    attrs.override_redirect = True;
+    attrs.event_mask = PropertyChangeMask;
+    Window own = XCreateWindow(s, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
+                               CWOverrideRedirect | CWEventMask, &attrs);
+    long pid = static_cast<long>(getpid());
+    XChangeProperty(s, own, atom(s, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&pid), 1);
+    std::string host = hostName();
+    XChangeProperty(s, own, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(host.data()), static_cast<int>(host.size()));
+    XChangeProperty(s, own, prop, atom(s, "UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = target;
+    e.xclient.message_type = prop;
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = static_cast<long>(own);
+    e.xclient.data.l[1] = static_cast<long>(prop);
+    e.xclient.data.l[2] = static_cast<long>(text.size());
+    bool sent = false;
+    {
+        ErrorTrap trap(s);
+        XSendEvent(s, target, False, NoEventMask, &e);
+        sent = trap.sync() == 0;
+    }
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (sent && !received) {
+        XEvent ev;
+        while (XCheckTypedWindowEvent(s, own, PropertyNotify, &ev))
+            if (ev.xproperty.atom == prop && ev.xproperty.state == PropertyDelete) received = true;
+        if (received) break;
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline -
+                                                                          std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{ConnectionNumber(s), POLLIN, 0};
+        poll(&p, 1, static_cast<int>(left.count()));
+        XEventsQueued(s, QueuedAfterReading);
+    }
+    XDestroyWindow(s, own);
+    XSync(s, False);
+    return received;
 }
 
 }  // namespace
@@ -147,73 +222,29 @@ bool activateWindow(Display* d, WindowId w) {
 }
 
 WindowId findWindowByTitle(Display* d, const std::string& title) {
-    if (title.empty()) return 0;
-    Window root = DefaultRootWindow(d);
-    std::vector<unsigned long> clients = readLongProperty(d, root, atom(d, "_NET_CLIENT_LIST"), XA_WINDOW);
-    for (unsigned long w : clients)
-        if (windowTitle(d, w) == title) return w;
-    // Without a window manager's list: the top-level windows and, for
-    // reparenting managers that keep no list, their children.
-    for (Window top : childrenOf(d, root)) {
-        if (windowTitle(d, top) == title) return top;
-        for (Window inner : childrenOf(d, top))
-            if (windowTitle(d, inner) == title) return inner;
-    }
-    return 0;
+    const std::vector<Window> found = windowsByTitle(d, title);
+    return found.empty() ? 0 : found.front();
 }
 
 bool sendCopyCommand(Display* d, const std::string& title, const std::string& text, int timeoutMs) {
     if (text.size() > kCopyDataMax) return false;
     Display* s = XOpenDisplay(DisplayString(d));
     if (!s) return false;
-    bool received = false;
-    Window target = static_cast<Window>(findWindowByTitle(s, title));
-    if (target) {
-        Window root = DefaultRootWindow(s);
-        Atom prop = atom(s, kCopyDataAtom);
-        XSetWindowAttributes attrs{};
-        attrs.override_redirect = True;
-        attrs.event_mask = PropertyChangeMask;
-        Window own = XCreateWindow(s, root, -10, -10, 1, 1, 0, CopyFromParent, InputOnly, CopyFromParent,
-                                   CWOverrideRedirect | CWEventMask, &attrs);
-        long pid = static_cast<long>(getpid());
-        XChangeProperty(s, own, atom(s, "_NET_WM_PID"), XA_CARDINAL, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(&pid), 1);
-        std::string host = hostName();
-        XChangeProperty(s, own, XA_WM_CLIENT_MACHINE, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(host.data()), static_cast<int>(host.size()));
-        XChangeProperty(s, own, prop, atom(s, "UTF8_STRING"), 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = target;
-        e.xclient.message_type = prop;
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(own);
-        e.xclient.data.l[1] = static_cast<long>(prop);
-        e.xclient.data.l[2] = static_cast<long>(text.size());
-        bool sent = false;
-        {
-            ErrorTrap trap(s);
-            XSendEvent(s, target, False, NoEventMask, &e);
-            sent = trap.sync() == 0;
+    // Keyboards of several users can share the display (the log-on
+    // screen's and a user's): ours first, then those whose owner cannot be
+    // told (the receiver checks the sender itself); other users' never.
+    std::vector<Window> ours, unknown;
+    for (Window w : windowsByTitle(s, title)) {
+        switch (ownerOf(ownerPid(s, w))) {
+        case Owner::Us: ours.push_back(w); break;
+        case Owner::Unknown: unknown.push_back(w); break;
+        case Owner::Other: break;
         }
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (sent && !received) {
-            XEvent ev;
-            while (XCheckTypedWindowEvent(s, own, PropertyNotify, &ev))
-                if (ev.xproperty.atom == prop && ev.xproperty.state == PropertyDelete) received = true;
-            if (received) break;
-            auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd p{ConnectionNumber(s), POLLIN, 0};
-            poll(&p, 1, static_cast<int>(left.count()));
-            XEventsQueued(s, QueuedAfterReading);
-        }
-        XDestroyWindow(s, own);
-        XSync(s, False);
     }
+    ours.insert(ours.end(), unknown.begin(), unknown.end());
+    bool received = false;
+    for (Window target : ours)
+        if ((received = copyTo(s, target, text, timeoutMs))) break;
     XCloseDisplay(s);
     return received;
 }

@@ -1,7 +1,10 @@
 // Top-level windows of other applications, and the copy-command channel.
 //
-// A copy command hands a text to the top-level window whose _NET_WM_NAME
-// (or WM_NAME) equals a title:
+// A copy command hands a text to a top-level window whose _NET_WM_NAME (or
+// WM_NAME) equals a title.  Several windows may have it (keyboards of two
+// users on one display): each is tried in turn, those of this user first,
+// those whose owner cannot be told next, those of other users never, until
+// one takes the text.  With one window:
 //   1. the sender creates a small unmapped window of its own and puts the
 //      UTF-8 text on it as the property KLAVO_COPYDATA (type UTF8_STRING);
 //   2. it sends the target a ClientMessage of type KLAVO_COPYDATA (format 32,
@@ -36,8 +39,9 @@ WindowId activeWindow(Display* d);
 bool activateWindow(Display* d, WindowId w);
 WindowId findWindowByTitle(Display* d, const std::string& title);
 
-// Sends text to the window titled title and waits up to timeoutMs for it to
-// be taken.  Uses a connection of its own to the display of d.
+// Sends text to a window titled title (see above), waiting up to timeoutMs
+// for each window tried to take it.  Uses a connection of its own to the
+// display of d.
 bool sendCopyCommand(Display* d, const std::string& title, const std::string& text, int timeoutMs = 2000);
 
 enum class CopyResult {

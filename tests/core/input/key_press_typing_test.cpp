@@ -156,6 +156,36 @@ TEST_F(KeyPressTest, AllKeysAreRedrawnWhenTheModifierStateChangesOnly) {
     EXPECT_EQ(boardHost_.refreshes, refreshesBefore + 2);
 }
 
+TEST_F(KeyPressTest, ModifiersReleasedElsewhereAreUnlatchedWithoutAKeyEvent) {
+    makeOnLayout("german-standard", "de");
+    pressAll({kShift, kCtrl, kAltGr});
+    ASSERT_TRUE(board().modifiers().shift && board().modifiers().ctrl && board().modifiers().altGr);
+    // The platform's key guard let them go while the keyboard did not
+    // answer: the key state has them up.
+    clearKeyState();
+    fake().clearRecords();
+    EXPECT_TRUE(keyPress_->modifiersReleasedElsewhere());
+    EXPECT_TRUE(fake().sent.empty()) << "nothing is pressed again, nothing released twice";
+    EXPECT_FALSE(board().modifiers().shift || board().modifiers().ctrl || board().modifiers().altGr);
+    for (int code : {kShift, kCtrl, kAltGr}) EXPECT_FALSE(shownLatched(code)) << std::hex << code;
+    EXPECT_FALSE(keyPress_->modifiersReleasedElsewhere()) << "nothing changed the second time";
+    // The next letter is typed plain, with no stray modifier event around it.
+    press(Q);
+    EXPECT_EQ(fake().sent, (std::vector<SentKey>{dn(Q, 0x10), up(Q, 0x10)}));
+}
+
+TEST_F(KeyPressTest, AShiftTheUserHoldsStaysWhenTheKeyboardsKeysWereReleased) {
+    makeOnTable({keyOf(0x5B, KF_WIN, L"Win"), keyOf(kShift, KF_SHIFT, L"Shift"), keyOf(E, 0, L"e", L"E")});
+    pressAll({0x5B, kShift});
+    clearKeyState();
+    fake().observer.down[kShift] = true;  // held on the real keyboard
+    EXPECT_TRUE(keyPress_->modifiersReleasedElsewhere());
+    EXPECT_TRUE(board().modifiers().shift);
+    EXPECT_TRUE(shownLatched(kShift));
+    EXPECT_FALSE(board().modifiers().win);
+    EXPECT_FALSE(shownLatched(0x5B));
+}
+
 // ---- the kinds of typing keys ----------------------------------------------------------
 
 TEST_F(KeyPressTest, TextKeyTypesItsWholeLabel) {

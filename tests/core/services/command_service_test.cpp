@@ -127,6 +127,29 @@ TEST_F(CommandServiceTest, RefusedClientsNeverReachAConversation) {
     EXPECT_EQ(server.conversationCount(), 0u);
 }
 
+// The client side (`klavo --send`): one conversation with the service of
+// the display; another display's service, or none, is no service.
+TEST_F(CommandServiceTest, AClientHandsItsCommandToTheServiceOfItsDisplay) {
+    EXPECT_EQ(sendToCommandService(":7", "hide"), ServiceDelivery::Taken);
+    EXPECT_EQ(ran, std::vector<std::string>{"hide"});
+    ASSERT_EQ(endpoint().replies.size(), 1u);
+    EXPECT_EQ(endpoint().replies.begin()->second, (std::vector<std::string>{"OK", "OK", "OK"}))
+        << "CONNECT, EXECUTE and DISCONNECT answered";
+    EXPECT_EQ(server.conversationCount(), 0u);
+    EXPECT_EQ(sendToCommandService(":8", "show"), ServiceDelivery::NoService);
+    // A request is one line: a text of several lines takes the window's road.
+    EXPECT_EQ(sendToCommandService(":7", "hide\nshow"), ServiceDelivery::NoService);
+    EXPECT_EQ(ran, std::vector<std::string>{"hide"});
+}
+
+TEST_F(CommandServiceTest, AClientWhoseCommandEndedTheServiceGotNoAnswer) {
+    std::unique_ptr<MyServer> own;
+    own = std::make_unique<MyServer>([&](const wxString&) { own.reset(); });
+    ASSERT_TRUE(own->create(":9"));
+    EXPECT_EQ(sendToCommandService(":9", "quit"), ServiceDelivery::NoAnswer);
+    EXPECT_EQ(own, nullptr);
+}
+
 TEST(CommandServiceName, CarriesTheDisplay) {
     EXPECT_EQ(commandServiceName(":0"), "Klavo-:0");
     EXPECT_EQ(commandServiceName("localhost:10.0"), "Klavo-localhost:10.0");
