@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -155,8 +156,13 @@ int startKeyGuard(const std::string& programPath) {
         setsid();
         // dup2() onto itself would keep the close-on-exec flag.
         if (fds[0] == kGuardFd ? fcntl(kGuardFd, F_SETFD, 0) < 0 : dup2(fds[0], kGuardFd) < 0) _exit(127);
-        const long maxFd = sysconf(_SC_OPEN_MAX);
-        for (int fd = kGuardFd + 1; fd < (maxFd > 0 && maxFd < 65536 ? maxFd : 65536); ++fd) close(fd);
+        // One call where the kernel has it: until the exec the keyboard's
+        // pages are shared copy-on-write, and every one it writes meanwhile
+        // is copied, so the quicker the exec the better.
+        if (syscall(SYS_close_range, kGuardFd + 1, ~0U, 0) != 0) {
+            const long maxFd = sysconf(_SC_OPEN_MAX);
+            for (int fd = kGuardFd + 1; fd < (maxFd > 0 && maxFd < 65536 ? maxFd : 65536); ++fd) close(fd);
+        }
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0) {
             dup2(null, 0);
