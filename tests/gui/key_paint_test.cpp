@@ -453,6 +453,23 @@ TEST_F(KeyPaintPictureTest, BackgroundOnlyStyleShowsLabelsOnTheBackground) {
     EXPECT_GT(countPixels(img, wxRect(55, 20, 30, 30), dark), 10);
 }
 
+TEST_F(KeyPaintPictureTest, BackgroundPictureCoversTheColourWhereItIsOpaque) {
+    // Left half opaque blue, right half fully transparent: the style's
+    // colour (green) shows only there.
+    wxImage picture = solid(50, 25, wxColour(0, 0, 255));
+    picture.InitAlpha();
+    for (int y = 0; y < 25; ++y)
+        for (int x = 25; x < 50; ++x) picture.SetAlpha(x, y, 0);
+    writeStyle("halfbg", {{"background.png", picture}});
+    // Whatever the buffer held before does not show through.
+    canvas.dc().SetBrush(*wxRED_BRUSH);
+    canvas.dc().DrawRectangle(0, 0, 200, 100);
+    select("halfbg");
+    const wxImage img = canvas.snapshot();
+    EXPECT_TRUE(colourNear(img, 20, 50, wxColour(0, 0, 255)));
+    EXPECT_TRUE(colourNear(img, 180, 50, kBackground));
+}
+
 TEST_F(KeyPaintPictureTest, LogoKeyShowsTheLogoCentred) {
     writeStyle("logo", {{"logo.png", solid(100, 50, wxColour(255, 128, 0))}});
     select("logo");

@@ -102,8 +102,11 @@ bool KeyPainter::paintKey(const KeyPaintSpec& key, KeyPicture& picture, wxMemory
     }
     if (picture.dirty) {
         wxMemoryDC dc(picture.bitmap);
-        // What the key leaves uncovered shows the keyboard background.
-        dc.Blit(0, 0, w, h, &target, key.rect.x, key.rect.y);
+        // What the key leaves uncovered shows the keyboard background: the
+        // picture starts as a copy of the target's pixels under the key.
+        // Drawing the target's bitmap copies them in one pass; a blit makes
+        // a new bitmap of them first and draws that through a scaling.
+        dc.DrawBitmap(target.GetSelectedBitmap(), -key.rect.x, -key.rect.y, false);
         renderKey(key, dc);
         dc.SelectObject(wxNullBitmap);
         picture.dirty = false;
@@ -239,13 +242,15 @@ KeyPainter::LabelFit KeyPainter::measureLabel(const wxString& label, wxFont font
 void KeyPainter::paintBackground(wxDC& dc, const wxSize& size) {
     if (size.x < 1 || size.y < 1) return;
     const KeyboardStyle& style = styles_.active();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(style.background));
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    if (style.hasImages) {
-        const wxBitmap& background = pictureBitmap(kImageBackground, size.x, size.y);
-        if (background.IsOk()) dc.DrawBitmap(background, 0, 0, true);
+    const wxBitmap* picture = style.hasImages ? &pictureBitmap(kImageBackground, size.x, size.y) : nullptr;
+    if (picture && !picture->IsOk()) picture = nullptr;
+    // A picture without an alpha channel covers the colour.
+    if (!picture || picture->HasAlpha()) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(style.background));
+        dc.DrawRectangle(0, 0, size.x, size.y);
     }
+    if (picture) dc.DrawBitmap(*picture, 0, 0, true);
 }
 
 void KeyPainter::clearCaches() {
