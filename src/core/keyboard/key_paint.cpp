@@ -5,7 +5,9 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "core/keyboard/mirelboard.h"
 #include "core/keyboard/style_list.h"
 #include "core/text/text_manager.h"
 
@@ -274,3 +276,32 @@ const wxBitmap& KeyPainter::pictureBitmap(int list, int w, int h) {
     return it->second;
 }
 
+// ---- the keyboard ----------------------------------------------------------------
+
+wxBitmap createKeyboardBuffer(const wxSize& size) {
+    wxBitmap buffer;
+    buffer.Create(size, 24);
+    return buffer;
+}
+
+void paintKeyboard(Mirelboard& board, wxBitmap& buffer, const wxRect& area) {
+    wxMemoryDC dc(buffer);
+    dc.SetClippingRegion(area);
+    KeyPainter& painter = board.painter();
+    painter.paintBackground(dc, buffer.GetSize());
+    const std::uint32_t visibleLayers = board.layers().visible;
+    for (const auto& keyPtr : board.keys()) {
+        KeyboardKey& key = *keyPtr;
+        if (!key.visible || !(key.layerBit & visibleLayers)) continue;
+        const KeyPaintSpec look = board.paintSpec(key);
+        if (!look.rect.Intersects(area)) continue;
+        auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
+        if (!picture) {
+            picture = std::make_shared<KeyPicture>();
+            key.picture = picture;
+        }
+        if (key.dirty) picture->markDirty();
+        painter.paintKey(look, *picture, dc);
+        key.dirty = false;
+    }
+}

@@ -4,18 +4,9 @@
 // (KeyPicture) and is re-rendered only when it is marked dirty; painting a
 // clean key only copies its picture.
 //
-// The keyboard paints its keys with a thin loop:
-//
-//   for (KeyboardKey& key : keys) {
-//       if (!key.visible || !(key.layerBit & actlayer_mask_visible)) continue;
-//       KeyPaintSpec look;
-//       look.rect = key.pixelRect();   // the whole client area for 0x41B
-//       look.label = currentLabel(key);
-//       look.code = key.code;  look.flags = key.flags;
-//       look.hover = key.hover;  look.pressed = key.pressed;  look.latched = key.latched;
-//       look.dwellProgress = key.dwellProgress;
-//       painter.paintKey(look, key.picture, backBuffer);
-//   }
+// The keyboard window paints through paintKeyboard() into a back buffer made
+// by createKeyboardBuffer(): the background of the area, then every visible
+// key that meets the area.  The paint benchmark runs the same function.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -32,6 +23,7 @@
 class wxDC;
 class wxMemoryDC;
 class KeyboardStyleList;
+class Mirelboard;
 
 namespace keypaint {
 // Key codes drawn in their own way.
@@ -205,3 +197,13 @@ private:
     std::map<LabelFitKey, LabelFit> labelFits_;
 };
 
+// The back buffer the keyboard is painted into, `size` large.  Without an
+// alpha channel: the window is opaque (its transparency is the window's
+// own), and copies between opaque bitmaps are plain copies of the rows.
+wxBitmap createKeyboardBuffer(const wxSize& size);
+
+// Paints the part `area` of the keyboard into its back buffer: the style's
+// background, then every visible key that meets the area, in key order, from
+// its kept picture; a dirty key's picture is rendered anew first and the key
+// is clean afterwards.
+void paintKeyboard(Mirelboard& board, wxBitmap& buffer, const wxRect& area);
