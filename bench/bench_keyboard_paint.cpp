@@ -1,8 +1,9 @@
 // Painting speed of the real keyboard: the keyboard model (Mirelboard) with
 // the default profile (Automatic standard layout, navigation page, titanium
-// style) fitted to 3840 pixels width, painted the way the keyboard window
-// paints: into a back buffer, the background of the area, then every visible
-// key that meets the area through its cached picture.
+// style) fitted to 3840 pixels width, painted by the function the keyboard
+// window paints with (paintKeyboard): into a back buffer, the background of
+// the area, then every visible key that meets the area through its cached
+// picture.
 //
 // Prints medians over the repetitions of
 //   - full repaint: every key dirty, the whole window painted;
@@ -16,7 +17,6 @@
 // Needs a display (run it under xvfb-run -a).
 #include <wx/app.h>
 #include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -76,28 +76,6 @@ public:
         return r;
     }
 };
-
-// What the keyboard window does for an invalidated area.
-void paintArea(Mirelboard& board, wxBitmap& buffer, const wxRect& area) {
-    wxMemoryDC mdc(buffer);
-    mdc.SetClippingRegion(area);
-    board.painter().paintBackground(mdc, buffer.GetSize());
-    const std::uint32_t visibleLayers = board.layers().visible;
-    for (const auto& keyPtr : board.keys()) {
-        KeyboardKey& key = *keyPtr;
-        if (!key.visible || !(key.layerBit & visibleLayers)) continue;
-        const KeyPaintSpec look = board.paintSpec(key);
-        if (!look.rect.Intersects(area)) continue;
-        auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
-        if (!picture) {
-            picture = std::make_shared<KeyPicture>();
-            key.picture = picture;
-        }
-        if (key.dirty) picture->markDirty();
-        board.painter().paintKey(look, *picture, mdc);
-        key.dirty = false;
-    }
-}
 
 using Clock = std::chrono::steady_clock;
 
@@ -188,24 +166,23 @@ int main(int argc, char** argv) {
     for (const auto& key : board.keys())
         if (key->visible && (key->layerBit & board.layers().visible)) ++shown;
 
-    wxBitmap buffer;
-    buffer.Create(size, 32);
+    wxBitmap buffer = createKeyboardBuffer(size);
 
     // First paint: the style's pictures are scaled to the key sizes.
     board.markAllDirty();
     Clock::time_point t = Clock::now();
-    paintArea(board, buffer, wxRect(size));
+    paintKeyboard(board, buffer, wxRect(size));
     const double first = msSince(t);
 
     std::vector<double> full, clean, one;
     for (int i = 0; i < iterations; ++i) {
         board.markAllDirty();
         t = Clock::now();
-        paintArea(board, buffer, wxRect(size));
+        paintKeyboard(board, buffer, wxRect(size));
         full.push_back(msSince(t));
 
         t = Clock::now();
-        paintArea(board, buffer, wxRect(size));
+        paintKeyboard(board, buffer, wxRect(size));
         clean.push_back(msSince(t));
     }
 
@@ -217,7 +194,7 @@ int main(int argc, char** argv) {
         board.painter().clearCaches();
         board.markAllDirty();
         t = Clock::now();
-        paintArea(board, buffer, wxRect(size));
+        paintKeyboard(board, buffer, wxRect(size));
         rebuilt.push_back(msSince(t));
     }
 
@@ -233,7 +210,7 @@ int main(int argc, char** argv) {
         t = Clock::now();
         key->hover = !key->hover;
         board.invalidateKey(*key);
-        paintArea(board, buffer, host.takeInvalid());
+        paintKeyboard(board, buffer, host.takeInvalid());
         one.push_back(msSince(t));
     }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "core/keyboard/key_paint.h"
 #include "core/keyboard/style_list.h"
@@ -197,6 +198,42 @@ TEST_F(KeyPaintTest, LongLabelStaysOffTheOutline) {
     }
 }
 
+TEST_F(KeyPaintTest, MeasuredLabelsFollowTheirBoxAndPointSize) {
+    // The painter keeps the size it measured for a label; another box or
+    // point size measures the label anew.
+    KeyboardStyle& s = styles.active();
+    const wxString label = "MMMMMMMMMM";
+    struct Case {
+        double x, width;  // label box as fractions of the 100-pixel key
+        int points;
+    };
+    const Case cases[] = {{0.25, 0.5, 14}, {0.375, 0.25, 14}, {0.25, 0.5, 14}, {0.375, 0.25, 28}};
+    for (const Case& c : cases) {
+        s.print_x_offset = c.x;
+        s.print_width = c.width;
+        painter.setPointSize(c.points);
+        const int left = 20 + int(100 * c.x), right = left + int(100 * c.width);
+        SCOPED_TRACE(testing::Message() << "box " << left << ".." << right << ", " << c.points << " pt");
+        const wxImage img = paint(key(label));
+        EXPECT_GT(countPixels(img, wxRect(left, 14, right - left, 42), dark), 10);
+        // Glyphs may overhang their advance by a pixel or two.
+        EXPECT_EQ(countPixels(img, wxRect(26, 18, left - 2 - 26, 34), dark), 0);
+        EXPECT_EQ(countPixels(img, wxRect(right + 2, 18, 112 - right - 2, 34), dark), 0);
+    }
+    // A short label at the larger size is taller than at the smaller one.
+    s.print_x_offset = 0;
+    s.print_width = 1;
+    auto inkRows = [&](int points) {
+        painter.setPointSize(points);
+        const wxImage img = paint(key("W"));
+        int rows = 0;
+        for (int y = 12; y < 58; ++y) rows += countPixels(img, wxRect(24, y, 92, 1), dark) > 0;
+        return rows;
+    };
+    const int small = inkRows(14);
+    EXPECT_GT(inkRows(28), small + 5);
+}
+
 TEST_F(KeyPaintTest, SymbolFontKeysDrawTheirMappedGlyph) {
     KeyPaintSpec k = key(wxString::FromUTF8("\xE2\x9A\x99"));  // U+2699 gear
     k.flags = keypaint::kFlagSymbolFont1;
@@ -359,6 +396,53 @@ TEST_F(KeyPaintPictureTest, SameSizedFacesShareOneConvertedBitmap) {
     EXPECT_EQ(painter.cachedBitmaps(), 0u);
 }
 
+TEST_F(KeyPaintPictureTest, EveryKeySizeKeepsItsConvertedPicture) {
+    // A keyboard has more key sizes than a picture keeps scaled copies of:
+    // a repaint of every key scales and converts no picture again.
+    writeStyle("pics", {{"key00.png", solid(20, 10, wxColour(255, 0, 0))}});
+    select("pics");
+    painter.clearCaches();
+    constexpr int kSizes = 2 * int(StyleImage::kCacheCapacity) - 4;
+    std::vector<KeyPicture> pictures(kSizes);
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < kSizes; ++i) {
+            KeyPaintSpec k = key();
+            k.rect = wxRect(2, 2, 20 + i, 30);
+            pictures[i].markDirty();
+            ASSERT_TRUE(painter.paintKey(k, pictures[i], canvas.dc()));
+        }
+        EXPECT_EQ(painter.cachedBitmaps(), std::size_t(kSizes)) << "round " << round;
+    }
+    const wxImage img = canvas.snapshot();
+    EXPECT_TRUE(colourNear(img, 10, 15, wxColour(255, 0, 0)));
+    EXPECT_TRUE(colourNear(img, 2 + 20 + kSizes - 2, 15, wxColour(255, 0, 0)));
+    EXPECT_TRUE(colourNear(img, 2 + 20 + kSizes + 1, 15, kBackground));
+}
+
+TEST_F(KeyPaintPictureTest, KeptPicturesFollowTheStyleAndItsPictures) {
+    // (Named unlike the built-in colour themes.)
+    writeStyle("redpics", {{"key00.png", solid(20, 10, wxColour(255, 0, 0))},
+                       {"background.png", solid(20, 10, wxColour(90, 90, 160))}});
+    writeStyle("bluepics", {{"key00.png", solid(20, 10, wxColour(0, 0, 255))},
+                        {"background.png", solid(20, 10, wxColour(160, 90, 90))}});
+    ASSERT_EQ(styles.loadStyles(dir), 2);
+    for (const char* name : {"redpics", "bluepics", "redpics"}) {
+        ASSERT_TRUE(styles.selectStyle(styles.styleIndexByName(name, -1)));
+        const bool red = wxString(name) == "redpics";
+        SCOPED_TRACE(name);
+        // The same sizes as before: the kept bitmaps of the other style must
+        // not be drawn.
+        const wxImage img = paint(key());
+        EXPECT_TRUE(colourNear(img, 70, 35, red ? wxColour(255, 0, 0) : wxColour(0, 0, 255)));
+        EXPECT_TRUE(colourNear(img, 5, 5, red ? wxColour(90, 90, 160) : wxColour(160, 90, 90)));
+    }
+    // The scaled copies dropped (as at a key build) and the picture changed
+    // in place: the next paint shows the new pixels.
+    styles.active().images[kImageKey00].front() = StyleImage(solid(20, 10, wxColour(0, 255, 0)));
+    styles.clearImageCaches();
+    EXPECT_TRUE(colourNear(paint(key()), 70, 35, wxColour(0, 255, 0)));
+}
+
 TEST_F(KeyPaintPictureTest, BackgroundOnlyStyleShowsLabelsOnTheBackground) {
     writeStyle("bgonly", {{"background.png", solid(50, 25, wxColour(90, 90, 160))}});
     select("bgonly");
@@ -367,6 +451,23 @@ TEST_F(KeyPaintPictureTest, BackgroundOnlyStyleShowsLabelsOnTheBackground) {
     img = paint(key("W"));
     EXPECT_TRUE(colourNear(img, 25, 15, wxColour(90, 90, 160)));  // no face drawn
     EXPECT_GT(countPixels(img, wxRect(55, 20, 30, 30), dark), 10);
+}
+
+TEST_F(KeyPaintPictureTest, BackgroundPictureCoversTheColourWhereItIsOpaque) {
+    // Left half opaque blue, right half fully transparent: the style's
+    // colour (green) shows only there.
+    wxImage picture = solid(50, 25, wxColour(0, 0, 255));
+    picture.InitAlpha();
+    for (int y = 0; y < 25; ++y)
+        for (int x = 25; x < 50; ++x) picture.SetAlpha(x, y, 0);
+    writeStyle("halfbg", {{"background.png", picture}});
+    // Whatever the buffer held before does not show through.
+    canvas.dc().SetBrush(*wxRED_BRUSH);
+    canvas.dc().DrawRectangle(0, 0, 200, 100);
+    select("halfbg");
+    const wxImage img = canvas.snapshot();
+    EXPECT_TRUE(colourNear(img, 20, 50, wxColour(0, 0, 255)));
+    EXPECT_TRUE(colourNear(img, 180, 50, kBackground));
 }
 
 TEST_F(KeyPaintPictureTest, LogoKeyShowsTheLogoCentred) {

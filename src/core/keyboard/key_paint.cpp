@@ -5,7 +5,9 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <memory>
 
+#include "core/keyboard/mirelboard.h"
 #include "core/keyboard/style_list.h"
 #include "core/text/text_manager.h"
 
@@ -28,8 +30,11 @@ KeyFonts KeyFonts::create(int pointSize) {
 }
 
 const wxFont& KeyFonts::forFlags(std::uint32_t flags) const {
-    if (flags & kFlagSymbolFont1) return symbol1;
-    if (flags & kFlagSymbolFont2) return symbol2;
+    switch (fontKind(flags)) {
+        case KeyFontKind::Symbol1: return symbol1;
+        case KeyFontKind::Symbol2: return symbol2;
+        case KeyFontKind::Text: break;
+    }
     return text;
 }
 
@@ -57,6 +62,7 @@ void KeyPainter::setPointSize(int points) {
     if (points == pointSize_) return;
     pointSize_ = points;
     fonts_ = KeyFonts();  // remade at the new size when next used
+    labelFits_.clear();
 }
 
 bool KeyPainter::setClearType(bool on) {
@@ -98,8 +104,11 @@ bool KeyPainter::paintKey(const KeyPaintSpec& key, KeyPicture& picture, wxMemory
     }
     if (picture.dirty) {
         wxMemoryDC dc(picture.bitmap);
-        // What the key leaves uncovered shows the keyboard background.
-        dc.Blit(0, 0, w, h, &target, key.rect.x, key.rect.y);
+        // What the key leaves uncovered shows the keyboard background: the
+        // picture starts as a copy of the target's pixels under the key.
+        // Drawing the target's bitmap copies them in one pass; a blit makes
+        // a new bitmap of them first and draws that through a scaling.
+        dc.DrawBitmap(target.GetSelectedBitmap(), -key.rect.x, -key.rect.y, false);
         renderKey(key, dc);
         dc.SelectObject(wxNullBitmap);
         picture.dirty = false;
@@ -115,10 +124,9 @@ void KeyPainter::renderKey(const KeyPaintSpec& key, wxDC& dc) {
     const int state = KeyboardStyle::stateIndex(key.down(), key.hover);
 
     if (key.code == kLogoKey) {
-        const wxImage logo = styles_.logoFor(size.x, size.y);
+        const wxBitmap& logo = pictureBitmap(kImageLogo, size.x, size.y);
         if (logo.IsOk())
-            dc.DrawBitmap(bitmapFor(logo), (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2,
-                          true);
+            dc.DrawBitmap(logo, (size.x - logo.GetWidth()) / 2, (size.y - logo.GetHeight()) / 2, true);
         return;
     }
     if (key.code == kMoveOverlay) {
@@ -153,8 +161,8 @@ void KeyPainter::drawFace(wxDC& dc, int stateIndex, const wxSize& size) {
     const KeyboardStyle& style = styles_.active();
     if (style.hasImages) {
         // Without a picture for this state the face stays empty.
-        const wxImage face = styles_.imageFor(stateIndex, size.x, size.y);
-        if (face.IsOk()) dc.DrawBitmap(bitmapFor(face), 0, 0, true);
+        const wxBitmap& face = pictureBitmap(stateIndex, size.x, size.y);
+        if (face.IsOk()) dc.DrawBitmap(face, 0, 0, true);
         return;
     }
     const ColourSet& set = style.sets[stateIndex];
@@ -196,47 +204,104 @@ void KeyPainter::drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size
         const wxRect inside = box.Intersect(wxRect(inset, 0, size.x - 2 * inset, size.y));
         if (inside.width > 0) box = inside;
     }
-    wxCoord lw = 0, lh = 0;
-    dc.GetMultiLineTextExtent(key.label, &lw, &lh);
-    int shrunk = shrunkPointSize(points, lw, box.width);
+    // Measuring a label costs as much as drawing it; a label measured for
+    // this font and box before keeps its size.
+    const LabelFitKey fitKey{key.label, int(fontKind(key.flags)), points, box.width};
+    auto fit = labelFits_.find(fitKey);
+    if (fit == labelFits_.end()) {
+        if (labelFits_.size() >= kLabelFitCapacity) labelFits_.clear();
+        fit = labelFits_.emplace(fitKey, measureLabel(key.label, font, points, box.width, dc)).first;
+    }
+    const auto [shrunk, lw, lh] = fit->second;
     if (shrunk != points) {
         // Only this key's label gets smaller; the shared font is untouched.
         font.SetPointSize(shrunk);
         dc.SetFont(font);
-        dc.GetMultiLineTextExtent(key.label, &lw, &lh);
-        // Hinted text does not scale exactly with the point size: a label
-        // still too wide steps down until it fits.
-        while (lw > box.width && shrunk > 1) {
-            font.SetPointSize(--shrunk);
-            dc.SetFont(font);
-            dc.GetMultiLineTextExtent(key.label, &lw, &lh);
-        }
     }
     dc.DrawText(key.label, (box.width - lw) / 2 + box.x, (box.height - lh) / 2 + box.y);
+}
+
+KeyPainter::LabelFit KeyPainter::measureLabel(const wxString& label, wxFont font, int points, int boxWidth,
+                                              wxDC& dc) {
+    wxCoord lw = 0, lh = 0;
+    dc.GetMultiLineTextExtent(label, &lw, &lh);
+    int shrunk = shrunkPointSize(points, lw, boxWidth);
+    if (shrunk != points) {
+        font.SetPointSize(shrunk);
+        dc.SetFont(font);
+        dc.GetMultiLineTextExtent(label, &lw, &lh);
+        // Hinted text does not scale exactly with the point size: a label
+        // still too wide steps down until it fits.
+        while (lw > boxWidth && shrunk > 1) {
+            font.SetPointSize(--shrunk);
+            dc.SetFont(font);
+            dc.GetMultiLineTextExtent(label, &lw, &lh);
+        }
+    }
+    return LabelFit{shrunk, lw, lh};
 }
 
 void KeyPainter::paintBackground(wxDC& dc, const wxSize& size) {
     if (size.x < 1 || size.y < 1) return;
     const KeyboardStyle& style = styles_.active();
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.SetBrush(wxBrush(style.background));
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    if (style.hasImages) {
-        const wxImage background = styles_.imageFor(kImageBackground, size.x, size.y);
-        if (background.IsOk()) dc.DrawBitmap(bitmapFor(background), 0, 0, true);
+    const wxBitmap* picture = style.hasImages ? &pictureBitmap(kImageBackground, size.x, size.y) : nullptr;
+    if (picture && !picture->IsOk()) picture = nullptr;
+    // A picture without an alpha channel covers the colour.
+    if (!picture || picture->HasAlpha()) {
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(wxBrush(style.background));
+        dc.DrawRectangle(0, 0, size.x, size.y);
     }
+    if (picture) dc.DrawBitmap(*picture, 0, 0, true);
 }
 
-const wxBitmap& KeyPainter::bitmapFor(const wxImage& image) {
-    // The style list hands out the same scaled copy (same pixel data) for
-    // the same picture and size, so the data identifies the conversion.
-    for (auto it = bitmaps_.begin(); it != bitmaps_.end(); ++it) {
-        if (it->first.GetRefData() == image.GetRefData()) {
-            if (it != bitmaps_.begin()) bitmaps_.splice(bitmaps_.begin(), bitmaps_, it);
-            return bitmaps_.front().second;
-        }
+void KeyPainter::clearCaches() {
+    pictures_.clear();
+    labelFits_.clear();
+}
+
+std::size_t KeyPainter::cachedBitmaps() const {
+    return std::count_if(pictures_.begin(), pictures_.end(), [](const auto& p) { return p.second.IsOk(); });
+}
+
+const wxBitmap& KeyPainter::pictureBitmap(int list, int w, int h) {
+    if (picturesGeneration_ != styles_.pictureGeneration()) {
+        pictures_.clear();
+        picturesGeneration_ = styles_.pictureGeneration();
     }
-    if (bitmaps_.size() >= kBitmapCacheCapacity) bitmaps_.pop_back();
-    bitmaps_.emplace_front(image, wxBitmap(image));
-    return bitmaps_.front().second;
+    const auto [it, added] = pictures_.try_emplace(PictureSize{list, w, h});
+    if (!added) return it->second;
+    const wxImage image = list == kImageLogo ? styles_.logoFor(w, h) : styles_.imageFor(list, w, h);
+    if (image.IsOk()) it->second = wxBitmap(image);
+    return it->second;
+}
+
+// ---- the keyboard ----------------------------------------------------------------
+
+wxBitmap createKeyboardBuffer(const wxSize& size) {
+    wxBitmap buffer;
+    buffer.Create(size, 24);
+    return buffer;
+}
+
+void paintKeyboard(Mirelboard& board, wxBitmap& buffer, const wxRect& area) {
+    wxMemoryDC dc(buffer);
+    dc.SetClippingRegion(area);
+    KeyPainter& painter = board.painter();
+    painter.paintBackground(dc, buffer.GetSize());
+    const std::uint32_t visibleLayers = board.layers().visible;
+    for (const auto& keyPtr : board.keys()) {
+        KeyboardKey& key = *keyPtr;
+        if (!key.visible || !(key.layerBit & visibleLayers)) continue;
+        const KeyPaintSpec look = board.paintSpec(key);
+        if (!look.rect.Intersects(area)) continue;
+        auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
+        if (!picture) {
+            picture = std::make_shared<KeyPicture>();
+            key.picture = picture;
+        }
+        if (key.dirty) picture->markDirty();
+        painter.paintKey(look, *picture, dc);
+        key.dirty = false;
+    }
 }

@@ -4,18 +4,9 @@
 // (KeyPicture) and is re-rendered only when it is marked dirty; painting a
 // clean key only copies its picture.
 //
-// The keyboard paints its keys with a thin loop:
-//
-//   for (KeyboardKey& key : keys) {
-//       if (!key.visible || !(key.layerBit & actlayer_mask_visible)) continue;
-//       KeyPaintSpec look;
-//       look.rect = key.pixelRect();   // the whole client area for 0x41B
-//       look.label = currentLabel(key);
-//       look.code = key.code;  look.flags = key.flags;
-//       look.hover = key.hover;  look.pressed = key.pressed;  look.latched = key.latched;
-//       look.dwellProgress = key.dwellProgress;
-//       painter.paintKey(look, key.picture, backBuffer);
-//   }
+// The keyboard window paints through paintKeyboard() into a back buffer made
+// by createKeyboardBuffer(): the background of the area, then every visible
+// key that meets the area.  The paint benchmark runs the same function.
 #pragma once
 
 #include <wx/bitmap.h>
@@ -26,12 +17,13 @@
 #include <wx/string.h>
 
 #include <cstdint>
-#include <list>
-#include <utility>
+#include <map>
+#include <tuple>
 
 class wxDC;
 class wxMemoryDC;
 class KeyboardStyleList;
+class Mirelboard;
 
 namespace keypaint {
 // Key codes drawn in their own way.
@@ -77,6 +69,14 @@ struct KeyPicture {
 // Font quality of the labels: ClearType (option "usecleartype", default on)
 // or plain antialiasing.  Kept as a setting for the platform's text output.
 enum class FontQuality { ClearType, Antialiased };
+
+// Which of the label fonts a key's flags choose.
+enum class KeyFontKind { Text, Symbol1, Symbol2 };
+inline KeyFontKind fontKind(std::uint32_t flags) {
+    if (flags & keypaint::kFlagSymbolFont1) return KeyFontKind::Symbol1;
+    if (flags & keypaint::kFlagSymbolFont2) return KeyFontKind::Symbol2;
+    return KeyFontKind::Text;
+}
 
 // The three label fonts at one point size.
 struct KeyFonts {
@@ -133,10 +133,11 @@ public:
     // picture if it has one.
     void paintBackground(wxDC& dc, const wxSize& size);
 
-    // Drops the bitmaps made from style pictures (with the style list's
-    // caches, at every key build and style change).
-    void clearCaches() { bitmaps_.clear(); }
-    std::size_t cachedBitmaps() const { return bitmaps_.size(); }
+    // Drops the bitmaps made from style pictures and the measured labels.
+    // The bitmaps also go by themselves when the style list's pictures
+    // change (a style selected, its scaled copies emptied at a key build).
+    void clearCaches();
+    std::size_t cachedBitmaps() const;
 
     // Geometry used by renderKey.
     wxRect labelBox(const wxSize& keySize) const;
@@ -150,9 +151,17 @@ public:
 
 private:
     void drawFace(wxDC& dc, int stateIndex, const wxSize& size);
-    // The bitmap of a scaled style picture, converted once per picture.
-    const wxBitmap& bitmapFor(const wxImage& image);
+    // The bitmap of the active style's picture `list` at w x h (the logo:
+    // fitted into w x h), scaled and converted once per list and size; an
+    // invalid bitmap when the style has no such picture.
+    const wxBitmap& pictureBitmap(int list, int w, int h);
     void drawLabel(const KeyPaintSpec& key, wxDC& dc, const wxSize& size, int stateIndex);
+    // The point size a label is drawn at in a box `boxWidth` wide (from
+    // `points` down), and the label's extent at that size.
+    struct LabelFit {
+        int points, width, height;
+    };
+    static LabelFit measureLabel(const wxString& label, wxFont font, int points, int boxWidth, wxDC& dc);
 
     KeyboardStyleList& styles_;
     KeyFonts fonts_;
@@ -162,8 +171,39 @@ private:
     bool dwellMode_ = false;
     bool clearType_ = true;
     int transparency_ = 0;
-    // Recently drawn style pictures and their bitmaps.  Each entry holds the
-    // picture itself, so its pixel data (the key) stays alive and unique.
-    static constexpr std::size_t kBitmapCacheCapacity = 48;
-    std::list<std::pair<wxImage, wxBitmap>> bitmaps_;
+    // The style pictures at the sizes they are drawn at, by list and size,
+    // for the style list's picture generation `picturesGeneration_`.  A
+    // keyboard has a few dozen key sizes at most, and every relayout starts
+    // a new generation.
+    struct PictureSize {
+        int list, width, height;
+        bool operator<(const PictureSize& o) const {
+            return std::tie(list, width, height) < std::tie(o.list, o.width, o.height);
+        }
+    };
+    std::map<PictureSize, wxBitmap> pictures_;
+    unsigned picturesGeneration_ = 0;
+    // Labels measured before, by text, font, point size and box width.  The
+    // proposal keys bring new words all the time: the map is emptied when it
+    // is full.
+    struct LabelFitKey {
+        wxString label;
+        int font, points, boxWidth;
+        bool operator<(const LabelFitKey& o) const {
+            return std::tie(font, points, boxWidth, label) < std::tie(o.font, o.points, o.boxWidth, o.label);
+        }
+    };
+    static constexpr std::size_t kLabelFitCapacity = 2048;
+    std::map<LabelFitKey, LabelFit> labelFits_;
 };
+
+// The back buffer the keyboard is painted into, `size` large.  Without an
+// alpha channel: the window is opaque (its transparency is the window's
+// own), and copies between opaque bitmaps are plain copies of the rows.
+wxBitmap createKeyboardBuffer(const wxSize& size);
+
+// Paints the part `area` of the keyboard into its back buffer: the style's
+// background, then every visible key that meets the area, in key order, from
+// its kept picture; a dirty key's picture is rendered anew first and the key
+// is clean afterwards.
+void paintKeyboard(Mirelboard& board, wxBitmap& buffer, const wxRect& area);

@@ -462,6 +462,7 @@ bool KeyboardStyleList::selectStyle(int index) {
     if (index != active_) styles_[active_].releaseImages();
     active_ = index;
     styles_[active_].loadImages();
+    ++pictureGeneration_;
     return true;
 }
 
@@ -499,9 +500,15 @@ wxImage KeyboardStyleList::logoFor(int w, int h) {
     return logo->scaled(size.x, size.y);
 }
 
+void KeyboardStyleList::setProgramLogo(const wxImage& logo) {
+    programLogo_ = StyleImage(logo);
+    ++pictureGeneration_;
+}
+
 void KeyboardStyleList::clearImageCaches() {
     for (KeyboardStyle& style : styles_) style.clearImageCaches();
     programLogo_.clearCache();
+    ++pictureGeneration_;
 }
 
 void KeyboardStyleList::applyUserColours(const UserColourScheme& scheme) {

@@ -120,10 +120,14 @@ public:
     // relatively wider than the box, else full height.  The caller centres it.
     wxImage logoFor(int w, int h);
     // The program's own logo, used when the active style has none.
-    void setProgramLogo(const wxImage& logo) { programLogo_ = StyleImage(logo); }
+    void setProgramLogo(const wxImage& logo);
 
     // Empties the scaled copies of every loaded picture (at every key build).
     void clearImageCaches();
+    // Counts the changes of the pictures imageFor and logoFor hand out (a
+    // style selected, the scaled copies emptied, the program logo set): what
+    // was made from them before a change is out of date.
+    unsigned pictureGeneration() const { return pictureGeneration_; }
 
     // Applies the user's colour scheme to the "userdefined" theme.
     void applyUserColours(const UserColourScheme& scheme);
@@ -132,6 +136,7 @@ private:
     std::vector<KeyboardStyle> styles_;
     int active_ = 0;
     StyleImage programLogo_;
+    unsigned pictureGeneration_ = 0;
 };
 
 // Size of a w0 x h0 picture fitted into w x h with its aspect ratio kept.

@@ -487,11 +487,11 @@ void mainFrame::onPaint(wxPaintEvent&) {
     }
     const bool fresh = !backBuffer_.IsOk() || backBuffer_.GetSize() != size;
     if (fresh) {
-        backBuffer_.Create(size, 32);
+        backBuffer_ = createKeyboardBuffer(size);
         keyboard_->markAllDirty();
     }
     wxRegion region = fresh ? wxRegion(wxRect(size)) : GetUpdateRegion();
-    for (wxRegionIterator it(region); it; ++it) paintInto(it.GetRect());
+    for (wxRegionIterator it(region); it; ++it) paintKeyboard(*keyboard_, backBuffer_, it.GetRect());
     wxMemoryDC mdc(backBuffer_);
     for (wxRegionIterator it(region); it; ++it) {
         const wxRect r = it.GetRect();
@@ -500,27 +500,6 @@ void mainFrame::onPaint(wxPaintEvent&) {
     if (!painted_) {
         painted_ = true;
         logStartupStage("first paint");
-    }
-}
-
-void mainFrame::paintInto(const wxRect& area) {
-    wxMemoryDC mdc(backBuffer_);
-    mdc.SetClippingRegion(area);
-    keyboard_->painter().paintBackground(mdc, backBuffer_.GetSize());
-    const std::uint32_t visibleLayers = keyboard_->layers().visible;
-    for (const auto& keyPtr : keyboard_->keys()) {
-        KeyboardKey& key = *keyPtr;
-        if (!key.visible || !(key.layerBit & visibleLayers)) continue;
-        const KeyPaintSpec look = keyboard_->paintSpec(key);
-        if (!look.rect.Intersects(area)) continue;
-        auto picture = std::static_pointer_cast<KeyPicture>(key.picture);
-        if (!picture) {
-            picture = std::make_shared<KeyPicture>();
-            key.picture = picture;
-        }
-        if (key.dirty) picture->markDirty();
-        keyboard_->painter().paintKey(look, *picture, mdc);
-        key.dirty = false;
     }
 }
 

@@ -144,8 +144,6 @@ private:
     void onGeometryChanged(wxEvent& event);
     // The window's rectangle, or the last one it had while shown.
     wxRect currentRect() const;
-    // Draws the keys that meet the rectangle into the back buffer.
-    void paintInto(const wxRect& area);
     // Pointer events.
     void onLeftDown(wxMouseEvent& event);
     void onLeftUp(wxMouseEvent& event);
