@@ -43,6 +43,7 @@ public:
     void setBackgroundColour(const wxColour&) override {}
     void applyTransparency(int) override {}
     void keyMetricsChanged() override {}
+    void showProblem(const wxString&) override {}
 
     wxRect takeInvalid() {
         const wxRect r = invalid;
