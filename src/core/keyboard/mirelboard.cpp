@@ -506,9 +506,11 @@ void Mirelboard::checkSize() {
 
 void Mirelboard::setScale(double scalex, double ratio, bool refresh) {
     if (scalex > 0) profile_.scaleX = std::max(scalex, KeyboardProfile::kMinScaleX);
-    // The size ratio stays within what the Visual page offers, also when a
-    // resize or a requested window size asks for keys of other proportions.
-    if (ratio > 0) profile_.scaleRatio = profilestep::kScaleRatio.within(ratio);
+    // The window's own geometry (its resize handles, a requested place such
+    // as "y=0") may ask for proportions the Visual page does not offer: the
+    // keyboard takes them as asked; what is read from the file is pulled
+    // into the page's range (readKeyboardProfile()).
+    if (ratio > 0) profile_.scaleRatio = ratio;
     updateDerivedValues(refresh);
 }
 

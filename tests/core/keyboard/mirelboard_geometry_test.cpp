@@ -417,11 +417,10 @@ TEST_F(GeometryTest, SettersKeepTheirLimits) {
     EXPECT_DOUBLE_EQ(b.scaleX(), 12.0);
     EXPECT_DOUBLE_EQ(b.scaleRatio(), 0.8);
     EXPECT_EQ(host_.metricChanges, before + 1);  // no refresh asked
-    // The size ratio keeps to what the Visual page offers, whoever asks.
-    b.setScale(0, 10.0, false);
-    EXPECT_DOUBLE_EQ(b.scaleRatio(), 1.5);
-    b.setScale(0, 0.1, false);
-    EXPECT_DOUBLE_EQ(b.scaleRatio(), 0.5);
+    // The window's own geometry may ask for proportions the page does not
+    // offer (a keyboard placed to fill the screen below y=0).
+    b.setScale(0, 1.9, false);
+    EXPECT_DOUBLE_EQ(b.scaleRatio(), 1.9);
     b.setScale(0, 0.8, false);
     b.setSpacing(-0.2, 0);
     EXPECT_DOUBLE_EQ(b.spacingX(), 0.0);
