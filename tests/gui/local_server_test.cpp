@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -386,6 +387,75 @@ TEST_F(PosixLocalServerTest, CommandsOfAClientThatHungUpStillRun) {
         }
         EXPECT_EQ(server.conversationCount(), 0u);
     }
+    install(nullptr);
+}
+
+// The toolkit's X events for a test: a source of the toolkit's priority
+// that, as GDK does, takes one pending event per turn of the main loop.
+struct ToolkitEvents {
+    GSource source;
+    int* pending;
+};
+
+GSourceFuncs toolkitEventFuncs = {
+    [](GSource* s, gint* timeout) -> gboolean {
+        *timeout = -1;
+        return *reinterpret_cast<ToolkitEvents*>(s)->pending > 0;
+    },
+    [](GSource* s) -> gboolean { return *reinterpret_cast<ToolkitEvents*>(s)->pending > 0; },
+    [](GSource* s, GSourceFunc, gpointer) -> gboolean {
+        --*reinterpret_cast<ToolkitEvents*>(s)->pending;
+        return G_SOURCE_CONTINUE;
+    },
+    nullptr,
+    nullptr,
+    nullptr};
+
+// Commands make X events (a "y=" moves and resizes the window, and asks the
+// server where it is).  A client that sends command after command must not
+// keep the toolkit from taking them: they would pile up in the connection's
+// queue (memory that Xlib keeps), and the window would not be drawn.
+TEST_F(PosixLocalServerTest, ACommandBurstLetsTheToolkitsEventsThroughBetweenCommands) {
+    install(createX11Platform());
+    constexpr int kCommands = 2000;
+    int pending = 0, mostPending = 0, ran = 0;
+    GSource* events = g_source_new(&toolkitEventFuncs, sizeof(ToolkitEvents));
+    reinterpret_cast<ToolkitEvents*>(events)->pending = &pending;
+    g_source_set_priority(events, G_PRIORITY_DEFAULT);
+    g_source_attach(events, nullptr);
+    {
+        MyServer server([&](const wxString&) {
+            ++ran;
+            pending += 2;
+            mostPending = std::max(mostPending, pending);
+        });
+        ASSERT_TRUE(server.create(":13"));
+        int fd = connectTo(server.address());
+        ASSERT_GE(fd, 0);
+        // A client that sends each command when the one before was answered,
+        // as `klavo --send` in a loop or a script does.
+        writeAll(fd, "CONNECT Klavo_COMMAND\n");
+        int answers = 0, asked = 0;  // answer lines (the connect's first), commands sent
+        std::string got;
+        for (int round = 0; round < 400000 && answers < kCommands + 1; ++round) {
+            if (answers >= 1 && asked == answers - 1 && asked < kCommands) {
+                writeAll(fd, "EXECUTE y=" + std::to_string(asked % 2 ? 300 : 500) + "\n");
+                ++asked;
+            }
+            g_main_context_iteration(nullptr, FALSE);
+            char buf[256];
+            ssize_t n = recv(fd, buf, sizeof buf, MSG_DONTWAIT);
+            if (n > 0) got.append(buf, size_t(n));
+            for (size_t nl; (nl = got.find('\n')) != std::string::npos; got.erase(0, nl + 1)) ++answers;
+        }
+        EXPECT_EQ(ran, kCommands);
+        // Before the next command the toolkit takes the events of the one
+        // before: nothing piles up over the burst.
+        EXPECT_LE(mostPending, 2) << "the toolkit's events waited behind the commands";
+        close(fd);
+    }
+    g_source_destroy(events);
+    g_source_unref(events);
     install(nullptr);
 }
 

@@ -52,8 +52,7 @@ public:
           ino_(ino),
           handler_(std::move(handler)),
           alive_(std::make_shared<bool>(true)) {
-        listenSource_ = g_unix_fd_add(listenFd_, static_cast<GIOCondition>(G_IO_IN | G_IO_HUP | G_IO_ERR),
-                                      &PosixLocalServer::onReady, this);
+        listenSource_ = watchFd(listenFd_, G_IO_IN | G_IO_HUP | G_IO_ERR);
     }
 
     ~PosixLocalServer() override {
@@ -139,6 +138,15 @@ private:
         bool gone = false;      // the client takes no more answers
     };
 
+    // Clients are served after the toolkit's own events and drawing: a
+    // client that sends command after command must not keep the window's X
+    // events waiting (they would pile up in the connection's queue, and the
+    // window would not follow its commands on the screen).
+    guint watchFd(int fd, unsigned condition) {
+        return g_unix_fd_add_full(G_PRIORITY_DEFAULT_IDLE, fd, static_cast<GIOCondition>(condition),
+                                  &PosixLocalServer::onReady, this, nullptr);
+    }
+
     static gboolean onReady(gint, GIOCondition, gpointer self) {
         static_cast<PosixLocalServer*>(self)->pump();
         return G_SOURCE_CONTINUE;
@@ -210,8 +218,7 @@ private:
         }
         if (want == c.watching && (c.source != 0) == (want != 0)) return;
         if (c.source) g_source_remove(c.source);
-        c.source =
-            want ? g_unix_fd_add(c.fd, static_cast<GIOCondition>(want), &PosixLocalServer::onReady, this) : 0;
+        c.source = want ? watchFd(c.fd, want) : 0;
         c.watching = want;
     }
 
