@@ -321,6 +321,7 @@ void WordPrediction::noteStoreFailure() {
 }
 
 int WordPrediction::storeWord(const wxString& word, int now, int previousId, bool withBetter) {
+    waitForIndex();
     storeFailure_ = StoreFailure();
     if (lookupLearn(word, now, previousId, withBetter)) return storeFailure_.code;
     auto note = [&](bool ok) {

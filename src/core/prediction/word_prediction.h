@@ -150,10 +150,17 @@ public:
     // Waits until the words that opening reads in the background are read
     // and in use (look-ups until then run the plain statements).
     void waitForWordList() { lookupsReady(true); }
+    // Waits until the ordered index of the successors, which opening builds
+    // in the background where the file lacks it, is written.  Everything
+    // that writes to the file waits for it first.
+    void waitForIndex();
 
     bool isOpen() const { return db_.isOpen(); }
-    // The open connection, for the dictionary editor.
-    DictionaryDatabase& database() { return db_; }
+    // The open connection, for the dictionary editor (after the index).
+    DictionaryDatabase& database() {
+        waitForIndex();
+        return db_;
+    }
     // Path of the data-folder file of the current language.
     const wxString& databasePath() const { return dbPath_; }
     const std::string& collationLocale() const { return collationLocale_; }
@@ -258,6 +265,10 @@ private:
     // dictionary editor wait for them).
     mutable std::unique_ptr<PredictionLookups> lookups_;
     mutable std::future<std::unique_ptr<PredictionLookups>> pendingLookups_;
+    // The ordered successor index being built on a connection of its own;
+    // its result is what went wrong, empty when it was written.
+    std::future<std::string> pendingIndex_;
+    void buildOrderIndexInBackground();
     wxString previousWord_;
     wxString dbPath_;
     bool checkedBefore_ = false;

@@ -72,6 +72,7 @@ void WordPrediction::scanDictionaryLanguages() {
 }
 
 void WordPrediction::closeDatabase() {
+    waitForIndex();
     // The last chance for words kept in memory: after this they are gone.
     if (!pendingWords_.empty() && db_.isOpen() && !savePendingWords())
         info(wxString::Format("database: %d learned words could not be written and are lost: %s",
@@ -152,19 +153,64 @@ int WordPrediction::prepareDatabase() {
 
     collationStep();
 
-    // Ordered, covering index of each word's successors: the successor
-    // queries then read the links of the previous word in proposal order
-    // and stop after the rows they need, instead of sorting all of them.
-    if (fastPaths())
-        db_.execute(
-            "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used "
-            "DESC, "
-            "score DESC, right_id)");
+    if (fastPaths()) buildOrderIndexInBackground();
     const long words = db_.queryNumber("SELECT count(*) FROM words", 0);
     info(wxString::Format("words: %d", static_cast<int>(words)));
     const long links = db_.queryNumber("SELECT count(*) FROM links", 0);
     info(wxString::Format("links: %d", static_cast<int>(links)));
     return static_cast<int>(words);
+}
+
+namespace {
+
+// Ordered, covering index of each word's successors: the successor queries
+// then read the links of the previous word in proposal order and stop after
+// the rows they need, instead of sorting all of them.
+const char* const kCreateOrderIndex =
+    "CREATE INDEX IF NOT EXISTS links_order_idx ON links (left_id, usage_counter DESC, last_used DESC, "
+    "score DESC, right_id)";
+
+}  // namespace
+
+void WordPrediction::buildOrderIndexInBackground() {
+    waitForIndex();
+    if (db_.queryNumber("SELECT count(*) FROM sqlite_master WHERE type='index' AND name='links_order_idx'", 0) >
+        0)
+        return;
+    // Sorting the links of a large dictionary takes longer than everything
+    // else that opening does (half a second for 500 000 links).  With the
+    // write-ahead log this connection goes on reading while another one
+    // writes the index; the statements sort until it is there.  Without the
+    // log a writer would block every read, and the index is built here.
+    if (db_.readOnly()) return;
+    if (!db_.writeAheadLog()) {
+        if (!db_.execute(kCreateOrderIndex)) info(wxString::Format("links index: %s", db_.lastError()));
+        return;
+    }
+    const std::string path(dbPath_.utf8_str());
+    std::shared_future<void> gate = wordReadingGate();
+    pendingIndex_ = std::async(std::launch::async, [path, gate]() -> std::string {
+        if (gate.valid()) gate.wait();
+        sqlite3* h = nullptr;
+        std::string error;
+        // The index orders numbers only: the words' collation is not needed.
+        if (sqlite3_open_v2(path.c_str(), &h, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK) {
+            sqlite3_busy_timeout(h, DictionaryDatabase::busyTimeoutMs);
+            if (sqlite3_exec(h, kCreateOrderIndex, nullptr, nullptr, nullptr) != SQLITE_OK)
+                error = sqlite3_errmsg(h);
+        } else {
+            error = h ? sqlite3_errmsg(h) : "out of memory";
+        }
+        sqlite3_close(h);
+        return error;
+    });
+}
+
+void WordPrediction::waitForIndex() {
+    if (!pendingIndex_.valid()) return;
+    const std::string error = pendingIndex_.get();
+    // Without the index the statements sort the links: slower, not wrong.
+    if (!error.empty()) info(wxString::Format("links index: %s", wxString::FromUTF8(error.c_str())));
 }
 
 bool WordPrediction::convertSixColumnWords() {
@@ -280,6 +326,7 @@ bool WordPrediction::rebuildWordIndex() {
 }
 
 void WordPrediction::removeOrphanLinks() {
+    waitForIndex();
     if (mode_ != PredictionLearning || !db_.isOpen()) return;
     db_.execute("BEGIN");
     db_.execute(
@@ -293,6 +340,7 @@ void WordPrediction::removeOrphanLinks() {
 }
 
 void WordPrediction::removeDuplicateLinks() {
+    waitForIndex();
     if (mode_ != PredictionLearning || !db_.isOpen()) return;
     db_.execute("BEGIN");
     // Rows are deleted by their rowid: deleting by (left_id, right_id,

@@ -32,6 +32,9 @@ protected:
         }
         prediction = std::make_unique<WordPrediction>(PredictionLearning);
         ASSERT_TRUE(prediction->isOpen());
+        // The index written beside the opening holds the file's write lock
+        // for a moment, which the locking tests below take themselves.
+        prediction->waitForIndex();
         editor = std::make_unique<DictionaryEditor>(*prediction);
     }
     std::vector<std::string> list(int group, bool onlyUsed = false, bool byUsage = false) {

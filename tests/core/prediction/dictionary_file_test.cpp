@@ -9,6 +9,7 @@
 #include <wx/file.h>
 
 #include <cstring>
+#include <future>
 #include <fstream>
 #include <sstream>
 
@@ -77,6 +78,7 @@ TEST(DictionaryFiles, NoFileAnywhereCreatesAnEmptyDictionaryInTheDataFolder) {
     EXPECT_EQ(ui.captions[0], "Klavo");
     EXPECT_TRUE(ui.hasInfo("database file not found: "));
 
+    wp.waitForIndex();
     RawDb db(f.data(""));
     // The statements of a new file, exactly.
     auto schema = db.rows(
@@ -260,6 +262,7 @@ TEST(DictionaryFiles, WriteLockedDictionarySkipsLearningWithoutLeavingATransacti
     // The words are read on a thread of their own: a fork while that thread
     // holds one of SQLite's locks would leave the other process stuck on it.
     wp.waitForWordList();
+    wp.waitForIndex();
     {
         // Another program is writing: reading still works, writing waits and fails.
         LockingProcess other(f.data("en"), "BEGIN IMMEDIATE");
@@ -271,6 +274,39 @@ TEST(DictionaryFiles, WriteLockedDictionarySkipsLearningWithoutLeavingATransacti
     // Learning works again afterwards.
     wp.learnWord("hotel");
     EXPECT_EQ(RawDb(f.data("en")).number("SELECT count(*) FROM words WHERE word='hotel'"), 1);
+    EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST(DictionaryFiles, OrderedIndexIsWrittenBesideTheOpeningAndLearningWaitsForIt) {
+    Folders f;
+    std::vector<WordRow> words;
+    std::vector<LinkRow> links;
+    for (int i = 1; i <= 300; ++i) words.push_back({i, "word" + std::to_string(i), i, 1000 + i});
+    for (int i = 2; i <= 300; ++i) links.push_back({1, i, i % 7, 2000 + i});
+    writeDictionary(f.data("en"), "en", words, links);
+
+    // The work beside the opening waits until the test lets it go.
+    std::promise<void> go;
+    WordPrediction::setWordReadingGate(go.get_future().share());
+    struct OpenGate {
+        ~OpenGate() { WordPrediction::setWordReadingGate({}); }
+    } reset;
+    RecordingUi ui;
+    WordPrediction wp(PredictionLearning, &ui);
+    ASSERT_TRUE(wp.isOpen());
+    // Open, and proposing from the statements, without the index.
+    EXPECT_EQ(RawDb(f.data("en")).number("SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"), 0);
+    wp.setPreviousWord("word1");
+    EXPECT_EQ(utf8(wp.getProposals("", 3)), (std::vector<std::string>{"word300", "word293", "word286"}));
+
+    go.set_value();
+    // Learning waits for the index rather than for a lock.
+    wp.wordCompleted("word300");
+    wp.wordCompleted("brandnew");
+    EXPECT_EQ(RawDb(f.data("en")).number("SELECT count(*) FROM sqlite_master WHERE name='links_order_idx'"), 1);
+    EXPECT_EQ(RawDb(f.data("en")).number("SELECT usage_counter FROM links WHERE left_id=1 AND right_id=300"),
+              300 % 7 + 1);
+    EXPECT_EQ(RawDb(f.data("en")).number("SELECT count(*) FROM words WHERE word='brandnew'"), 1);
     EXPECT_TRUE(ui.messages.empty());
 }
 

@@ -86,6 +86,7 @@ protected:
         WordPrediction::setFastPaths(true);
         fast = std::make_unique<WordPrediction>(PredictionLearning);
         fast->waitForWordList();
+        fast->waitForIndex();
         appState().dataDir = folders.dataDir;
         plain->setClock(std::ref(plainClock));
         fast->setClock(std::ref(fastClock));
