@@ -2,7 +2,7 @@
 // keys save a user who types a test text.
 //
 //   klavo-ksr --lang LANG --train FILE --test FILE --n N --max-words M
-//             [--mode spec|better] [--db PATH] [--plain]
+//             [--mode standard|better] [--db PATH] [--plain]
 //
 // A fresh dictionary of LANG learns the training text as the keyboard learns
 // typed words: each word is completed by a Space (WordPrediction's
@@ -20,7 +20,7 @@
 // The full stop is not counted: the texts keep no punctuation.
 //
 // --mode better switches the "better proposals" of the prediction on (for the
-// training as well); spec, the default, leaves them off.  --db PATH keeps the
+// training as well); standard, the default, leaves them off.  --db PATH keeps the
 // trained dictionary in PATH, or, when PATH exists, uses it instead of
 // learning the training text (the file itself is never changed).  --plain
 // types the test text with the plain SQL statements of the dictionary
@@ -117,7 +117,7 @@ struct Options {
 void usage() {
     std::fprintf(stderr,
                  "usage: klavo-ksr --lang LANG --train FILE --test FILE --n N --max-words M "
-                 "[--mode spec|better] [--db PATH] [--plain]\n");
+                 "[--mode standard|better] [--db PATH] [--plain]\n");
 }
 
 bool parse(int argc, char** argv, Options& o) {
@@ -139,7 +139,7 @@ bool parse(int argc, char** argv, Options& o) {
             o.n = std::atoi(v);
         else if (a == "--max-words")
             o.maxWords = std::atol(v);
-        else if (a == "--mode" && (std::strcmp(v, "spec") == 0 || std::strcmp(v, "better") == 0))
+        else if (a == "--mode" && (std::strcmp(v, "standard") == 0 || std::strcmp(v, "better") == 0))
             o.better = std::strcmp(v, "better") == 0;
         else if (a == "--db")
             o.db = wxString::FromUTF8(v);
@@ -325,7 +325,8 @@ int main(int argc, char** argv) {
     wxFileName::Rmdir(folder, wxPATH_RMDIR_RECURSIVE);
 
     const double ksr = chars > 0 ? 100.0 * (1.0 - static_cast<double>(keystrokes) / chars) : 0.0;
-    std::printf("mode=%s%s n=%d words chosen from the proposals: %ld of %ld\n", o.better ? "better" : "spec",
+    std::printf("mode=%s%s n=%d words chosen from the proposals: %ld of %ld\n",
+                o.better ? "better" : "standard",
                 o.plain ? " (plain statements)" : "",
                 o.n, chosen, words);
     std::printf(
