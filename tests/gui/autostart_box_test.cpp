@@ -31,7 +31,8 @@ protected:
         savedState_ = appState();
         if (!klavo::platform::installed()) klavo::platform::install(klavo::platform::createX11Platform());
         appState().appDir.clear();
-        appState().dataDir.clear();
+        // The keyboard opens (and makes) its dictionary in the data folder.
+        appState().dataDir = data_.path();
         appState().screenDpi = 96;
         appState().virtualScreen = klavo::platform::get().windows().primaryScreen();
     }
@@ -63,6 +64,7 @@ protected:
     ScopedEnv env_{"XDG_CONFIG_HOME", config_.path().ToStdString().c_str()};
     wxString entry_ = config_ / "autostart/klavo.desktop";
     AppState savedState_;
+    TempDir data_;
     ScopedTexts texts_{"en"};
     mainFrame* keyboard_ = nullptr;
     std::unique_ptr<wxFrame> holder_;

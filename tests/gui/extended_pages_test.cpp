@@ -17,6 +17,7 @@
 #include "gui/window/main_frame.h"
 #include "platform/x11/x11_platform.h"
 #include "support/scoped_texts.h"
+#include "support/temp_dir.h"
 #include "x11_test_support.h"
 
 namespace {
@@ -30,7 +31,8 @@ protected:
         savedState_ = appState();
         if (!klavo::platform::installed()) klavo::platform::install(klavo::platform::createX11Platform());
         appState().appDir.clear();
-        appState().dataDir.clear();
+        // The keyboard opens (and makes) its dictionary in the data folder.
+        appState().dataDir = data_.path();
         appState().screenDpi = 96;
         appState().virtualScreen = klavo::platform::get().windows().primaryScreen();
         texts_ = std::make_unique<ScopedTexts>("en");
@@ -47,6 +49,7 @@ protected:
     mainFrame* keyboard_ = nullptr;
     std::unique_ptr<ScopedTexts> texts_;
     AppState savedState_;
+    TempDir data_;
 };
 
 TEST_F(ExtendedPagesTest, WindowHoldsBothPagesAtTheSizeTheyNeed) {
