@@ -310,3 +310,34 @@ click_label() {
     [ -n "$code" ] || { echo "no key labelled '$1'" >&2; return 1; }
     click_key "$code"
 }
+
+# ---- helpers the tests share ---------------------------------------------
+
+# wait_for SECONDS COMMAND...: runs COMMAND every 0.1 s until it succeeds.
+wait_for() {
+    local limit="$1" i
+    shift
+    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
+    return 1
+}
+
+# log_has TEXT: the keyboard's -debug log holds TEXT.
+log_has() { tr -d '\r' < "$KLAVO_LOG" 2>/dev/null | grep -q -- "$1"; }
+
+# stop_keyboard [SECONDS]: ends the keyboard as the session would, and waits.
+stop_keyboard() {
+    kill -TERM "$KLAVO_PID" 2>/dev/null
+    wait_exit "$KLAVO_PID" "${1:-20}"
+}
+
+# The word proposals the keyboard showed last, one a line (from the -debug log).
+proposals() {
+    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
+        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
+}
+
+# ini_value KEY: the value of KEY in the keyboard's Klavo.ini.
+ini_value() { tr -d '\r' < "$DATA_DIR/Klavo.ini" | grep -m1 "^$1=" | cut -d= -f2-; }
+
+# A notice of the keyboard (a window titled "Klavo") shows within 10 s.
+notice_shown() { wait_window "Klavo" 10; }

@@ -17,11 +17,6 @@ GEAR=0x400
 BETTER_BOX="better proposals (more context, frequent words, passed-over words dropped)"
 DB="$DATA_DIR/klavo-en.db3"
 
-# The texts of the proposal keys, one per line, from the latest log line.
-proposals() {
-    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
-        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
-}
 proposal_count() { proposals | grep -c . ; }
 # wait_count_above N / wait_count N: the proposal keys show more than / exactly N words.
 wait_count_above() {
@@ -55,7 +50,6 @@ open_word_page() {
     wait_window "$SETTINGS_TITLE" 10 && UI wait "page tab" "Word prediction" 10 &&
         UI click "page tab" "Word prediction" && UI wait "check box" "$BETTER_BOX" 10
 }
-ini_value() { tr -d '\r' < "$DATA_DIR/Klavo.ini" | grep -m1 "^$1=" | cut -d= -f2-; }
 
 mkdir -p "$DATA_DIR"
 printf 'displaysplash=0\nlanguage=en\n' > "$DATA_DIR/Klavo.ini"

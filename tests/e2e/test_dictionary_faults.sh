@@ -34,9 +34,7 @@ linked() {
           l.right_id = b.id AND a.word = '$1' COLLATE BINARY AND b.word = '$2' COLLATE BINARY;")" = 1 ]
 }
 db_damaged() { ! db_sound "$1"; }
-# Windows of the keyboard's notices ("Klavo"), besides the keyboard.
 notice_count() { xdotool search --onlyvisible --name '^Klavo$' 2>/dev/null | wc -l; }
-notice_shown() { wait_window "Klavo" 10; }
 close_notices() {
     local w
     for w in $(xdotool search --onlyvisible --name '^Klavo$' 2>/dev/null); do xdotool windowclose "$w" 2>/dev/null; done
@@ -50,10 +48,6 @@ run_klavo() {
     E2E_PIDS+=($KLAVO_PID)
     wait_klavo 30 && sleep 0.5
     KLAVO_WIN=$(xdotool search --all --onlyvisible --pid "$KLAVO_PID" --name "^${TITLE}\$" | head -n1)
-}
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 30
 }
 fresh_data() {
     rm -rf "$DATA_DIR"
@@ -92,7 +86,7 @@ if [ "$(id -u)" = 0 ]; then
     check "typing goes on" wait_text "vqab vqcd vqef vqgh vqij " 5
     sleep 0.5
     check "the log says the words kept in memory were written" grep -q "words kept in memory written, 0 left" "$KLAVO_LOG"
-    stop_keyboard
+    stop_keyboard 30
     for w in vqab vqcd vqef vqgh vqij; do check "$w is in the dictionary" learned "$w"; done
     check "vqcd follows vqab" linked vqab vqcd
     check "vqgh follows vqef" linked vqef vqgh
@@ -112,7 +106,7 @@ if [ "$(id -u)" = 0 ]; then
     type_word vqmn
     check "a notice says the disk is full" notice_shown
     close_notices
-    stop_keyboard
+    stop_keyboard 30
     check "the end says the dictionary could not be backed up, and why" \
         grep -q "klavo: not backed up to $DATA_DIR/backup/: klavo-en.db3: .*full" "$KLAVO_OUT"
     # A start with -debug while the disk is still full: the log cannot be
@@ -121,7 +115,7 @@ if [ "$(id -u)" = 0 ]; then
     run_klavo
     check "the keyboard starts with -debug on a full disk" test -n "$KLAVO_WIN"
     close_notices
-    stop_keyboard
+    stop_keyboard 30
     check "... and ends normally" test "${EXIT_CODE:-1}" -eq 0
     check "... without a crash report" bash -c "! ls '$DATA_DIR'/Klavo-crash-* > /dev/null 2>&1"
     rm -f "$XDG_DATA_HOME/filler"
@@ -145,7 +139,7 @@ if [ "$(id -u)" = 0 ]; then
     type_word vqqr
     sleep 1
     check "it says so once" test "$(notice_count)" = 0
-    stop_keyboard
+    stop_keyboard 30
     umount "$DB" && MOUNTS=()
     check "nothing was learned" bash -c "! sqlite3 '$DB' \"SELECT word FROM words WHERE word = 'vqop' COLLATE BINARY;\" | grep -q ."
 else
@@ -156,7 +150,7 @@ fi
 #    backup, with a notice that says so.  First a normal run makes the backup.
 fresh_data
 run_klavo
-stop_keyboard
+stop_keyboard 30
 check "the backup is made" db_sound "$DATA_DIR/backup/klavo-en.db3"
 
 # 4a. An SQLite file of another program in the dictionary's place.
@@ -170,7 +164,7 @@ check "the file of another program is kept aside" \
 check "the dictionary is the backup again" \
     bash -c "[ \"\$(sqlite3 '$DB' 'SELECT count(*) FROM words;')\" -gt 1000 ]"
 close_notices
-stop_keyboard
+stop_keyboard 30
 
 # 4b. A folder in the dictionary's place: moved aside, the backup used.
 rm -f "$DB"
@@ -182,7 +176,7 @@ check "the folder is kept aside under a name of its own" test "$(cat "$DB.damage
 check "the earlier kept file is still there" test -s "$DB.damaged"
 check "the dictionary is a sound file again" db_sound "$DB"
 close_notices
-stop_keyboard
+stop_keyboard 30
 
 # 4c. The dictionary and its backup both damaged: both are kept aside, the
 #     notice names the file and the reason, and the keyboard starts from
@@ -204,7 +198,7 @@ check "the dictionary is the starter one" \
 close_notices
 type_word vqst
 check "typing and learning go on" wait_text "vqst " 5
-stop_keyboard
+stop_keyboard 30
 check "the new dictionary learned the word" learned vqst
 check "the end backs the new dictionary up" db_sound "$DATA_DIR/backup/klavo-en.db3"
 

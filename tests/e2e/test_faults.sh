@@ -10,15 +10,9 @@ setxkbmap us
 
 DB="$DATA_DIR/klavo-en.db3"
 db_damaged() { ! db_sound "$1"; }
-# A notice window of the keyboard ("Klavo") besides the keyboard itself.
-notice_shown() { wait_window "Klavo" 10; }
 close_notices() {
     local w
     for w in $(xdotool search --onlyvisible --name '^Klavo$' 2>/dev/null); do xdotool windowclose "$w" 2>/dev/null; done
-}
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
 }
 
 # 1. A pause between key events of 100 s: one click types one "a", the

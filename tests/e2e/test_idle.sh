@@ -15,17 +15,6 @@ export NO_AT_BRIDGE=1
 
 IDLE_SECONDS=10
 MAX_WAKEUPS=5
-wait_for() {
-    local limit="$1" i
-    shift
-    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-log_has() { tr -d '\r' < "$KLAVO_LOG" | grep -q -- "$1"; }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
 few_wakeups() {
     local n
     n=$(wakeups_over "$KLAVO_PID" "$IDLE_SECONDS")

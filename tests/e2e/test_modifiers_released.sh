@@ -58,13 +58,6 @@ our_guards() {
 guard_running() { [ -n "$(our_guards)" ]; }
 # another_guard PID: one guard runs, and it is not PID.
 another_guard() { local g; g=$(our_guards); [ -n "$g" ] && [ "$g" != "$1" ] && [ "$(wc -w <<< "$g")" -eq 1 ]; }
-# wait_for SECONDS COMMAND...: the command succeeds within the time.
-wait_for() {
-    local limit="$1" i
-    shift
-    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 # type_physical TEXT: TEXT typed as from a real keyboard into the sink.
 type_physical() {
     xdotool windowactivate --sync "$SINK_WIN" 2>/dev/null

@@ -111,11 +111,6 @@ check "the sink keeps the focus" focus_on_sink
 # t and h: the shipped dictionary proposes "the", which a click types.
 click_keys 0x54 0x48
 check "it types into the application" wait_text "th"
-# The proposals the keyboard logged last, one a line.
-proposals() {
-    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
-        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
-}
 proposed() { proposals | grep -qx the; }
 for i in $(seq 1 50); do proposed && break; sleep 0.1; done
 check "the shipped dictionary proposes \"the\"" proposed

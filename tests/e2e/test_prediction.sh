@@ -9,11 +9,6 @@ setxkbmap us
 
 DB="$DATA_DIR/klavo-en.db3"
 
-# The texts of the proposal keys, one per line, from the latest log line.
-proposals() {
-    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
-        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
-}
 nth_proposal() { proposals | sed -n "${1}p"; }
 # wait_first WORD: the first proposal key shows WORD.
 wait_first() {

@@ -13,11 +13,6 @@ DB="$DATA_DIR/klavo-de.db3"
 OE=$'\xc3\xb6'      # ö
 OE_CAP=$'\xc3\x96'  # Ö
 
-# The texts of the proposal keys, one per line, from the latest log line.
-proposals() {
-    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
-        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
-}
 # wait_proposal WORD: one of the proposal keys shows WORD; prints its place.
 wait_proposal() {
     local i n

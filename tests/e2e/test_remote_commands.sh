@@ -11,13 +11,6 @@ SOCKET="$XDG_RUNTIME_DIR/Klavo-$DISPLAY.sock"
 # ---- window state ----
 viewable() { xwininfo -id "$KLAVO_WIN" 2>/dev/null | grep -q 'Map State: IsViewable'; }
 iconic() { xprop -id "$KLAVO_WIN" WM_STATE 2>/dev/null | grep -q 'window state: Iconic'; }
-# wait_for SECONDS COMMAND...: the command succeeds within the time.
-wait_for() {
-    local limit="$1" i
-    shift
-    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
 hidden() { ! viewable; }
 shown() { viewable && ! iconic; }
 # stays_shown: still shown a second later (for commands that must do nothing).

@@ -107,12 +107,7 @@ PY
 pictures_differ() {
     [ "$(convert "$1" rgb:- | md5sum)" != "$(convert "$2" rgb:- | md5sum)" ]
 }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
 report_shows_system() { UI value text Diagnosis | grep '^OsDescription: ' >/dev/null; }
-ini_value() { tr -d '\r' < "$DATA_DIR/Klavo.ini" | grep -m1 "^$1=" | cut -d= -f2-; }
 
 setxkbmap us
 # ---- a fresh configuration: the gear key shows and hides the window ----

@@ -64,11 +64,6 @@ face_colour() {
 }
 # Moves the pointer off the keyboard, so that no key shows hovered.
 pointer_away() { xdotool mousemove 5 1000; sleep 0.4; }
-ini_value() { tr -d '\r' < "$DATA_DIR/Klavo.ini" | grep -m1 "^$1=" | cut -d= -f2-; }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
 
 setxkbmap us
 settings ""

@@ -25,15 +25,6 @@ settings_hidden() {
 }
 # The first opening builds every page: on a busy machine it takes a while.
 wait_settings() { wait_window "$SETTINGS_TITLE" 20 && UI wait "page tab" "$1" 20; }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
-# The texts of the proposal keys, one per line, from the latest log line.
-proposals() {
-    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
-        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
-}
 # wait_proposed WORD / wait_not_proposed WORD: the proposal keys show it, or not.
 wait_proposed() {
     local i

@@ -7,14 +7,9 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-notice_shown() { wait_window "Klavo" 10; }
 close_notices() {
     local w
     for w in $(xdotool search --onlyvisible --name '^Klavo$' 2>/dev/null); do xdotool windowclose "$w" 2>/dev/null; done
-}
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
 }
 stored() { grep -a "^$1=" "$DATA_DIR/Klavo.ini" | head -n1 | cut -d= -f2-; }
 # within VALUE LOW HIGH: LOW <= VALUE <= HIGH as numbers.

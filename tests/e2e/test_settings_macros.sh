@@ -26,16 +26,6 @@ settings_hidden() {
     return 1
 }
 wait_settings() { wait_window "$SETTINGS_TITLE" 10 && UI wait "page tab" "$1" 10; }
-ini_value() { tr -d '\r' < "$DATA_DIR/Klavo.ini" | grep -m1 "^$1=" | cut -d= -f2-; }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
-# The texts of the proposal keys, one a line, from the latest fill in the log.
-proposals() {
-    tr -d '\r' < "$KLAVO_LOG" | grep 'KeyboardWords::proposals:' | tail -n1 |
-        sed 's/.*proposals://' | grep -o '\[[^]]*\]' | sed 's/^\[//; s/\]$//'
-}
 # wait_first_proposal TEXT: the first proposal key shows TEXT.
 wait_first_proposal() {
     local i

@@ -16,13 +16,6 @@ SETTINGS_TITLE="Settings:"
 GEAR=0x400
 MINIMIZE=0x405
 
-wait_for() {
-    local limit="$1" i
-    shift
-    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-log_has() { tr -d '\r' < "$KLAVO_LOG" | grep -q -- "$1"; }
 settings_shown() { xdotool search --onlyvisible --name "^${SETTINGS_TITLE}\$" >/dev/null 2>&1; }
 settings_hidden() { ! settings_shown; }
 viewable() { xwininfo -id "$KLAVO_WIN" 2>/dev/null | grep -q 'Map State: IsViewable'; }
@@ -48,10 +41,6 @@ push_off_screen() {
     wait_for 5 bash -c "! $(declare -f inside_screen); KLAVO_WIN=$KLAVO_WIN inside_screen"
 }
 running() { kill -0 "$KLAVO_PID" 2>/dev/null; }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
 
 # ---- the menu through its two panels --------------------------------------------
 

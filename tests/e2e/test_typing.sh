@@ -4,11 +4,6 @@
 source "$(dirname "$0")/lib.sh"
 e2e_setup
 
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID"
-    wait_exit "$KLAVO_PID" 20
-}
-
 SHIFT=0xA1
 # ---- US keymap: text with Shift latched by a click ----
 setxkbmap us

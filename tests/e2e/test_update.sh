@@ -22,20 +22,9 @@ NEXT_PACKAGE=klavo_1.5.8.4_amd64.deb
 export XDG_CACHE_HOME="$E2E_TMP/cache"
 CACHE="$XDG_CACHE_HOME/klavo"
 
-wait_for() {
-    local limit="$1" i
-    shift
-    for i in $(seq 1 $((limit * 10))); do "$@" && return 0; sleep 0.1; done
-    return 1
-}
-log_has() { tr -d '\r' < "$KLAVO_LOG" 2>/dev/null | grep -q -- "$1"; }
 log_lacks() { ! log_has "$1"; }
 ini_has() { grep -qx -- "$1" "$INI"; }
 running() { kill -0 "$KLAVO_PID" 2>/dev/null; }
-stop_keyboard() {
-    kill -TERM "$KLAVO_PID" 2>/dev/null
-    wait_exit "$KLAVO_PID" 20
-}
 offer_shown() { UI wait frame Klavo 1 >/dev/null 2>&1; }
 offer_gone() { UI gone frame Klavo 1 >/dev/null 2>&1; }
 offer_absent() { ! offer_shown; }
