@@ -94,7 +94,6 @@ not_logged() { ! logged "$1"; }
 no_dictionary_files() { ! ls "$LOGON_DATA"/*.db3 >/dev/null 2>&1; }
 still_running_after() { sleep "$1"; kill -0 "$KLAVO_PID" 2>/dev/null; }
 owned_by_greeter() { [ "$(stat -c %U "$1")" = "$GUSER" ]; }
-notice_shown() { wait_window "Klavo" 10; }
 # The focus back on the target after the keyboard's start settled.
 focus_sink() {
     sleep 0.5
@@ -119,7 +118,8 @@ else
     copy_program
     as_greeter_prefix
     xhost +SI:localuser:"$GUSER" > /dev/null
-    KLAVO_LOG="$GHOME/data/Klavo/Klavo-log.txt"
+    # The -debug log goes into the data folder, whichever it is.
+    KLAVO_LOG="$LOGON_DATA/Klavo-log.txt"
     machine_settings "# the log-on screen of this test" "greeter_user = $GUSER" "logon_data_dir = $LOGON_DATA"
 
     # A fresh machine-wide folder: made, nothing stored yet.
@@ -128,6 +128,8 @@ else
     check "it runs as that user" test "$(ps -o user= -p "$KLAVO_PID")" = "$GUSER"
     check "the data folder of the machine settings is made" test -d "$LOGON_DATA"
     check "the data folder belongs to the greeter user" owned_by_greeter "$LOGON_DATA"
+    check "the -debug log is written into that folder" test -s "$LOGON_DATA/Klavo-log.txt"
+    check "nothing is made in the greeter user's home" test ! -e "$GHOME/data"
     check "no splash window shows before the keyboard" test "$SPLASH_SEEN" = 0
     check "the keyboard shows without the splash's wait" test "${STARTED_IN:-99}" -lt 50
     check "it knows it is on the log-on screen" \
@@ -193,7 +195,9 @@ EOF
     kill -TERM "$KLAVO_PID"
     wait_exit "$KLAVO_PID" 20
 
-    # A data folder the greeter user cannot make: the keyboard says so and runs.
+    # A data folder the greeter user cannot make: the keyboard says so and
+    # runs, and its log goes to the user's own folder.
+    KLAVO_LOG="$GHOME/data/Klavo/Klavo-log.txt"
     machine_settings "greeter_user = $GUSER" "logon_data_dir = /root/klavo-logon-test/data"
     check "it starts without its data folder" start_greeter_klavo
     check "a notice says the data folder cannot be written" notice_shown
@@ -206,6 +210,7 @@ EOF
     # The same dwell setting types there: the log-on screen's touch mode is
     # what kept the resting pointer from typing above.
     rm -rf "$LOGON_DATA"
+    mkdir -p "$GHOME/data/Klavo" && chown -R "$GUSER" "$GHOME/data"
     printf 'displaysplash=0\nshowhelp=0\nclickmode=1\ndwelldelayms=500\n' > "$GHOME/data/Klavo/Klavo.ini"
     chown "$GUSER" "$GHOME/data/Klavo/Klavo.ini"
     start_sink

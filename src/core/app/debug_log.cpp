@@ -28,14 +28,31 @@ void logStartupStage(const wxString& stage) {
 void DebugLog::addInfo(const wxString& line) { info_ << line << "\r\n"; }
 
 bool DebugLog::log(const wxString& text) {
-    if (!enabled_ || path_.empty()) return false;
+    if (!enabled_) return false;
+    const wxString line = wxDateTime::Now().FormatTime() + ": " + text + "\r\n";
+    if (path_.empty()) {
+        // Until the data folder is known; a log that never gets a path
+        // keeps no more than the start-up's lines.
+        if (held_.length() < 65536) held_ += line;
+        return false;
+    }
+    return append(line);
+}
+
+void DebugLog::setPath(const wxString& path) {
+    path_ = path;
+    if (path_.empty() || held_.empty()) return;
+    append(held_);
+    held_.clear();
+}
+
+bool DebugLog::append(const wxString& lines) {
     // A plain stream closed exactly once: the toolkit's file object keeps its
     // pointer when fclose fails (a full disk reports it there) and closes it
     // again when destroyed.  A line that cannot be written is lost quietly.
     std::FILE* f = std::fopen(path_.fn_str(), "ab");
     if (!f) return false;
-    const wxString line = wxDateTime::Now().FormatTime() + ": " + text + "\r\n";
-    const wxScopedCharBuffer bytes = line.utf8_str();
+    const wxScopedCharBuffer bytes = lines.utf8_str();
     const bool written = std::fwrite(bytes.data(), 1, bytes.length(), f) == bytes.length();
     return std::fclose(f) == 0 && written;
 }

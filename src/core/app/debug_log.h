@@ -10,11 +10,13 @@ public:
     void addInfo(const wxString& line);
     // Appends "<time>: <text>" to the log file when enabled and a path is set;
     // false when nothing was written (disabled, or the file cannot be written).
+    // Lines logged while enabled before the path is known are kept and
+    // written first when it is set.
     bool log(const wxString& text);
 
     void enable(bool on) { enabled_ = on; }
     bool enabled() const { return enabled_; }
-    void setPath(const wxString& path) { path_ = path; }
+    void setPath(const wxString& path);
     const wxString& path() const { return path_; }
     const wxString& info() const { return info_; }
 
@@ -22,6 +24,8 @@ private:
     bool enabled_ = false;
     wxString info_;
     wxString path_;
+    wxString held_;
+    bool append(const wxString& lines);
 };
 
 // The process-wide log (null before start-up creates it and after shutdown).

@@ -86,10 +86,10 @@ bool mirelApp::OnInit() {
     s.dataDir = userDir;
     // 9: command line.
     if (commandLine_.debug) {
+        // The log goes into the data folder once it is chosen (the user's,
+        // the portable or the log-on screen's); lines before wait for it.
         s.debugMode = true;
-        g_debugLog->setPath(userDir + "Klavo-log.txt");
         g_debugLog->enable(true);
-        wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
     }
     logStartupStage("toolkit ready");
     g_debugLog->log("mirelApp: program folder " + s.appDir);
@@ -103,8 +103,19 @@ bool mirelApp::OnInit() {
         wxLogNull quiet;
         if (!wxDirExists(s.dataDir)) wxFileName::Mkdir(s.dataDir, 0700, wxPATH_MKDIR_FULL);
     }
-    if (!wxDirExists(s.dataDir) || !wxFileName::IsDirWritable(s.dataDir))
-        startupProblems_.push_back({"DATADIR_NOT_WRITABLE", s.dataDir});
+    const bool dataDirWritable = wxDirExists(s.dataDir) && wxFileName::IsDirWritable(s.dataDir);
+    if (s.debugMode) {
+        // Where the data folder cannot be written, the log that should tell
+        // why goes to the user's own folder.
+        wxString logDir = s.dataDir;
+        if (!dataDirWritable && logDir != userDir) {
+            wxLogNull quiet;
+            wxFileName::Mkdir(userDir, 0700, wxPATH_MKDIR_FULL);
+            logDir = userDir;
+        }
+        g_debugLog->setPath(logDir + "Klavo-log.txt");
+    }
+    if (!dataDirWritable) startupProblems_.push_back({"DATADIR_NOT_WRITABLE", s.dataDir});
     for (const wxString& kept : folder.damagedDictionaries)
         startupProblems_.push_back({"WORD_DB_RESTORED", kept});
     unusableDictionaries_ = folder.unusableDictionaries;

@@ -30,6 +30,30 @@ TEST(DebugLog, WritesOnlyWhenEnabledWithAPath) {
     EXPECT_FALSE(log.log("lost"));
 }
 
+// The data folder is chosen after the log is switched on: what the start
+// logs before goes into the file once its path is known, and only there.
+TEST(DebugLog, LinesBeforeThePathGoFirstIntoTheFileItGets) {
+    TempDir t;
+    DebugLog log;
+    log.enable(true);
+    EXPECT_FALSE(log.log("program folder /opt/klavo/"));
+    EXPECT_FALSE(log.log("start-up: toolkit ready after 12 ms"));
+    log.setPath(t / "Klavo-log.txt");
+    EXPECT_TRUE(log.log("data folder chosen"));
+    const std::string text = readFile(t / "Klavo-log.txt");
+    const size_t a = text.find(": program folder /opt/klavo/\r\n"), b = text.find(": start-up: toolkit ready"),
+                 c = text.find(": data folder chosen\r\n");
+    ASSERT_NE(a, std::string::npos);
+    ASSERT_NE(b, std::string::npos);
+    ASSERT_NE(c, std::string::npos);
+    EXPECT_LT(a, b);
+    EXPECT_LT(b, c);
+    // Written once: another path later gets only what comes after.
+    log.setPath(t / "second.txt");
+    log.log("later");
+    EXPECT_EQ(readFile(t / "second.txt").find("program folder"), std::string::npos);
+}
+
 // A full disk makes the close of the log file fail (the buffered line is
 // written then): every line after that is dropped, and nothing is closed
 // twice.  /dev/full answers every write with ENOSPC.
