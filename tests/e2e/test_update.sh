@@ -208,11 +208,11 @@ check "and the keyboard runs on" running
 stop_keyboard
 check "with the package forgotten" ini_has "update_filename_path="
 
-# pkexec and apt-get succeed: the new version takes over.
+# pkexec and apt-get succeed: the new version takes over.  This time the
+# start-up check offers it; the start that installs it checks nothing.
 echo 0 > "$E2E_TMP/pkexec.rc"
 rm -f "$E2E_TMP/pkexec.log"
-start_fresh "checkforupdate=0"
-SNI click "Check for program update"
+start_fresh "checkforupdate=1"
 UI wait frame Klavo 15 >/dev/null
 click_install_link
 wait_exit "$KLAVO_PID" 30
@@ -220,6 +220,9 @@ check "installed: pkexec ran again" wait_for 20 test -s "$E2E_TMP/pkexec.log"
 FIRST=$(restarted)
 E2E_PIDS+=($FIRST)
 check "the message says it is installed" UI wait frame Klavo 15
+notices() { xdotool search --onlyvisible --name '^Klavo$' 2>/dev/null | wc -l; }
+sleep 3
+check "and the version being installed is not offered again" test "$(notices)" -eq 1
 UI click "push button" OK >/dev/null
 check "and the program makes way for the new version" wait_exit "$FIRST" 20
 wait_for 20 bash -c "$(declare -f restarted); XDG_CACHE_HOME=$XDG_CACHE_HOME restarted" >/dev/null

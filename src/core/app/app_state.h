@@ -34,6 +34,9 @@ struct AppState {
     bool displaySplash = true;
     bool quitWarn = true;
     bool checkForUpdate = true;
+    // This start installs a downloaded update: it makes no update check of
+    // its own (it would offer the version being installed again).
+    bool installingUpdate = false;
     bool showMinimizeFrame = false;
     bool mouseHookAlwaysOn = false;
     bool writeBackups = true;

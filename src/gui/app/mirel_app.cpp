@@ -176,6 +176,7 @@ bool mirelApp::OnInit() {
     } else {
         g_debugLog->addInfo(wxString::Format("Error creating wxFileConfig() in: %s", s.dataDir));
     }
+    s.installingUpdate = commandLine_.installUpdate && !s.updateFilePath.empty() && !s.onLogonScreen;
     logStartupStage("settings read");
     // The update server and the key of its packages: the machine's
     // administrator may name others than the build did.
@@ -245,7 +246,7 @@ bool mirelApp::OnInit() {
     startup::startCommandServer();
     // The About page's "update" link (and the tray's entry) ask now.
     setAboutUpdateCheck([](wxWindow* parent) { checkForUpdateNow(parent); });
-    if (commandLine_.installUpdate && !s.updateFilePath.empty() && !s.onLogonScreen)
+    if (s.installingUpdate)
         CallAfter([] { installDownloadedUpdate(); });
     // 34.
     if (s.debugMode) {

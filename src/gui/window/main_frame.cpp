@@ -101,8 +101,9 @@ mainFrame::mainFrame(wxWindow* parent, wxWindowID id, const wxString& title, con
     }
     followSystem();
     startKeyboardObserver();
-    // The background update check (never on the log-on screen).
-    if (appState().checkForUpdate && !appState().onLogonScreen)
+    // The background update check (never on the log-on screen, nor while
+    // an update is being installed).
+    if (appState().checkForUpdate && !appState().onLogonScreen && !appState().installingUpdate)
         updateChecker_ = std::make_unique<UpdateChecker>();
 }
 
