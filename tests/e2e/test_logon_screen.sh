@@ -92,6 +92,7 @@ settings_shown() { xdotool search --onlyvisible --name '^Settings:$' >/dev/null 
 logged() { tr -d '\r' < "$KLAVO_LOG" | grep -qF -- "$1"; }
 not_logged() { ! logged "$1"; }
 no_dictionary_files() { ! ls "$LOGON_DATA"/*.db3 >/dev/null 2>&1; }
+no_key() { ! key_point "$1" > /dev/null 2>&1; }
 still_running_after() { sleep "$1"; kill -0 "$KLAVO_PID" 2>/dev/null; }
 owned_by_greeter() { [ "$(stat -c %U "$1")" = "$GUSER" ]; }
 # The focus back on the target after the keyboard's start settled.
@@ -143,21 +144,14 @@ else
     click_key 0x41
     check "a click types" wait_text "a" 3
 
-    # The gear key: no settings window exists to open.
-    if key_point "$GEAR" > /dev/null 2>&1; then
-        click_key "$GEAR"
-        sleep 1
-        check "the gear key opens no settings window" bash -c '! xdotool search --onlyvisible --name "^Settings:\$"'
-    fi
+    # No settings window exists to open: the gear key is not shown.
+    check "no gear key is shown" no_key "$GEAR"
     "${AS_GREETER[@]}" "$PROG/klavo" --send showsettings > /dev/null 2>&1
     sleep 1
     check "the remote showsettings opens no settings window" bash -c '! xdotool search --onlyvisible --name "^Settings:\$"'
 
-    # Every close request is ignored.
-    if key_point "$QUIT" > /dev/null 2>&1; then
-        click_key "$QUIT"
-        check "the close key does not end it" still_running_after 1
-    fi
+    # Every close request is ignored, and there is no close key.
+    check "no close key is shown" no_key "$QUIT"
     close_window "$TITLE"
     check "the window manager's close does not end it" still_running_after 1
     "${AS_GREETER[@]}" "$PROG/klavo" --send quit > /dev/null 2>&1

@@ -651,6 +651,12 @@ void Mirelboard::applySpecialKeyVisibility() {
     if (KeyboardKey* key = findKey(PK_PROFILE_SWITCH))
         setKeyLabels(*key, wxString::Format("%d", activeProfile() + 1));
     setKeyShown(findKey(PK_LOGO), globals_.displayLogo);
+    // The log-on screen's keyboard has no settings windows and is not
+    // closed by its user: keys that would do nothing there are not shown.
+    if (appState().onLogonScreen) {
+        setKeyShown(findKey(PK_SETTINGS), false);
+        setKeyShown(findKey(PK_QUIT), false);
+    }
     applyHiddenKeys();
 }
 

@@ -266,6 +266,17 @@ TEST_F(ProfileBoardTest, LogonScreenVariant) {
     EXPECT_TRUE(host_.placements.empty());   // not locked to a corner
     EXPECT_EQ(b.findKey(PK_LOGO), nullptr);  // compact mode has no logo
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "setPredictionShown(1)"), 0);
+    // No settings to open and no closing by the user: those keys are not
+    // shown, nor found under the pointer.
+    for (int code : {PK_SETTINGS, PK_QUIT}) {
+        SCOPED_TRACE(code);
+        KeyboardKey* key = b.findKey(code);
+        ASSERT_NE(key, nullptr);
+        EXPECT_FALSE(key->visible);
+        const wxPoint centre = key->rect.GetPosition() + key->rect.GetSize() / 2;
+        EXPECT_NE(b.keyAt(centre.x, centre.y), key);
+    }
+    EXPECT_TRUE(b.findKey(PK_MINIMIZE) == nullptr || b.findKey(PK_MINIMIZE)->visible);
 }
 
 TEST_F(ProfileBoardTest, WithoutAStoreNothingIsReadOrWritten) {
