@@ -127,10 +127,6 @@ bool mirelApp::OnInit() {
     crash.version = s.version.ToStdString();
     klavo::platform::installCrashReporter(crash);
     klavo::platform::installTerminationFlag();
-    // Chained before the handlers above: keys we hold down are released
-    // first, whatever ends the program.
-    get().keys().installEmergencyRelease();
-
     // 11-12.
     g_debugLog->addInfo(wxString::Format("Klavo _app_path: %s", s.appDir));
     g_debugLog->addInfo(wxString::Format("Klavo _data_dir: %s", s.dataDir));
@@ -157,10 +153,9 @@ bool mirelApp::OnInit() {
         }
     }
     // This is the keyboard of the display: keys an earlier run left down
-    // (it was killed) go up, and a guard releases ours if we die the same way.
+    // (it was killed) go up.
     const int released = get().keys().releaseStrayKeys();
     if (released > 0) g_debugLog->log(wxString::Format("mirelApp: keys left down released: %d", released));
-    if (!get().keys().startKeyGuard()) g_debugLog->log("mirelApp: no guard for held keys");
     // 15-16: configuration.
     g_debugLog->addInfo(wxString::Format("INI-File: %s", iniPath));
     g_store = std::make_unique<ConfigStore>("Klavo", "Norvex", iniPath);
@@ -224,6 +219,14 @@ bool mirelApp::OnInit() {
     // 25: the keyboard window.
     mainWindow = new mainFrame(nullptr, wxID_ANY, s.title, wxPoint(x, y), wxSize(w, h));
     SetTopWindow(mainWindow);
+    // Keys are held only once the keyboard is used: what releases them when
+    // the program ends or dies (an X connection of its own, chained before
+    // the crash reporter's handlers, and the guard process) is set up after
+    // the keyboard shows, to keep 30 ms off the first paint.
+    mainWindow->whenFirstPainted([] {
+        get().keys().installEmergencyRelease();
+        if (!get().keys().startKeyGuard()) g_debugLog->log("mirelApp: no guard for held keys");
+    });
     logStartupStage("keyboard built");
     // 26: the restore window is made when it is first needed.
     // 27: first start: bottom right.

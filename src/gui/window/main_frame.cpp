@@ -501,7 +501,28 @@ void mainFrame::onPaint(wxPaintEvent&) {
     if (!painted_) {
         painted_ = true;
         logStartupStage("first paint");
+        if (afterFirstPaint_) CallAfter([this] { runAfterFirstPaint(); });
     }
+}
+
+void mainFrame::whenFirstPainted(std::function<void()> work) {
+    afterFirstPaint_ = std::move(work);
+    if (painted_) {
+        runAfterFirstPaint();
+        return;
+    }
+    afterFirstPaintTimer_.SetOwner(this);
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runAfterFirstPaint(); }, afterFirstPaintTimer_.GetId());
+    afterFirstPaintTimer_.StartOnce(2000);
+}
+
+void mainFrame::runAfterFirstPaint() {
+    afterFirstPaintTimer_.Stop();
+    if (!afterFirstPaint_) return;
+    // Taken first: the work runs once, whichever comes first.
+    std::function<void()> work = std::move(afterFirstPaint_);
+    afterFirstPaint_ = nullptr;
+    work();
 }
 
 // ---- pointer -------------------------------------------------------------------

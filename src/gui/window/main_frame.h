@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/timer.h>
 
+#include <functional>
 #include <memory>
 
 #include "core/access/access_keyboard.h"
@@ -48,6 +49,10 @@ public:
     bool WriteConfig(wxConfigBase* config) override;
     // Keeps clicks from activating the window (on while shown normally).
     void setNoActivate(bool on);
+    // Runs work once the keyboard was first painted (or, for a window that
+    // is not painted soon, after two seconds): start-up work that nothing
+    // on the screen waits for.
+    void whenFirstPainted(std::function<void()> work);
 
     Mirelboard* keyboard();
     // The model and the parts around it (rebuild, click mode changes).
@@ -203,6 +208,9 @@ private:
     bool clientSized_ = false;
     // Set at the first paint (the log notes when it came).
     bool painted_ = false;
+    std::function<void()> afterFirstPaint_;
+    wxTimer afterFirstPaintTimer_;
+    void runAfterFirstPaint();
     // Keyboard layout of the foreground application the keys were labelled
     // for.
     std::uint32_t lastLayout_ = 0;
