@@ -511,8 +511,8 @@ void mainFrame::whenFirstPainted(std::function<void()> work) {
         runAfterFirstPaint();
         return;
     }
-    afterFirstPaintTimer_.SetOwner(this);
-    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runAfterFirstPaint(); }, afterFirstPaintTimer_.GetId());
+    // A timer without an owner tells itself.
+    afterFirstPaintTimer_.Bind(wxEVT_TIMER, [this](wxTimerEvent&) { runAfterFirstPaint(); });
     afterFirstPaintTimer_.StartOnce(2000);
 }
 
