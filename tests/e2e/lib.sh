@@ -341,3 +341,18 @@ ini_value() { tr -d '\r' < "$DATA_DIR/Klavo.ini" | grep -m1 "^$1=" | cut -d= -f2
 
 # A notice of the keyboard (a window titled "Klavo") shows within 10 s.
 notice_shown() { wait_window "Klavo" 10; }
+
+# copy_program: a copy of the program, its key guard and its shared files in
+# the test's folder, for a test that runs it as another user whatever the
+# permissions of the checkout; sets PROG to that folder.
+copy_program() {
+    local build source
+    build=$(dirname "$KLAVO_BIN")
+    source=${KLAVO_SOURCE_DIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+    PROG="$E2E_TMP/prog"
+    mkdir -p "$PROG"
+    cp "$KLAVO_BIN" "$build/klavo-keyguard" "$PROG/"
+    cp -r "$source/share/." "$PROG/"
+    chmod -R a+rX "$PROG"
+    chmod 711 "$E2E_TMP"
+}

@@ -138,9 +138,10 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
     mv "$home/data/Klavo.ini" "$home/data/Klavo/Klavo.ini"
     chmod 755 "$home/run"   # not private: the socket falls back to $folder
     chown -R nobody "$home"
+    copy_program
     chmod 755 "$E2E_TMP"
     runuser -u nobody -- env DISPLAY="$DISPLAY" HOME="$home" XDG_DATA_HOME="$home/data" \
-        XDG_RUNTIME_DIR="$home/run" NO_AT_BRIDGE=1 "$KLAVO_BIN" -debug > "$E2E_TMP/nobody.log" 2>&1 &
+        XDG_RUNTIME_DIR="$home/run" NO_AT_BRIDGE=1 "$PROG/klavo" -debug > "$E2E_TMP/nobody.log" 2>&1 &
     nobody_pid=$!
     E2E_PIDS+=($nobody_pid)
     check "the keyboard of a user without a private socket folder starts" wait_window "$TITLE" 30
@@ -150,7 +151,7 @@ if [ "$(id -u)" = 0 ] && id nobody >/dev/null 2>&1; then
     kill -TERM "$nobody_pid"
     wait_exit "$nobody_pid" 20
     runuser -u nobody -- env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$home/run" \
-        "$KLAVO_BIN" --send hide 2> "$E2E_TMP/send.err"
+        "$PROG/klavo" --send hide 2> "$E2E_TMP/send.err"
     check "klavo --send says why the socket cannot be used" \
         grep -q "the command socket cannot be used: $folder belongs to another user" "$E2E_TMP/send.err"
     rmdir "$folder"

@@ -31,16 +31,6 @@ ROOT="$E2E_TMP/root"
 LOGON_DATA="$ROOT/var/lib/klavo"
 GHOME="$E2E_TMP/greeter"
 
-# The program folder as the greeter user can read it: the build tree may lie
-# in a folder that user cannot enter.
-copy_program() {
-    PROG="$E2E_TMP/prog"
-    mkdir -p "$PROG"
-    cp "$KLAVO_BIN" "$BUILD_DIR/klavo-keyguard" "$PROG/"
-    cp -r "$SOURCE_DIR/share/." "$PROG/"
-    chmod -R a+rX "$PROG"
-}
-
 # machine_settings LINE...: the temporary root's klavo.conf.
 machine_settings() {
     mkdir -p "$ROOT/etc/xdg/klavo"

@@ -160,8 +160,9 @@ chmod 600 "$SOCKET"
 echo "nobody, opened up: $out"
 check "the server closes a connection of another user unanswered" test "$out" = "closed"
 check "the server says so in the log" grep -q 'MyServer: refused a connection' "$KLAVO_LOG"
+copy_program
 runuser -u nobody -- env DISPLAY="$DISPLAY" XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" \
-    "$KLAVO_BIN" --send hide 2> "$E2E_TMP/nobody.err"
+    "$PROG/klavo" --send hide 2> "$E2E_TMP/nobody.err"
 rc=$?
 check "--send of another user is not taken" test "$rc" -ne 0
 check "and says so on one line" test "$(wc -l < "$E2E_TMP/nobody.err")" -eq 1
@@ -256,7 +257,7 @@ as_other() {
 # title.  (exec: its process id is the keyboard's.)
 (exec setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i PATH="$OTHER/bin:$PATH" DISPLAY="$DISPLAY" NO_AT_BRIDGE=1 HOME="$OTHER/home" \
-    XDG_DATA_HOME="$OTHER/data" XDG_RUNTIME_DIR="$OTHER/run" "$KLAVO_BIN" -debug) > "$E2E_TMP/other.log" 2>&1 &
+    XDG_DATA_HOME="$OTHER/data" XDG_RUNTIME_DIR="$OTHER/run" "$PROG/klavo" -debug) > "$E2E_TMP/other.log" 2>&1 &
 OTHER_PID=$!
 E2E_PIDS+=($OTHER_PID)
 for i in $(seq 1 300); do
@@ -274,7 +275,7 @@ send hide
 check "--send of this user is taken" delivered_quietly
 check "... by this user's keyboard" wait_for 5 hidden_win "$KLAVO_WIN"
 check "... and not by the other user's" shown_win "$OTHER_WIN"
-as_other "$KLAVO_BIN" --send hide
+as_other "$PROG/klavo" --send hide
 check "--send of the other user is taken" test $? -eq 0
 check "... by the other user's keyboard" wait_for 5 hidden_win "$OTHER_WIN"
 send show
@@ -286,7 +287,7 @@ XDG_RUNTIME_DIR="$E2E_TMP/run-empty" "$KLAVO_BIN" --send hide 2> "$E2E_TMP/send.
 check "without a socket, --send finds this user's window" test $? -eq 0
 check "... and hides this user's keyboard" wait_for 5 hidden_win "$KLAVO_WIN"
 XDG_RUNTIME_DIR="$E2E_TMP/run"
-OTHER_RUN="$OTHER/empty-run" as_other "$KLAVO_BIN" --send show
+OTHER_RUN="$OTHER/empty-run" as_other "$PROG/klavo" --send show
 check "the other user's --send without a socket finds its own window" test $? -eq 0
 check "... and shows its keyboard" wait_for 5 shown_win "$OTHER_WIN"
 check "this user's keyboard stays hidden" hidden_win "$KLAVO_WIN"
@@ -311,7 +312,7 @@ check "--send of the first session shows its own" wait_for 5 shown_win "$KLAVO_W
 check "... and not the second session's" hidden_win "$SECOND_WIN"
 XDG_RUNTIME_DIR="$E2E_TMP/run2" "$KLAVO_BIN" --send quit
 send quit
-as_other "$KLAVO_BIN" --send quit
+as_other "$PROG/klavo" --send quit
 check "the second session's keyboard ends" wait_exit "$SECOND_PID" 20
 check "this user's keyboard ends" wait_exit "$KLAVO_PID" 20
 check "the other user's keyboard ends" wait_exit "$OTHER_PID" 20
